@@ -28,6 +28,7 @@ class Object {
   const std::shared_ptr<detail::LiveSlot>& Slot() const { return slot_; }
 
  protected:
+  friend class Scene;
   // Handles read empty from here on, even while the memory is still held.
   void ReleaseSlot() { slot_->target = nullptr; }
 

@@ -109,11 +109,11 @@ struct Awaiter {
   void await_resume() const noexcept {}
 };
 
-inline Awaiter NextFrame() { return {WaitKind::NextFrame}; }
-inline Awaiter Seconds(float s) { return {WaitKind::Seconds, s}; }
-inline Awaiter Realtime(float s) { return {WaitKind::Realtime, s}; }
-inline Awaiter EndOfFrame() { return {WaitKind::EndOfFrame}; }
-inline Awaiter PhysicsStep() { return {WaitKind::PhysicsStep}; }
+inline Awaiter NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
+inline Awaiter Seconds(float s) { return {WaitKind::Seconds, s, {}}; }
+inline Awaiter Realtime(float s) { return {WaitKind::Realtime, s, {}}; }
+inline Awaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
+inline Awaiter PhysicsStep() { return {WaitKind::PhysicsStep, 0, {}}; }
 // Waits while the condition returns true; goes on in the first later frame in which it is false.
 inline Awaiter While(std::function<bool()> c) { return {WaitKind::While, 0, std::move(c)}; }
 // Waits until the condition returns true.

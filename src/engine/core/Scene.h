@@ -187,6 +187,9 @@ class Scene {
   void RunInvokes();
   void ProcessDestroys(bool all);
   void DestroyNow(GameObject* go);
+  void CollectSubtree(GameObject* go, std::vector<GameObject*>& out);
+  void KillRoutine(const std::shared_ptr<RoutineState>& s);
+  void Flush();
   void DestroyComponentNow(Component* c);
   void FreeDead();
   bool Resume(const std::shared_ptr<RoutineState>& s);
@@ -198,12 +201,14 @@ class Scene {
   int buildDepth_ = 0;
   bool tearingDown_ = false;
 
-  std::vector<std::unique_ptr<GameObject>> owned_;  // roots and children alike
+  std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> owned_;
   std::vector<GameObject*> objectOrder_;            // creation order
   std::vector<Component*> components_;              // call order: (ExecutionOrder, sequence)
   bool callOrderDirty_ = false;
   uint64_t nextSequence_ = 0;
   std::vector<Component*> heldBack_;  // awaiting creation calls (building)
+  std::vector<Handle<Component>> pendingStarts_;
+  Scene* previous_ = nullptr;  // the scene that was current before this one
 
   std::vector<std::unique_ptr<SceneSystem>> systems_;
   std::unordered_map<std::type_index, size_t> systemIndex_;

@@ -1,0 +1,236 @@
+// Object model and frame loop: call order, start timing, activation, destroy and handles.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+
+namespace engine {
+namespace {
+
+std::vector<std::string>* g_record = nullptr;
+
+void Record(const std::string& s) {
+  if (g_record) g_record->push_back(s);
+}
+
+class Recorder : public Behaviour {
+  ENGINE_COMPONENT(Recorder)
+ public:
+  explicit Recorder(std::string t = "R") : tag(std::move(t)) {}
+  std::string tag;
+  void Awake() override { Record(tag + ".Awake"); }
+  void OnEnable() override { Record(tag + ".OnEnable"); }
+  void Start() override { Record(tag + ".Start"); }
+  void FixedUpdate() override { Record(tag + ".FixedUpdate"); }
+  void Update() override { Record(tag + ".Update"); }
+  void LateUpdate() override { Record(tag + ".LateUpdate"); }
+  void OnDisable() override { Record(tag + ".OnDisable"); }
+  void OnDestroy() override { Record(tag + ".OnDestroy"); }
+};
+
+class Late : public Behaviour {
+  ENGINE_COMPONENT(Late)
+ public:
+  int ExecutionOrder() const override { return 100; }
+  void Update() override { Record("Late.Update"); }
+};
+
+class SceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_record = &log; }
+  void TearDown() override { g_record = nullptr; }
+  Recorder* Add(GameObject* go, std::string tag) { return go->AddComponent<Recorder>(std::move(tag)); }
+  std::vector<std::string> log;
+};
+
+TEST_F(SceneTest, FrameOrderAcrossTwoFramesWithTwoPhysicsSteps) {
+  Scene scene;
+  scene.Settings().physicsStepsPerFrame = 2;
+  GameObject* go = scene.CreateGameObject("a");
+  Add(go, "A");
+  Add(go, "B");
+  scene.Step(2);
+  const std::vector<std::string> expected = {
+      "A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable",  // scene load
+      "A.Start", "B.Start",                               // before the first step
+      "A.FixedUpdate", "B.FixedUpdate", "A.FixedUpdate", "B.FixedUpdate",
+      "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate",
+      "A.FixedUpdate", "B.FixedUpdate", "A.FixedUpdate", "B.FixedUpdate",
+      "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"};
+  EXPECT_EQ(log, expected);
+}
+
+TEST_F(SceneTest, ExecutionOrderRunsLaterClassAfterOthers) {
+  Scene scene;
+  GameObject* go = scene.CreateGameObject("a");
+  go->AddComponent<Late>();
+  Add(go, "A");
+  scene.Step();
+  std::vector<std::string> updates;
+  for (auto& s : log)
+    if (s.ends_with("Update") && !s.ends_with("LateUpdate") && !s.ends_with("FixedUpdate"))
+      updates.push_back(s);
+  EXPECT_EQ(updates, (std::vector<std::string>{"A.Update", "Late.Update"}));
+}
+
+TEST_F(SceneTest, RunTimeComponentStartsNextFrameAndDisabledOneWhenEnabled) {
+  Scene scene;
+  GameObject* go = scene.CreateGameObject("a");
+  scene.Step();
+  Recorder* r = Add(go, "N");
+  EXPECT_EQ(log, (std::vector<std::string>{"N.Awake", "N.OnEnable"}));  // at once
+  log.clear();
+  scene.Step();
+  EXPECT_EQ(log.front(), "N.Start");
+
+  log.clear();
+  Recorder* d = Add(go, "D");
+  d->SetEnabled(false);
+  log.clear();
+  scene.Step(3);
+  for (auto& s : log) EXPECT_NE(s.rfind("D.", 0), 0u) << s;  // no calls while disabled
+  log.clear();
+  d->SetEnabled(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"D.OnEnable"}));
+  scene.Step();
+  EXPECT_EQ(log[1], "D.Start");
+  (void)r;
+}
+
+TEST_F(SceneTest, CodeBuiltSceneHoldsCreationCallsUntilLoad) {
+  Scene scene;
+  GameObject* go = scene.CreateGameObject("a");
+  Add(go, "A");
+  EXPECT_TRUE(log.empty());
+  scene.Load();
+  EXPECT_EQ(log, (std::vector<std::string>{"A.Awake", "A.OnEnable"}));
+}
+
+TEST_F(SceneTest, DeactivationCallsDisableAndReactivationEnable) {
+  Scene scene;
+  GameObject* parent = scene.CreateGameObject("p");
+  GameObject* child = scene.CreateGameObject("c", &parent->GetTransform());
+  Add(child, "C");
+  scene.Step();
+  log.clear();
+  parent->SetActive(false);
+  EXPECT_FALSE(child->ActiveInHierarchy());
+  EXPECT_EQ(log, (std::vector<std::string>{"C.OnDisable"}));
+  log.clear();
+  scene.Step();
+  EXPECT_TRUE(log.empty());
+  parent->SetActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"C.OnEnable"}));
+}
+
+TEST_F(SceneTest, ComponentOnInactiveObjectAwakesWhenActivated) {
+  Scene scene;
+  scene.Load();
+  GameObject* go = scene.CreateGameObject("a");
+  go->SetActive(false);
+  Add(go, "A");
+  EXPECT_TRUE(log.empty());
+  go->SetActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"A.Awake", "A.OnEnable"}));
+}
+
+TEST_F(SceneTest, DestroyIsDeferredAndHandlesReadEmptyAfterwards) {
+  Scene scene;
+  GameObject* go = scene.CreateGameObject("a");
+  GameObject* child = scene.CreateGameObject("child", &go->GetTransform());
+  Recorder* r = Add(child, "C");
+  scene.Step();
+  Handle<GameObject> hGo(go);
+  Handle<Recorder> hR(r);
+  Handle<Transform> hT(&child->GetTransform());
+  log.clear();
+  Destroy(go);
+  EXPECT_TRUE(hGo);  // still there until the end of the frame
+  EXPECT_TRUE(log.empty());
+  scene.Step();
+  EXPECT_FALSE(hGo);
+  EXPECT_FALSE(hR);
+  EXPECT_FALSE(hT);
+  EXPECT_EQ(hR.Get(), nullptr);
+  EXPECT_EQ(log.back(), "C.OnDestroy");
+  EXPECT_EQ(scene.Find("a"), nullptr);
+
+  // A new object, even at a reused address, is never the destroyed one.
+  GameObject* again = scene.CreateGameObject("b");
+  EXPECT_FALSE(hGo == Handle<GameObject>(again));
+}
+
+TEST_F(SceneTest, DelayedDestroyWaitsForItsTime) {
+  Scene scene;
+  GameObject* go = scene.CreateGameObject("a");
+  Handle<GameObject> h(go);
+  scene.Step();
+  Destroy(go, 0.1f);
+  scene.Step(5);  // 0.083 s later
+  EXPECT_TRUE(h);
+  scene.Step(2);
+  EXPECT_FALSE(h);
+}
+
+TEST_F(SceneTest, InstantiateRunsCreationCallsInsideAndPlacesTheRoot) {
+  Scene scene;
+  scene.Step();
+  auto prefab = MakePrefab("thing", [this](Scene& s) {
+    GameObject* root = s.CreateGameObject("thing");
+    GameObject* part = s.CreateGameObject("part", &root->GetTransform());
+    part->GetTransform().SetLocalPosition({0, 1, 0});
+    Add(root, "Root");
+    Add(part, "Part");
+    EXPECT_TRUE(log.empty());  // held back while the tree is built
+    return root;
+  });
+  GameObject* go = scene.Instantiate(*prefab, Vector3{5, 0, 0}, Quaternion::Identity());
+  EXPECT_EQ(log, (std::vector<std::string>{"Root.Awake", "Root.OnEnable", "Part.Awake",
+                                           "Part.OnEnable"}));
+  EXPECT_EQ(go->GetTransform().Find("part")->Position(), (Vector3{5, 1, 0}));
+}
+
+TEST_F(SceneTest, LookupsByTypeNameTagAndPath) {
+  Scene scene;
+  GameObject* a = scene.CreateGameObject("a");
+  GameObject* b = scene.CreateGameObject("b", &a->GetTransform());
+  b->SetTag("Finish");
+  Recorder* r = Add(b, "B");
+  EXPECT_EQ(a->GetComponentInChildren<Recorder>(), r);
+  EXPECT_EQ(b->GetComponentInParent<Recorder>(), r);
+  EXPECT_EQ(b->GetBehaviourByName("Recorder"), r);
+  EXPECT_EQ(b->GetBehaviourByName("Nope"), nullptr);
+  EXPECT_EQ(scene.FindWithTag("Finish"), b);
+  EXPECT_EQ(scene.FindWithTag("finish"), nullptr);  // tags are case-sensitive
+  EXPECT_EQ(scene.Find("a/b"), b);
+  b->SetActive(false);
+  EXPECT_EQ(a->GetComponentInChildren<Recorder>(), nullptr);
+  EXPECT_EQ(a->GetComponentInChildren<Recorder>(true), r);
+  EXPECT_EQ(scene.FindObjectOfType<Recorder>(), nullptr);
+  EXPECT_EQ(scene.FindObjectOfType<Recorder>(true), r);
+}
+
+TEST(TransformTest, ParentingKeepsWorldPoseOrLocalValues) {
+  Scene scene;
+  GameObject* p = scene.CreateGameObject("p");
+  p->GetTransform().SetPosition({10, 0, 0});
+  p->GetTransform().SetRotation(Quaternion::Euler(0, 90, 0));
+  GameObject* c = scene.CreateGameObject("c");
+  c->GetTransform().SetPosition({10, 0, 1});
+  c->GetTransform().SetParent(&p->GetTransform(), true);
+  EXPECT_EQ(c->GetTransform().Position(), (Vector3{10, 0, 1}));
+  EXPECT_EQ(c->GetTransform().LocalPosition(), (Vector3{-1, 0, 0}));
+  GameObject* d = scene.CreateGameObject("d");
+  d->GetTransform().SetPosition({0, 0, 1});
+  d->GetTransform().SetParent(&p->GetTransform(), false);
+  EXPECT_EQ(d->GetTransform().LocalPosition(), (Vector3{0, 0, 1}));
+  EXPECT_EQ(d->GetTransform().Position(), (Vector3{11, 0, 0}));  // +Z turned toward +X
+  EXPECT_EQ(d->GetTransform().Forward(), (Vector3{1, 0, 0}));
+  EXPECT_EQ(p->GetTransform().InverseTransformPoint({11, 0, 0}), (Vector3{0, 0, 1}));
+  EXPECT_EQ(d->GetTransform().GetSiblingIndex(), 1);
+}
+
+}  // namespace
+}  // namespace engine
