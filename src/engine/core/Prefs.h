@@ -1,0 +1,51 @@
+// Saved preferences: a small typed key-value store (gold, season, records...) kept in one file,
+// <folder>/prefs.json. The store opens DefaultDirectory() on first use unless Open() or
+// UseMemoryOnly() came first. Changes are written by Save() and, if any are unsaved, when the
+// process exits normally or the store is pointed at another folder.
+//
+// Values are typed: a key holds an int, a float or a string, and reading it as another type gives
+// the default (an int key read with GetFloat too). Setting a key replaces its value and type.
+// Keys are plain map keys, never paths: "../x" or "a/b" is just a key.
+//
+// Saving is atomic: a crash mid-save leaves the previous file or the new one, never a torn one.
+// A file that cannot be read or parsed is renamed to prefs.json.corrupt-<n> (kept for recovery),
+// an error naming it is logged, and the store starts empty.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Prefs {
+ public:
+  static int GetInt(std::string_view key, int def = 0);
+  static float GetFloat(std::string_view key, float def = 0);
+  static std::string GetString(std::string_view key, std::string_view def = "");
+  static void SetInt(std::string_view key, int value);
+  // Any float, including NaN and infinities, reads back bit-identical (NaN payloads aside).
+  static void SetFloat(std::string_view key, float value);
+  // Strings are stored as UTF-8; invalid byte sequences are saved as U+FFFD.
+  static void SetString(std::string_view key, std::string_view value);
+  static bool HasKey(std::string_view key);
+  static void DeleteKey(std::string_view key);
+  static void DeleteAll();
+
+  // Writes unsaved changes. Returns false (and logs why) when the file could not be written; the
+  // changes stay pending and are tried again by the next Save or at exit.
+  static bool Save();
+
+  // Points the store at a folder and loads its file (a missing file is an empty store). Unsaved
+  // changes of the previous folder are saved first. The folder is created on the first save.
+  static void Open(std::filesystem::path dir);
+  // For tests: an empty store that never touches the disk, until the next Open().
+  static void UseMemoryOnly();
+
+  // $RR_DATA_DIR if set, else $XDG_DATA_HOME/runner-race, else $HOME/.local/share/runner-race.
+  static std::filesystem::path DefaultDirectory();
+  // The file the store reads and writes; empty while memory-only.
+  static std::filesystem::path FilePath();
+};
+
+}  // namespace engine

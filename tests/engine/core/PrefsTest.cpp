@@ -1,0 +1,309 @@
+#include "engine/core/Prefs.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Prefs;
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const fs::path& p, std::string_view text) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+std::vector<std::string> FileNames(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Each test gets its own empty folder; the store is detached from it before it is removed.
+class PrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string templ = (fs::temp_directory_path() / "prefs-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+    root_ = templ;
+    dir_ = root_ / "data";
+    other_ = root_ / "other";
+    engine::Log::SetEchoToStderr(false);  // expected errors; captures still see them
+  }
+  void TearDown() override {
+    engine::Log::SetEchoToStderr(true);
+    Prefs::UseMemoryOnly();
+    fs::remove_all(root_);
+  }
+  fs::path File() const { return dir_ / "prefs.json"; }
+
+  fs::path root_, dir_, other_;
+};
+
+TEST_F(PrefsTest, ValuesSurviveReopenWithTheirTypes) {
+  const float floats[] = {0.1f,
+                          -0.0f,
+                          1e-45f,
+                          std::numeric_limits<float>::max(),
+                          std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity(),
+                          std::numeric_limits<float>::quiet_NaN(),
+                          12.345678f};
+  Prefs::Open(dir_);
+  Prefs::SetInt("PlayerGoldCount", 1250);
+  Prefs::SetInt("Min", std::numeric_limits<int>::min());
+  Prefs::SetString("Season", "Winter \xE2\x9D\x84");
+  Prefs::SetString("Empty", "");
+  for (std::size_t i = 0; i < std::size(floats); ++i)
+    Prefs::SetFloat("F" + std::to_string(i), floats[i]);
+  Prefs::SetInt("Replaced", 3);
+  Prefs::SetString("Replaced", "three");  // setting replaces the type too
+  ASSERT_TRUE(Prefs::Save());
+
+  Prefs::Open(other_);
+  EXPECT_FALSE(Prefs::HasKey("PlayerGoldCount"));
+  Prefs::Open(dir_);
+  EXPECT_EQ(Prefs::GetInt("PlayerGoldCount"), 1250);
+  EXPECT_EQ(Prefs::GetInt("Min"), std::numeric_limits<int>::min());
+  EXPECT_EQ(Prefs::GetString("Season"), "Winter \xE2\x9D\x84");
+  EXPECT_TRUE(Prefs::HasKey("Empty"));
+  EXPECT_EQ(Prefs::GetString("Empty", "def"), "");
+  for (std::size_t i = 0; i < std::size(floats); ++i) {
+    const float back = Prefs::GetFloat("F" + std::to_string(i), 42.0f);
+    if (std::isnan(floats[i])) {
+      EXPECT_TRUE(std::isnan(back));
+    } else {
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(floats[i]))
+          << floats[i];
+    }
+  }
+  EXPECT_EQ(Prefs::GetString("Replaced"), "three");
+  EXPECT_EQ(Prefs::GetInt("Replaced", -1), -1);
+
+  // Reading as another type, or a missing key, gives the caller's default.
+  EXPECT_EQ(Prefs::GetFloat("PlayerGoldCount", -1.5f), -1.5f);
+  EXPECT_EQ(Prefs::GetString("PlayerGoldCount", "none"), "none");
+  EXPECT_EQ(Prefs::GetInt("F0", 7), 7);
+  EXPECT_EQ(Prefs::GetInt("Missing"), 0);
+  EXPECT_EQ(Prefs::GetInt("Missing", 9), 9);
+  EXPECT_EQ(Prefs::GetFloat("Missing"), 0.0f);
+  EXPECT_EQ(Prefs::GetString("Missing"), "");
+  EXPECT_EQ(Prefs::FilePath(), File());
+}
+
+TEST_F(PrefsTest, FileHasTheDocumentedLayout) {
+  Prefs::Open(dir_);
+  Prefs::SetInt("Gold", 5);
+  Prefs::SetFloat("Time", 0.1f);
+  Prefs::SetString("Name", "Ann");
+  ASSERT_TRUE(Prefs::Save());
+  const auto j = nlohmann::json::parse(ReadFile(File()));
+  EXPECT_EQ(j, nlohmann::json::parse(R"({"version":1,"values":{
+      "Gold":{"type":"int","value":5},
+      "Time":{"type":"float","value":0.1},
+      "Name":{"type":"string","value":"Ann"}}})"));
+}
+
+TEST_F(PrefsTest, UnsavedChangesAreWrittenWhenSwitchingFolderAndAtExit) {
+  Prefs::Open(dir_);
+  Prefs::SetInt("Season", 3);
+  Prefs::Open(other_);
+  EXPECT_TRUE(fs::exists(File()));
+
+  // A child process changes a value and exits without calling Save.
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(
+      {
+        Prefs::Open(dir_);
+        Prefs::SetInt("Season", 4);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  Prefs::Open(dir_);
+  EXPECT_EQ(Prefs::GetInt("Season"), 4);
+}
+
+TEST_F(PrefsTest, SaveReplacesTheFileAtomically) {
+  Prefs::Open(dir_);
+  Prefs::SetInt("Gold", 1);
+  ASSERT_TRUE(Prefs::Save());
+  EXPECT_EQ(FileNames(dir_), std::vector<std::string>{"prefs.json"});  // no temp file left
+  const std::string firstSave = ReadFile(File());
+
+  // A save interrupted before its rename leaves a torn temp file beside the intact old file.
+  WriteFile(dir_ / "prefs.json.tmp", R"({"version":1,"values":{"Gold":{"ty)");
+  {
+    engine::LogCapture log;
+    Prefs::Open(dir_);
+    EXPECT_TRUE(log.Lines().empty());
+  }
+  EXPECT_EQ(Prefs::GetInt("Gold"), 1);
+  Prefs::SetInt("Gold", 2);
+  ASSERT_TRUE(Prefs::Save());
+  EXPECT_EQ(FileNames(dir_), std::vector<std::string>{"prefs.json"});
+  EXPECT_TRUE(nlohmann::json::accept(ReadFile(File())));
+
+  // A save that cannot complete reports failure, keeps the old file and retries later.
+  fs::create_directory(dir_ / "prefs.json.tmp");  // the temp file cannot be created
+  Prefs::SetInt("Gold", 3);
+  const std::string beforeFailure = ReadFile(File());
+  {
+    engine::LogCapture log;
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_TRUE(log.ContainsSubstring("cannot save " + File().string()));
+  }
+  EXPECT_EQ(ReadFile(File()), beforeFailure);
+  fs::remove(dir_ / "prefs.json.tmp");
+  ASSERT_TRUE(Prefs::Save());
+  Prefs::Open(dir_);
+  EXPECT_EQ(Prefs::GetInt("Gold"), 3);
+  EXPECT_NE(firstSave, ReadFile(File()));
+}
+
+TEST_F(PrefsTest, UnreadableFileIsMovedAsideAndDefaultsUsed) {
+  const char* bad[] = {
+      "",
+      "{\"version\":1,\"values\":{\"Gold\":",
+      "gold=5",
+      "[]",
+      R"({"values":{}})",
+      R"({"version":2,"values":{}})",
+      R"({"version":1})",
+      R"({"version":1,"values":{"Gold":5}})",
+      R"({"version":1,"values":{"Gold":{"type":"int"}}})",
+      R"({"version":1,"values":{"Gold":{"type":"int","value":"5"}}})",
+      R"({"version":1,"values":{"Gold":{"type":"int","value":9999999999}}})",
+      R"({"version":1,"values":{"Gold":{"type":"float","value":"fast"}}})",
+      R"({"version":1,"values":{"Gold":{"type":"long","value":5}}})",
+  };
+  for (const char* text : bad) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    WriteFile(File(), text);
+    engine::LogCapture log;
+    Prefs::Open(dir_);
+    EXPECT_FALSE(Prefs::HasKey("Gold")) << text;
+    ASSERT_EQ(log.Lines().size(), 1u) << text;
+    EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Error);
+    EXPECT_NE(log.Lines()[0].text.find(File().string()), std::string::npos);
+    EXPECT_EQ(FileNames(dir_), std::vector<std::string>{"prefs.json.corrupt-1"}) << text;
+    EXPECT_EQ(ReadFile(dir_ / "prefs.json.corrupt-1"), text);
+  }
+
+  // A second bad file does not overwrite the first one kept aside, and saving starts afresh.
+  WriteFile(File(), "{{");
+  Prefs::Open(dir_);
+  EXPECT_EQ(FileNames(dir_),
+            (std::vector<std::string>{"prefs.json.corrupt-1", "prefs.json.corrupt-2"}));
+  Prefs::SetInt("Gold", 8);
+  ASSERT_TRUE(Prefs::Save());
+  Prefs::Open(dir_);
+  EXPECT_EQ(Prefs::GetInt("Gold"), 8);
+}
+
+TEST_F(PrefsTest, KeysWithPathCharactersAreJustKeys) {
+  const char* keys[] = {"../x",
+                        "a/b",
+                        "/etc/passwd",
+                        "..",
+                        "",
+                        "C:\\x",
+                        "prefs.json",
+                        "PurchasedStoreItems_Tshirt",
+                        "with \"quotes\"\n"};
+  Prefs::Open(dir_);
+  int n = 0;
+  for (const char* key : keys) Prefs::SetInt(key, ++n);
+  ASSERT_TRUE(Prefs::Save());
+  EXPECT_EQ(FileNames(dir_), std::vector<std::string>{"prefs.json"});
+  EXPECT_EQ(FileNames(root_), std::vector<std::string>{"data"});
+  Prefs::Open(dir_);
+  n = 0;
+  for (const char* key : keys) EXPECT_EQ(Prefs::GetInt(key), ++n) << key;
+  EXPECT_FALSE(Prefs::HasKey("x"));
+  EXPECT_FALSE(Prefs::HasKey("b"));
+}
+
+TEST_F(PrefsTest, DeleteKeyAndDeleteAllPersist) {
+  Prefs::Open(dir_);
+  Prefs::SetInt("Gold", 5);
+  Prefs::SetString("Name", "Ann");
+  EXPECT_TRUE(Prefs::HasKey("Gold"));
+  Prefs::DeleteKey("Gold");
+  Prefs::DeleteKey("NeverSet");
+  EXPECT_FALSE(Prefs::HasKey("Gold"));
+  EXPECT_EQ(Prefs::GetInt("Gold", -1), -1);
+  ASSERT_TRUE(Prefs::Save());
+  Prefs::Open(dir_);
+  EXPECT_FALSE(Prefs::HasKey("Gold"));
+  EXPECT_TRUE(Prefs::HasKey("Name"));
+  Prefs::DeleteAll();
+  ASSERT_TRUE(Prefs::Save());
+  Prefs::Open(dir_);
+  EXPECT_FALSE(Prefs::HasKey("Name"));
+}
+
+TEST_F(PrefsTest, MemoryOnlyNeverTouchesDisk) {
+  Prefs::Open(dir_);
+  Prefs::UseMemoryOnly();
+  Prefs::SetInt("Gold", 5);
+  EXPECT_TRUE(Prefs::Save());
+  EXPECT_EQ(Prefs::GetInt("Gold"), 5);
+  EXPECT_TRUE(Prefs::FilePath().empty());
+  EXPECT_FALSE(fs::exists(dir_));
+}
+
+// Restores one environment variable on scope exit.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    value ? ::setenv(name, value, 1) : ::unsetenv(name);
+  }
+  ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(PrefsDirectoryTest, DefaultDirectoryFollowsEnvironment) {
+  ScopedEnv home("HOME", "/home/ann");
+  {
+    ScopedEnv data("RR_DATA_DIR", "/srv/rr");
+    ScopedEnv xdg("XDG_DATA_HOME", "/xdg");
+    EXPECT_EQ(Prefs::DefaultDirectory(), fs::path("/srv/rr"));
+  }
+  ScopedEnv data("RR_DATA_DIR", nullptr);
+  {
+    ScopedEnv xdg("XDG_DATA_HOME", "/xdg");
+    EXPECT_EQ(Prefs::DefaultDirectory(), fs::path("/xdg/runner-race"));
+  }
+  {
+    ScopedEnv xdg("XDG_DATA_HOME", "relative/ignored");
+    EXPECT_EQ(Prefs::DefaultDirectory(), fs::path("/home/ann/.local/share/runner-race"));
+  }
+  ScopedEnv xdg("XDG_DATA_HOME", "");
+  EXPECT_EQ(Prefs::DefaultDirectory(), fs::path("/home/ann/.local/share/runner-race"));
+}
+
+}  // namespace
