@@ -1,0 +1,48 @@
+// Where game code finds the platform's services, and the deployment settings they need.
+// Each service has a logging default (a device without it); the app or a test installs another.
+//
+//   auto ads = std::make_shared<ScriptedAdNetwork>();
+//   PlatformServices::Install(ads);  ...  PlatformServices::ResetToDefaults();
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/services/AdNetwork.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Browser.h"
+#include "engine/services/Haptics.h"
+#include "engine/services/StoreReview.h"
+
+namespace engine {
+
+class PlatformServices {
+ public:
+  static IAdNetwork& Ads();
+  static IStoreReview& StoreReview();
+  static IAnalyticsService& Analytics();
+  static ISocialNetwork& Social();
+  static IHaptics& Haptics();
+  static IBrowser& Browser();
+
+  // Null puts the logging default back. Services are process-wide, not per scene.
+  static void Install(std::shared_ptr<IAdNetwork> service);
+  static void Install(std::shared_ptr<IStoreReview> service);
+  static void Install(std::shared_ptr<IAnalyticsService> service);
+  static void Install(std::shared_ptr<ISocialNetwork> service);
+  static void Install(std::shared_ptr<IHaptics> service);
+  static void Install(std::shared_ptr<IBrowser> service);
+  static void ResetToDefaults();
+};
+
+// Deployment settings with no built-in values: they come from the environment of the build
+// that ships (or a test sets them). Empty means unset.
+struct PlatformSettings {
+  std::string adGameId;          // $RR_AD_GAME_ID: the game's id at the ad network
+  std::string adsStateUrl;       // $RR_ADS_STATE_URL: the remote switch that turns adverts on
+  std::string privacyPolicyUrl;  // $RR_PRIVACY_POLICY_URL
+
+  static PlatformSettings FromEnvironment();
+};
+
+}  // namespace engine
