@@ -36,7 +36,8 @@ int Curve::AddKey(Keyframe key) {
   const auto at = std::lower_bound(keys.begin(), keys.end(), key.time,
                                    [](const Keyframe& k, float v) { return k.time < v; });
   if (at != keys.end() && at->time == key.time) return -1;
-  return static_cast<int>(keys.insert(at, key) - keys.begin());
+  const auto inserted = keys.insert(at, key);  // may reallocate: take begin() afterwards
+  return static_cast<int>(inserted - keys.begin());
 }
 
 Curve Curve::Linear(float t0, float v0, float t1, float v1) {
