@@ -1,0 +1,73 @@
+#include "game/AdsStateController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Scene.h"
+#include "engine/services/Platform.h"
+#include "game/AdsController.h"
+
+using engine::HttpOutcome;
+using engine::HttpRequest;
+using engine::HttpResponse;
+using engine::Log;
+using engine::Prefs;
+
+engine::Singleton<AdsStateController> AdsStateController::instance;
+
+namespace {
+constexpr size_t kLoggedAnswerChars = 64;  // an unexpected answer may be a whole web page
+}
+
+AdsStateController::AdsStateController()
+    : stateLink(engine::PlatformSettings::FromEnvironment().adsStateUrl) {}
+
+void AdsStateController::Start() {
+  if (instance && !(instance == this)) {
+    engine::Destroy(&GetGameObject());
+    return;
+  }
+  instance = this;
+  if (Prefs::HasKey(AdsController::PREF_HAS_CHECKED_ADS_STATE)) return;
+  fetch_ = StartRoutine(FetchAdsState());
+}
+
+engine::Routine AdsStateController::FetchAdsState() {
+  if (stateLink.empty()) {
+    // Same as an unreachable file: adverts on.
+    Log::Error("ads state link is not set (RR_ADS_STATE_URL): treated as unreachable");
+    HttpResponse none;
+    none.outcome = HttpOutcome::NetworkError;
+    none.error = "no address";
+    Apply(none);
+    co_return;
+  }
+  auto request = HttpRequest::Get(stateLink, {.timeoutSeconds = requestTimeoutSeconds});
+  co_await engine::wait::Until([request] { return request->Done(); });
+  Apply(request->Response());
+}
+
+bool AdsStateController::AnswerTurnsAdsOn(const HttpResponse& r) {
+  if (r.Failed()) return true;
+  return r.body == "true" || r.body == "True" || r.body == "TRUE";
+}
+
+void AdsStateController::Apply(const HttpResponse& r) {
+  if (r.Failed()) {
+    Log::Warning("ads state request failed (" + std::string(engine::ToString(r.outcome)) +
+                 (r.status ? " " + std::to_string(r.status) : "") +
+                 (r.error.empty() ? "" : ": " + r.error) + "): adverts on");
+  }
+  if (!AnswerTurnsAdsOn(r)) {
+    Log::Info("ads state answer \"" + r.body.substr(0, kLoggedAnswerChars) +
+              "\": adverts stay off this run");
+    return;
+  }
+  if (AdsController* ads = AdsController::instance.Get()) {
+    ads->InitAds();
+  } else {
+    Log::Warning("ads state passed with no AdsController in the scene");
+  }
+  Prefs::SetInt(AdsController::PREF_HAS_CHECKED_ADS_STATE, 1);
+  Prefs::Save();
+}
