@@ -61,7 +61,7 @@ TEST_F(AdsStateTest, EachAnswerSetsTheAdvertsAndTheSavedFlag) {
     EXPECT_EQ(server.Requests(), 1);
     EXPECT_EQ(AdsController::AdsEnabled.Value(), c.adsOn);
     EXPECT_EQ(Checked(), c.adsOn);
-    if (c.adsOn) EXPECT_EQ(Prefs::GetInt(AdsController::PREF_HAS_CHECKED_ADS_STATE), 1);
+    EXPECT_EQ(Prefs::GetInt(AdsController::PREF_HAS_CHECKED_ADS_STATE), c.adsOn ? 1 : 0);
     EXPECT_EQ(ads->initCount, c.adsOn ? 1 : 0);
   }
 }
