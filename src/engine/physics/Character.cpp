@@ -1,0 +1,258 @@
+// Collide-and-slide for the character capsule. A move runs in three passes: up (a step up by
+// the step offset while grounded, or the upward part of the move), sideways (sliding along
+// what it meets), and down (the downward part plus the step taken up). Sweeps use the capsule
+// grown by the skin width, so the real capsule rests one skin width away from surfaces and a
+// capsule pressed into the floor touches it on every move.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/physics/Physics.h"
+#include "engine/physics/WorldImpl.h"
+
+namespace engine {
+using namespace detail;
+
+namespace {
+constexpr int kMaxSlideIterations = 4;
+constexpr int kMaxDepenetrationIterations = 4;
+constexpr int kMaxHitsPerMove = 16;
+constexpr float kMinMove = 1e-5f;          // m; shorter remainders end a pass
+constexpr float kBackOff = 1e-4f;          // m kept short of a hit, against tunnelling
+constexpr float kPenetrationSlop = 1e-4f;  // m of overlap that is left alone
+constexpr float kFlagBand = 1e-3f;         // m; hits this far past a cap centre count as caps
+
+struct CharacterSweep : btCollisionWorld::ConvexResultCallback {
+  const PhysicsWorld::Impl& w;
+  const ColliderRec& self;
+  uint32_t mask;
+  btVector3 dir;
+  HitCandidate best;
+  bool found = false;
+
+  CharacterSweep(const PhysicsWorld::Impl& world, const ColliderRec& s, uint32_t m,
+                 const btVector3& d)
+      : w(world), self(s), mask(m), dir(d) {}
+
+  bool Wanted(const ColliderRec& r) const {
+    return &r != &self && !r.trigger && ((mask >> r.layer) & 1u) &&
+           &r.collider->GetGameObject() != &self.collider->GetGameObject();
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (o == self.object.get()) return false;
+    if (o->getUserIndex() == kTagBody) return true;
+    if (o->getUserIndex() != kTagCollider) return false;
+    return Wanted(*static_cast<const ColliderRec*>(o->getUserPointer()));
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+    const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    ColliderRec* rec = w.Resolve(r.m_hitCollisionObject, index);
+    if (!rec || !Wanted(*rec)) return m_closestHitFraction;
+    const btMatrix3x3& basis = r.m_hitCollisionObject->getWorldTransform().getBasis();
+    btVector3 n = normalInWorld ? r.m_hitNormalLocal : basis * r.m_hitNormalLocal;
+    if (rec->desc.kind == ShapeKind::Mesh && index >= 0 &&
+        index < static_cast<int>(rec->triNormals.size())) {
+      n = basis * rec->triNormals[index];
+      if (n.dot(dir) >= 0) return m_closestHitFraction;  // back face
+    }
+    if (n.length2() > 0) n.normalize();
+    if (n.dot(dir) > 0) n = -n;
+    if (found && r.m_hitFraction >= best.distance) return m_closestHitFraction;
+    found = true;
+    best.rec = rec;
+    best.distance = r.m_hitFraction;
+    best.point = r.m_hitPointLocal;
+    best.normal = n;
+    m_closestHitFraction = r.m_hitFraction;
+    return r.m_hitFraction;
+  }
+};
+
+struct Penetration : btCollisionWorld::ContactResultCallback {
+  const PhysicsWorld::Impl& w;
+  const ColliderRec& self;
+  uint32_t mask;
+  float depth = 0;
+  btVector3 push{0, 0, 0};
+
+  Penetration(const PhysicsWorld::Impl& world, const ColliderRec& s, uint32_t m)
+      : w(world), self(s), mask(m) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return o != self.object.get() &&
+           (o->getUserIndex() == kTagBody || o->getUserIndex() == kTagCollider);
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                           const btCollisionObjectWrapper* w1, int, int i1) override {
+    const bool selfFirst = w0->getCollisionObject() == self.object.get();
+    const ColliderRec* rec = w.Resolve(
+        selfFirst ? w1->getCollisionObject() : w0->getCollisionObject(), selfFirst ? i1 : i0);
+    if (!rec || rec == &self || rec->trigger || !((mask >> rec->layer) & 1u) ||
+        &rec->collider->GetGameObject() == &self.collider->GetGameObject())
+      return 0;
+    const float d = -cp.getDistance();
+    if (d > depth) {
+      depth = d;
+      push = selfFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+    }
+    return 0;
+  }
+};
+}  // namespace
+
+CollisionFlags PhysicsWorld::MoveCharacter(CharacterController* cc, Vector3 displacement) {
+  return impl_->Move(*cc, displacement);
+}
+
+CollisionFlags PhysicsWorld::Impl::Move(CharacterController& cc, Vector3 motion) {
+  if (!std::isfinite(motion.x) || !std::isfinite(motion.y) || !std::isfinite(motion.z))
+    return CollisionFlags::None;
+  Sync();
+  ColliderRec* self = cc.rec_;
+  if (!self || !self->object || !self->sweepShape) return CollisionFlags::None;
+  const CharacterControllerSettings& s = cc.settings_;
+  const TimeState& time = owner.GetScene().GetTime();
+  const float dt = time.inPhysicsStep ? time.fixedDeltaTime : time.deltaTime;
+  if (motion.Magnitude() < s.minMoveDistance) {
+    cc.velocity_ = Vector3{};
+    return CollisionFlags::None;
+  }
+  const uint32_t mask = Physics::GetLayerCollisionMask(self->layer);
+  btCollisionObject& obj = *self->object;
+  const btVector3 start = obj.getWorldTransform().getOrigin();
+  btVector3 pos = start;
+
+  auto setPos = [&](const btVector3& p) {
+    obj.getWorldTransform().setOrigin(p);
+    world->updateSingleAabb(&obj);
+  };
+
+  // Something moved into the capsule: push it out before sweeping.
+  for (int i = 0; i < kMaxDepenetrationIterations; ++i) {
+    Penetration pen(*this, *self, mask);
+    world->contactTest(&obj, pen);
+    if (pen.depth <= kPenetrationSlop || pen.push.length2() == 0) break;
+    pos += pen.push.normalized() * (pen.depth + kBackOff);
+    setPos(pos);
+  }
+
+  const float slopeCos = std::cos(std::clamp(s.slopeLimit, 0.0f, 90.0f) * kDeg2Rad);
+  const btVector3 up(0, 1, 0);
+  std::array<ControllerColliderHit, kMaxHitsPerMove> hits;
+  std::array<const ColliderRec*, kMaxHitsPerMove> touched{};
+  int hitCount = 0;
+  CollisionFlags flags = CollisionFlags::None;
+  const btConvexShape& shape = *static_cast<const btConvexShape*>(self->sweepShape.get());
+
+  auto sweep = [&](const btVector3& from, const btVector3& delta, HitCandidate& hit) {
+    const float len = delta.length();
+    CharacterSweep cb(*this, *self, mask, delta / len);
+    btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), from + delta);
+    world->convexSweepTest(&shape, a, b, cb, 0);
+    if (!cb.found) return false;
+    hit = cb.best;
+    hit.distance = cb.best.distance * len;
+    return true;
+  };
+  auto record = [&](const HitCandidate& h, const btVector3& centreAtHit, const btVector3& dir,
+                    float remaining) {
+    const float rel = h.point.y() - centreAtHit.y();
+    if (rel < -self->halfSegment - kFlagBand)
+      flags |= CollisionFlags::Below;
+    else if (rel > self->halfSegment + kFlagBand)
+      flags |= CollisionFlags::Above;
+    else
+      flags |= CollisionFlags::Sides;
+    for (int i = 0; i < hitCount; ++i)
+      if (touched[i] == h.rec) return;
+    if (hitCount >= kMaxHitsPerMove) return;
+    touched[hitCount] = h.rec;
+    ControllerColliderHit& c = hits[hitCount++];
+    c = ControllerColliderHit{};
+    c.controller = &cc;
+    c.collider = h.rec->collider;
+    c.rigidbody = h.rec->body ? h.rec->body->rb : nullptr;
+    c.gameObject = &h.rec->collider->GetGameObject();
+    c.point = FromBt(h.point);
+    c.normal = FromBt(h.normal);
+    c.moveDirection = FromBt(dir);
+    c.moveLength = remaining;
+  };
+  enum class Pass { Up, Side, Down };
+  // Returns true when the pass ended on walkable ground.
+  auto slide = [&](btVector3 delta, Pass pass, bool report) {
+    const btVector3 original = delta;
+    for (int i = 0; i < kMaxSlideIterations; ++i) {
+      const float len = delta.length();
+      if (len < kMinMove) return false;
+      const btVector3 dir = delta / len;
+      HitCandidate h;
+      if (!sweep(pos, delta, h)) {
+        pos += delta;
+        setPos(pos);
+        return false;
+      }
+      const float travel = std::max(0.0f, h.distance - kBackOff);
+      pos += dir * travel;
+      setPos(pos);
+      if (report) record(h, pos, dir, len);
+      btVector3 rest = delta - dir * travel;
+      btVector3 n = h.normal;
+      const bool walkable = n.dot(up) >= slopeCos - 1e-4f;
+      if (pass == Pass::Up) return false;
+      if (pass == Pass::Down && walkable) return true;
+      if (pass == Pass::Side && !walkable) {
+        n.setY(0);  // walls do not lift the capsule
+        if (n.length2() < 1e-12f) return false;
+        n.normalize();
+      }
+      delta = rest - n * rest.dot(n);
+      if (delta.dot(original) <= 0) return false;
+    }
+    return false;
+  };
+
+  const btVector3 m = ToBt(motion);
+  const float vertical = m.y();
+  const btVector3 horizontal(m.x(), 0, m.z());
+  const bool moveSideways = horizontal.length2() > kMinMove * kMinMove;
+  const float stepUp =
+      (cc.isGrounded_ && moveSideways && vertical <= 0) ? std::max(0.0f, s.stepOffset) : 0.0f;
+
+  float climbed = 0;
+  const float upDistance = stepUp + std::max(vertical, 0.0f);
+  if (upDistance > 0) {
+    const float before = pos.y();
+    slide(up * upDistance, Pass::Up, vertical > 0);
+    climbed = pos.y() - before;
+  }
+  if (moveSideways) slide(horizontal, Pass::Side, true);
+  const float downDistance = (vertical > 0 ? 0.0f : climbed) + std::max(-vertical, 0.0f);
+  if (downDistance > 0) slide(-up * downDistance, Pass::Down, true);
+
+  // Commit: the transform moves now, so queries and hit handlers see the new place.
+  const Vector3 delta = FromBt(pos - start);
+  Transform& t = cc.GetTransform();
+  t.SetPosition(t.Position() + delta);
+  PlaceObject(*self);
+  cc.velocity_ = dt > 0 ? delta / dt : Vector3{};
+  cc.flags_ = flags;
+  cc.isGrounded_ = HasFlag(flags, CollisionFlags::Below);
+
+  GameObject& go = cc.GetGameObject();
+  for (int i = 0; i < hitCount; ++i) {
+    // Handlers run synchronously; the list of components is walked by index since a handler may
+    // add components.
+    Handle<Collider> alive(hits[i].collider);
+    for (size_t k = 0; k < go.Components().size(); ++k) {
+      Component* c = go.Components()[k].get();
+      if (!alive || !go.ActiveInHierarchy()) break;
+      c->OnControllerColliderHit(hits[i]);
+    }
+  }
+  return flags;
+}
+
+}  // namespace engine

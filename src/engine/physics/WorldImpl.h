@@ -1,0 +1,220 @@
+// Internal to the physics layer: the Bullet side of the world. Not for game code.
+#pragma once
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine::detail {
+
+// World-wide settings (Physics.cpp); reset with the other statics at scene teardown.
+Vector3 GravitySetting();
+bool QueriesHitTriggersSetting();
+const std::array<uint32_t, 32>& LayerMatrixSetting();
+
+inline btVector3 ToBt(Vector3 v) {
+  return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(Quaternion q) {
+  return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+  return {q.x(), q.y(), q.z(), q.w()};
+}
+
+// Tags in btCollisionObject::getUserIndex().
+enum ObjectTag : int { kTagNone = 0, kTagCollider = 1, kTagBody = 2 };
+
+struct BodyRec;
+
+struct ColliderRec {
+  Collider* collider = nullptr;
+  CharacterController* character = nullptr;
+  int64_t id = 0;
+  ShapeDesc desc;
+  BodyRec* body = nullptr;  // the body it belongs to, if any
+  bool trigger = false;
+  bool isChild = false;  // part of the body's compound shape (else its own object)
+  int childIndex = -1;
+  int layer = 0;
+  bool dirty = true;  // shape and object need a rebuild
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;  // own object unless a compound child
+  // Character capsule: the capsule grown by the skin width, swept by Move.
+  std::unique_ptr<btConvexShape> sweepShape;
+  // Mesh data (scaled into the collider's frame).
+  std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+  std::vector<float> meshVerts;
+  std::vector<int> meshIndices;
+  std::vector<btVector3> triNormals;
+  // Scaled shape values for the exact ray tests.
+  btVector3 halfExtents{0, 0, 0};
+  float radius = 0;
+  float halfSegment = 0;  // capsule: half the distance between the cap centres
+  int axis = 1;
+  btTransform localPose = btTransform::getIdentity();  // compound child: pose in the body frame
+  Transform* transform = nullptr;
+  Transform* parent = nullptr;
+  uint64_t stamp = ~0ull;
+  Vector3 scale{1, 1, 1};
+  uint32_t visit = 0;
+
+  btTransform WorldPose() const;
+  bool InWorld() const { return shape != nullptr && (isChild || object != nullptr); }
+};
+
+struct BodyRec {
+  Rigidbody* rb = nullptr;
+  int64_t id = 0;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<ColliderRec*> children;  // compound order
+  btVector3 com{0, 0, 0};              // centre of mass in the transform's frame
+  bool inWorld = false;
+  bool dirty = true;
+  bool kinematic = false;
+  int layer = 0;
+  Transform* transform = nullptr;
+  uint64_t stamp = ~0ull;
+  btVector3 preVelocity{0, 0, 0};
+
+  btTransform TransformPose() const;  // of the object's transform (no scale)
+  btTransform ComOffset() const { return btTransform(btQuaternion::getIdentity(), com); }
+};
+
+struct JointRec {
+  Joint* joint = nullptr;
+  std::unique_ptr<btTypedConstraint> constraint;
+  BodyRec* a = nullptr;
+  BodyRec* b = nullptr;
+  bool dirty = true;
+};
+
+struct PairRec {
+  int64_t ida = 0, idb = 0;  // ida < idb
+  Handle<Collider> a, b;
+  bool trigger = false;
+  bool entered = false;
+  bool removed = false;
+  // Seen from a: contacts, and the impulse on a.
+  std::array<ContactPoint, Collision::kMaxContacts> contacts{};
+  int contactCount = 0;
+  btVector3 impulse{0, 0, 0};
+  btVector3 relVelocity{0, 0, 0};  // b's velocity minus a's, before the step
+};
+
+// A candidate hit while a query runs.
+struct HitCandidate {
+  ColliderRec* rec = nullptr;
+  float distance = 0;
+  btVector3 point{0, 0, 0};
+  btVector3 normal{0, 0, 0};
+  int triangle = 0;
+};
+
+}  // namespace engine::detail
+
+namespace engine {
+
+struct PhysicsWorld::Impl {
+  explicit Impl(PhysicsWorld& owner);
+  ~Impl();
+
+  PhysicsWorld& owner;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  struct Filter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+  } filter;
+
+  std::vector<std::unique_ptr<detail::ColliderRec>> colliders;
+  std::vector<std::unique_ptr<detail::BodyRec>> bodies;
+  std::vector<std::unique_ptr<detail::JointRec>> joints;
+  bool bindingsDirty = true;
+  bool anyDirty = true;
+  std::array<uint32_t, 32> builtMatrix{};
+  int64_t stepCount = 0;
+  uint32_t visitCounter = 0;
+
+  std::vector<detail::PairRec> live;
+  std::vector<detail::PairRec> scratch;
+  std::vector<detail::PairRec> exits;
+  std::vector<detail::PairRec> pendingExits;
+  int delivering = 0;
+  std::vector<std::vector<Handle<Component>>> recipientStack;
+  int recipientDepth = 0;
+
+  // Query scratch (kept so that casts do not allocate).
+  std::vector<detail::HitCandidate> hitScratch;
+  std::vector<detail::ColliderRec*> overlapScratch;
+  std::vector<detail::ColliderRec*> touchedScratch;
+  std::optional<btSphereShape> querySphere;
+  std::optional<btBoxShape> queryBox;
+  std::optional<btCapsuleShape> queryCapsule;
+  btCollisionObject queryObject;
+
+  // --- Building ---
+  void Sync();
+  void Rebind();
+  void BuildCollider(detail::ColliderRec& r);
+  void RemoveColliderObject(detail::ColliderRec& r);
+  void TakeBodyOut(detail::BodyRec& b);
+  void BuildBody(detail::BodyRec& b);
+  void PlaceBody(detail::BodyRec& b, bool keepInterpolation);
+  void PlaceObject(detail::ColliderRec& r);
+  void DestroyJoint(detail::JointRec& j);
+  void BuildJoint(detail::JointRec& j);
+  void RebuildAll();
+  detail::BodyRec* FindBody(Collider* c) const;
+  void ApplyMaterial(btCollisionObject& o, const PhysicMaterial& m) const;
+
+  // --- Stepping ---
+  void Step(float dt);
+  void Integrate(detail::BodyRec& b, float dt);
+  void WriteBack();
+  void CollectPairs();
+  void DeliverPairs();
+  void FlushPendingExits();
+  void DeliverPair(detail::PairRec& p, int phase);  // 0 enter, 1 stay, 2 exit
+  void DropPairsOf(Collider* c);
+  template <class F>
+  void ForRecipients(Collider& self, F&& call);
+
+  // --- Queries ---
+  detail::ColliderRec* Resolve(const btCollisionObject* o, int index) const;
+  bool QueryValid(const btVector3& origin, const btVector3& dir, float maxDistance) const;
+  float ClipLength(const btVector3& origin, const btVector3& dir, float maxDistance,
+                   float extent) const;
+  bool RayTestCollider(const detail::ColliderRec& r, const btVector3& from, const btVector3& dir,
+                       float maxT, detail::HitCandidate& out) const;
+  int RayQuery(const btVector3& from, const btVector3& dir, float length, uint32_t mask,
+               bool triggers, bool all, const detail::ColliderRec* exclude);
+  bool Sweep(const btConvexShape& shape, const btTransform& from, const btVector3& dir,
+             float length, uint32_t mask, bool triggers, detail::HitCandidate& out);
+  int Overlap(btCollisionShape& shape, const btTransform& pose, uint32_t mask, bool triggers,
+              std::vector<Collider*>* out);
+  void FillHit(const detail::HitCandidate& c, RaycastHit& hit) const;
+  bool Triggers(QueryTriggerInteraction q) const;
+
+  // --- Character capsule ---
+  CollisionFlags Move(CharacterController& cc, Vector3 displacement);
+};
+
+}  // namespace engine
