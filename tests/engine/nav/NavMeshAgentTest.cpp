@@ -76,6 +76,19 @@ TEST_F(NavMeshAgentTest, WarpLandsOnTheSurfaceOrReportsOffIt) {
   }
 }
 
+TEST_F(NavMeshAgentTest, AnAgentSwitchedOnStandsWhereItIs) {
+  GameObject* go = scene.CreateGameObject("placed");
+  go->GetTransform().SetPosition({4, 6, kDepth});
+  auto* placed = go->AddComponent<NavMeshAgent>();
+  EXPECT_TRUE(placed->IsOnNavMesh());
+  EXPECT_NEAR(placed->NavPosition().x, 4.0f, 1e-4f);
+  EXPECT_TRUE(placed->SetDestination(kFinish));
+
+  GameObject* far = scene.CreateGameObject("far");
+  far->GetTransform().SetPosition({4, 60, kDepth});
+  EXPECT_FALSE(far->AddComponent<NavMeshAgent>()->IsOnNavMesh());
+}
+
 TEST_F(NavMeshAgentTest, RequestsAreRefusedWhenTheyCannotBeMet) {
   ASSERT_FALSE(agent->Warp({5, -5, kDepth}));
   EXPECT_FALSE(agent->SetDestination(kFinish));  // agent off the surface
