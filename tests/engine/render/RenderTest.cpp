@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DebugDraw.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
@@ -174,6 +175,27 @@ TEST(PrimitiveTest, ShapesHaveTheirSizesAndOutwardNormals) {
   ASSERT_NE(floor->GetComponent<MeshFilter>(), nullptr);
   EXPECT_EQ(floor->GetComponent<MeshFilter>()->sharedMesh, PrimitiveMesh(PrimitiveType::Cube));
   EXPECT_EQ(floor->GetComponent<MeshRenderer>()->SharedMaterial(), Material::Default());
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(DebugDrawTest, LinesLastForTheirDurationInGameTime) {
+  Scene scene;
+  scene.Settings().frameTime = 0.25f;
+  scene.Step();
+  DebugDraw::Line({0, 0, 0}, {1, 0, 0}, Color::Red(), 0.5f);
+  DebugDraw::Ray({0, 0, 0}, {0, 2, 0}, Color::Green());  // this frame only
+  ASSERT_EQ(DebugDraw::Lines().size(), 2u);
+  EXPECT_EQ(DebugDraw::Lines()[1].to, Vector3(0, 2, 0));
+  scene.Step();
+  ASSERT_EQ(DebugDraw::Lines().size(), 1u);
+  EXPECT_EQ(DebugDraw::Lines()[0].color, Color::Red());
+  scene.Step(2);
+  EXPECT_TRUE(DebugDraw::Lines().empty());
 }
 
 }  // namespace
