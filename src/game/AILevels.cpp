@@ -1,0 +1,73 @@
+#include "game/AILevels.h"
+
+#include <algorithm>
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "race/FirebaseController.h"
+#include "race/PlayerStats.h"
+
+namespace {
+constexpr const char* kLevelKey = "CurrentAILevel";
+constexpr const char* kIncreaseKey = "IncreaseAmount";
+constexpr const char* kDecreaseKey = "DecreaseAmount";
+constexpr const char* kStartTakenKey = "AIStartValueTaken";
+constexpr int kDefaultStep = 5;
+}  // namespace
+
+AILevels& AILevels::Instance() {
+  static AILevels instance;
+  return instance;
+}
+
+int AILevels::CurrentAILevel() const {
+  const int stored = engine::Prefs::GetInt(kLevelKey, kMinLevel);
+  // A tunable maximum below the floor must not invert the range.
+  const int top = std::max(kMinLevel, FirebaseController::AIMaxValue.Value());
+  return std::clamp(stored, kMinLevel, top);
+}
+
+void AILevels::SetCurrentAILevel(int value) {
+  engine::Prefs::SetInt(kLevelKey, std::clamp(value, kMinLevel, kMaxStoredLevel));
+}
+
+int AILevels::GetIncreaseAmount() const {
+  return engine::Prefs::GetInt(kIncreaseKey, kDefaultStep);
+}
+void AILevels::SetIncreaseAmount(int value) {
+  engine::Prefs::SetInt(kIncreaseKey, value);
+}
+int AILevels::GetDecreaseAmount() const {
+  return engine::Prefs::GetInt(kDecreaseKey, kDefaultStep);
+}
+void AILevels::SetDecreaseAmount(int value) {
+  engine::Prefs::SetInt(kDecreaseKey, value);
+}
+bool AILevels::IsStartValueTaken() const {
+  return engine::Prefs::GetInt(kStartTakenKey, 0) == 1;
+}
+void AILevels::SetStartValueTaken(int value) {
+  engine::Prefs::SetInt(kStartTakenKey, value);
+}
+
+void AILevels::SetUpForLaunch() {
+  if (!IsStartValueTaken() && FirebaseController::ValueTaken) {
+    SetCurrentAILevel(FirebaseController::AIStartValue);
+    SetStartValueTaken(1);
+  }
+  SetIncreaseAmount(FirebaseController::AIIncreaseValue);
+  SetDecreaseAmount(FirebaseController::AIDecreaseValue);
+  if (PlayerStats::GetGameCount() > 0)
+    SetCurrentAILevel(CurrentAILevel() - FirebaseController::AISessionDecreaseValue);
+  engine::Log::Info("AILevels.Instance().CurrentAILevel: " + engine::ToText(CurrentAILevel()));
+}
+
+void AILevels::ApplyAIRaceResult(int place) {
+  const int current = CurrentAILevel();
+  int next = current - GetDecreaseAmount();
+  if (place == 1)
+    next = std::min(current + GetIncreaseAmount(), FirebaseController::AIMaxValue.Value());
+  SetCurrentAILevel(next);
+  engine::Log::Info("current ai level: " + engine::ToText(CurrentAILevel()));
+}

@@ -1,0 +1,149 @@
+// The race director: mode, racer count, laps and maps of the current and next race, the player's
+// gold and nickname, and the static events through which the interface, racers, levels and
+// progress keepers follow a race.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Static.h"
+#include "game/LevelPlayerInfo.h"
+#include "race/FirebaseController.h"
+
+class Controller;
+class Level;
+
+enum class GameMode { battleRoyale = 0, fixedLap = 1 };
+enum class FinishAction { Nothing = 0, TryAgain = 1, Exit = 2, NextLevel = 3, CompleteSeason = 4 };
+
+std::string_view GameModeName(GameMode mode);
+
+class GameManager : public engine::Behaviour {
+  ENGINE_COMPONENT(GameManager)
+ public:
+  static constexpr int kTargetFrameRate = 60;
+  static constexpr int kDefaultGold = 350;
+  static constexpr int kRaceLapCount = 3;
+  static constexpr int kClassicSetUpPlayerCount = 5;
+  static constexpr int kFixedLapPlayerCount = 4;
+  static constexpr int kBonusLapFallback = 2;  // laps when LapCountOnBonus is below 1
+  static constexpr int kWinCountFallback = 3;  // wins a season needs past the last threshold
+  static constexpr const char* kDefaultWinPoints = "1,2,10000";
+  static constexpr const char* kDefaultMapIds = "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15";
+  static constexpr const char* kDefaultNickname = "Player1";
+
+  // --- Settings (scene data) ---
+  std::vector<engine::PrefabRef> levels;           // a map index is a position here
+  std::vector<engine::PrefabRef> marketingLevels;  // appended on the debug panel's request
+  std::vector<Controller*> players;                // every racer; the player's runner first
+  bool MapRecordDebugBuild = false;
+
+  // --- State ---
+  GameMode gameMode = GameMode::battleRoyale;
+  GameMode defaultGameMode = GameMode::battleRoyale;
+  int lapCount = kRaceLapCount;
+  int activePlayerCount = 0;
+  int currentMapIndex = 0;
+  int customMapIndex = 0;
+  engine::Handle<Level> currentLevel;
+  std::vector<Controller*> finishedPlayers;
+  bool raceOver = false;
+  bool showMapPopup = false;
+  std::optional<LevelPlayerInfo> levelPlayerInfo;
+  std::vector<int> levelWinPoints;
+  std::vector<int> mapList;  // map numbers from 1, in race order
+  bool bonusMode = false;
+  bool recordMode = false;
+  bool bonusReplay = false;
+  FinishAction UserActionOnFinish = FinishAction::Nothing;
+  std::string mapIDLabel;  // text of the map selector's label
+
+  // --- Static members ---
+  static engine::Singleton<GameManager> Instance;
+  static engine::Event<> StartSearchingEvent;
+  static engine::Event<Level*> LevelCreatedEvent;
+  static engine::Event<Level*> GameStartedEvent;
+  static engine::Event<GameMode, int> GameFinishedEvent;  // mode, player's place (1 = won)
+  static engine::Event<> LoadingFinishedEvent;
+  static engine::Event<int> GoldCountChanged;
+
+  void Awake() override;
+  void Start() override;
+
+  // --- Gold and name ---
+  int GoldCount() const { return goldCount_; }
+  void SetGoldCount(int value);
+  int GetGoldAmount() const { return goldCount_; }
+  std::string GetPlayerName() const;
+  void SavePlayerName(std::string_view name);
+
+  // --- Set-up and start requests ---
+  void LoadingFinished();
+  void InitGame();
+  void StartSearching();
+  bool ShouldGoBonusMode() const;
+  void OnBonusLoadingFinished();
+  void RestartBonusLevel();
+  void ExitOnBonus();
+  void NumberPlayers();
+  void SelectRaceMap();
+  // Level creation and countdown.
+  void StartGame(int mapIndex, bool recordRun);
+  // Lap rules of the current mode.
+  void HandleLapFinished(Controller* racer);
+
+  // --- Map order bookkeeping ---
+  int LastCompletedMapID() const;
+  void SetLastCompletedMapID(int mapIndex);
+  void AddCompletedMapIDsToPrefs(int mapIndex);
+
+  // --- Accessors ---
+  int GetPlayerCountOnBattleRoyale(int mapNumber) const;
+  int GetWinCount(int season) const { return WinCountFor(levelWinPoints, season); }
+  bool IsInBonusMode() const { return bonusMode; }
+  bool IsInRecordMode() const { return recordMode; }
+  bool IsRecordModeActive() const { return recordMode; }
+  bool InRecordMode() const { return recordMode; }
+  bool IsRecordRun() const { return recordMode; }
+  GameMode GetCurrentGameMode() const { return gameMode; }
+  int GetCurrentLevelID() const { return currentMapIndex; }
+  int GetActivePlayerCount() const { return activePlayerCount; }
+  const std::vector<Controller*>& GetAllPlayers() const { return players; }
+  std::vector<Controller*> GetActivePlayers() const;
+  int GetActivePlayerOnGame() const { return static_cast<int>(GetActivePlayers().size()); }
+  int GetLivePlayerCount() const;
+  const std::vector<Controller*>& GetFinishedPlayers() const { return finishedPlayers; }
+
+  // Every component of type T under the current scene's roots, inactive ones included.
+  template <class T>
+  static std::vector<T*> FindObjectsOfTypeAll();
+
+  // --- Helpers shared with the progress keepers ---
+  // Integers of a comma-separated tunable; entries that are not integers, or below `minimum`,
+  // are skipped with a log line naming `what`.
+  static std::vector<int> ParseIntList(std::string_view text, std::string_view what, int minimum);
+  static int WinCountFor(const std::vector<int>& points, int season);
+  // BonusModeFrequency, treated as 1 when below 1.
+  static int BonusFrequency();
+  // Modulo whose result is never negative (season 0 or a negative index must not escape it).
+  static int PositiveModulo(int value, int divisor);
+
+ private:
+  int goldCount_ = 0;
+};
+
+template <class T>
+std::vector<T*> GameManager::FindObjectsOfTypeAll() {
+  std::vector<T*> out;
+  engine::Scene* scene = engine::Scene::Current();
+  if (!scene) return out;
+  for (engine::GameObject* root : scene->RootObjects())
+    for (T* c : root->GetComponentsInChildren<T>(true)) out.push_back(c);
+  return out;
+}

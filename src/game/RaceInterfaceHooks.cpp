@@ -1,0 +1,3 @@
+#include "game/RaceInterfaceHooks.h"
+
+engine::Static<RaceInterfaceHooks> RaceInterfaceHooks::current;

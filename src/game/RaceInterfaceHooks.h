@@ -1,0 +1,38 @@
+// What the race director asks of the interface. The interface library sits above the director
+// (it reads the director), so it fills these in when its components are created and clears them
+// when they go. An empty hook is skipped: the race runs headless without an interface.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "engine/core/Static.h"
+#include "game/PanelType.h"
+
+// The debug settings panel's race switches, read only while that panel exists.
+struct DebugRaceSwitches {
+  bool isOnePlayer = false;
+  bool useCustomMap = false;
+  bool useMarketingMaps = false;
+  int marketingMapID = 0;
+  int marketingLevelCount = 0;
+};
+
+struct RaceInterfaceHooks {
+  std::function<void(GameUI::PanelType)> showPanel;  // panel manager
+  // Bonus loading screen: start it with an end callback; hide its object.
+  std::function<void(std::function<void()>)> startBonusLoading;
+  std::function<void()> hideBonusLoading;
+  std::function<void()> hideBonusFinish;             // bonus finish screen
+  std::function<void()> checkForBonusLevel;          // main menu
+  std::function<void(int)> changeBackgroundType;     // theme switcher
+  std::function<DebugRaceSwitches()> debugSwitches;  // set only while the debug panel exists
+
+  std::optional<DebugRaceSwitches> Debug() const {
+    if (!debugSwitches) return std::nullopt;
+    return debugSwitches();
+  }
+
+  // Reset at scene teardown so hooks never outlive the components that set them.
+  static engine::Static<RaceInterfaceHooks> current;
+};

@@ -1,0 +1,38 @@
+// A racer's visual part: one skin model with its animator and the small icons drawn over it.
+#pragma once
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Vector.h"
+
+class CharacterBase : public engine::Behaviour {
+  ENGINE_COMPONENT(CharacterBase)
+ public:
+  // --- Settings ---
+  int id = 0;                                // character id of this skin
+  engine::GameObject* stepFx = nullptr;      // running-step effect
+  engine::GameObject* slideFx = nullptr;     // sliding effect
+  engine::GameObject* crown = nullptr;       // leader icon
+  engine::GameObject* skull = nullptr;       // icon of the racer in last place
+  engine::GameObject* rankHolder = nullptr;  // parent of the rank number, turned with the icons
+
+  void Awake() override;
+
+  engine::Animator* GetAnim() const { return anim_; }
+  void SetActiveCharacter() { GetGameObject().SetActive(true); }
+  void SetDisableCharacter() { GetGameObject().SetActive(false); }
+  void SetCrownState(bool on) { Show(crown, on); }
+  void SetSkullState(bool on) { Show(skull, on); }
+  void SetRankState(bool on) { Show(rankHolder, on); }
+  void SetStepState(bool on) { Show(stepFx, on); }
+  void SetSlideState(bool on) { Show(slideFx, on); }
+  // Keeps the icons facing the side camera: their right-hand axis is set, not the model's.
+  void SetIconsDirection(engine::Vector3 right);
+
+ private:
+  static void Show(engine::GameObject* go, bool on) {
+    if (go) go->SetActive(on);
+  }
+  engine::Animator* anim_ = nullptr;
+};

@@ -1,0 +1,210 @@
+// The racer: every runner, the player's and each computer-driven one, carries one. It turns the
+// player's taps into jumps, runs forward under its own gravity in the vertical X-Y plane, and
+// offers the operations through which its companions, devices, level objects, the camera and the
+// race director steer it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/Rigidbody.h"
+#include "race/IDeviceControl.h"
+#include "race/IRacerBrain.h"
+#include "race/PlatformBase.h"
+#include "race/PlayerState.h"
+
+class CharacterBase;
+class JumpManager;
+class StateManager;
+
+class Controller : public engine::Behaviour {
+  ENGINE_COMPONENT(Controller)
+ public:
+  // Step length factor of the forward-speed blend: the runner reaches its target speed in about
+  // 0.3 s of physics time.
+  static constexpr float kSpeedBlendRate = 3.3f;
+  // Free flight stays on at least this long after DisableMoveForce, landed or not (s).
+  static constexpr float kMinFreeFlightTime = 0.1f;
+  // A climb-down's gravity grows by this share of climbGravity per second of sliding.
+  static constexpr float kClimbGravityGrowth = 2.0f;
+  // Jumps within this time of the last one are "just jumped" (s).
+  static constexpr float kJumpedTime = 0.1f;
+  // Under an area force the jump clock runs this far ahead, holding the jump rules off (s).
+  static constexpr float kAreaJumpClockLead = 1.0f;
+  // Camera look-ahead factor on a pole.
+  static constexpr float kPoleCamFactor = 1.5f;
+  // The model sits this share of zOffset in front when a rope or zipline takes the runner.
+  static constexpr float kDeviceAnimOffsetShare = 0.2f;
+  // Margin beyond half the runner's width within which a wall stops a jump (units).
+  static constexpr float kStopRayMargin = 0.1f;
+
+  // --- Settings (scene values; the defaults suit a mass-1 runner on a 2-unit capsule) ---
+  std::vector<CharacterBase*> characters;  // skins, in the store's order
+  float gravity = 40.0f;                   // N, downward force in the basic states
+  float climbGravity = 8.0f;               // N, starting force of a climb-down
+  float moveSpeed = 8.0f;                  // units/s, base forward speed
+  float jumpPower = 14.0f;                 // N s, upward impulse of a jump (area forces scale it)
+  float doubleJumpPower = 0.9f;            // factor on jumpPower for the jump in the air
+  bool jumpStun = false;
+  float zOffset = 0;                    // depth lane of the model (units)
+  engine::GameObject* dieFx = nullptr;  // elimination effect, a child of the runner
+  bool isMyAIPlayer = false;            // skin set-up: a computer-driven runner
+  bool isMainPlayer = false;            // skin set-up: the player's runner
+  uint32_t groundLayerMask = engine::LayerMask::kDefaultRaycastLayers;  // walls that stop a jump
+  engine::Color playerColor = engine::Color::White();
+  // The child that carries the skins and is turned to face the direction of travel; the first
+  // child of the runner when left empty.
+  engine::Transform* model = nullptr;
+
+  // --- State ---
+  CharacterBase* activeCharacter = nullptr;
+  PlayerState playerState = PlayerState::OnGround;
+  bool doubleJump = false;
+  std::string playerName;
+  int activeCharacterTypeId = 0;
+  float disabledMoveGravity = 0;
+  float climbStartTime = 0;
+  float lastJumpTime = 0;
+  float areaSpeedMultiplier = 1;
+  float areaJumpMultiplier = 1;
+  bool areaForceApplyed = false;
+  bool wallDirectionUpdate = false;
+  bool canInteraction = true;
+  float speedMultiplier = 1;
+  int lapsCompleted = 0;
+  int coinCount = 0;
+  int characterIndex = 0;
+  std::vector<IDeviceControl*> deviceControls;
+  bool moveForceDisabled = false;
+  bool doubleJumped = false;
+  bool isGamePlaying = false;
+  bool isPlayerActive = false;
+  engine::CapsuleCollider* coll = nullptr;
+  engine::Vector3 moveDirection{1, 0, 0};
+  engine::Rigidbody* rigid = nullptr;
+  engine::Animator* animator = nullptr;
+  StateManager* stateManager = nullptr;
+  JumpManager* jumpManager = nullptr;
+  engine::Handle<PlatformBase> lastPlatform;
+  engine::RoutineHandle moveForceRoutine;
+  float moveForceDisabledTime = 0;
+  bool isAIPlayer = false;
+  IRacerBrain* aiBrain = nullptr;
+  int playerID = 0;
+  int playerRank = 1;
+  std::vector<engine::Vector3> path;
+
+  static engine::Event<Controller*> LapFinishedEvent;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+
+  // --- Motion and forces ---
+  void AddForce(engine::Vector3 force, engine::ForceMode mode);
+  void AddSimulationForce(engine::Vector3 force, engine::ForceMode mode);
+  void ResetVelocity();
+  void ResetXVelocity();
+  void ResetYVelocity();
+  void SetDefaultSpeed() { ResetYVelocity(); }
+  void SetAfterMotionSpeed(float f);
+  void SetVelocityDirection(int sign);
+  void DisableMoveForce() { DisableMoveForce(gravity); }
+  void DisableMoveForce(float g);
+  void ResetDisabledForces() { moveForceDisabled = false; }
+  void DisableMoveForceSimulate() { DisableMoveForceSimulate(gravity); }
+  void DisableMoveForceSimulate(float g);
+  void SimulatePhysics(float step);
+  void SetSpeedMultiplier(float x);
+  void UpdateSpeedMultiplier(float x);
+  float GetSpeedMultiplier() const { return speedMultiplier; }
+  void ApplyAreaForce(float speedFactor, float jumpFactor, bool reverseAtWalls);
+  void ResetAreaForce();
+  bool IsAreaForceApplyed() const { return areaForceApplyed; }
+  bool GetWallDirectionState() const { return wallDirectionUpdate; }
+  float GetCurrentGravity() const;
+
+  // --- Direction, facing and model placement ---
+  engine::Vector3 GetMoveDirection() const { return moveDirection; }
+  void SetMoveDirection(engine::Vector3 d) { moveDirection = d; }
+  void ReverseMoveDirection() { moveDirection = -moveDirection; }
+  void SetStartDirection(engine::Vector3 d);
+  void UpdateRotation() { UpdateRotation(moveDirection); }
+  void UpdateRotation(engine::Vector3 d);
+  void SetAnimRotation(engine::Vector3 eulerDegrees);
+  engine::Vector3 GetCamDirection() const;
+  void UpdatePlayerPosition();
+  void ResetAnimOffset();
+  float GetPlayerOffset() const { return zOffset; }
+
+  // --- State, flags and values ---
+  PlayerState GetState() const { return playerState; }
+  void UpdateState(PlayerState s) { playerState = s; }
+  bool GetDoubleJump() const { return doubleJump; }
+  void SetDoubleJump(bool b) { doubleJump = b; }
+  bool IsDoubleJumped() const { return doubleJumped; }
+  void SetDoubleJumpState(bool b) { doubleJumped = b; }
+  bool GetInteractionState() const { return canInteraction; }
+  void SetInteractionState(bool b) { canInteraction = b; }
+  PlatformBase* GetLastPlatform() const { return lastPlatform.Get(); }
+  void SetLastPlatform(PlatformBase* p) { lastPlatform = p; }
+  void ResetLastPlatform() { lastPlatform.Reset(); }
+  void UpdateClimbTime();
+  float GetMoveSpeed() const { return moveSpeed; }
+  float GetJumpPower() const { return jumpPower; }
+  float GetDoubleJumpPower() const { return doubleJumpPower; }
+  engine::Rigidbody* GetRigidbody() const { return rigid; }
+  bool IsJumpedStunActive() const { return jumpStun; }
+
+  // --- Race bookkeeping the director uses ---
+  bool PlayerIsActive() const { return isPlayerActive; }
+  bool IsPlayerAlive() const { return isGamePlaying; }
+  void SetPlayerRank(int rank) { playerRank = rank; }
+  int GetPlayerRank() const { return playerRank; }
+
+  // --- Jumps ---
+  bool Jump();
+  bool CanJump() const;
+  bool IsJumped() const;
+  float GetLastJumpTime() const { return lastJumpTime; }
+  void UpdateLastJumpTime();
+  void CheckStopped();
+  void TrampolineJump(engine::Vector3 force);
+  void SimulateJump();
+  void SimulateSecondJump();
+  void SwingJumpSimulate(engine::Vector3 force);
+  void TrampolineSimulate(engine::Vector3 force);
+
+  // --- Animator access (every call is skipped while no skin is set up) ---
+  void SetAnimBool(std::string_view name, bool value);
+  bool GetAnimBool(std::string_view name) const;
+  void SetAnimFloat(std::string_view name, float value);
+  void SetAnimInt(std::string_view name, int value);
+  void SetAnimTrigger(std::string_view name);
+  void PlayAnim(std::string_view stateName, int layer, float normalizedTime);
+  void SetAnimPlay(std::string_view stateName, int layer, float normalizedTime) {
+    PlayAnim(stateName, layer, normalizedTime);
+  }
+  engine::Animator* GetCurrentAnim() const { return animator; }
+
+  // --- Skin ---
+  void InitializeCharacter();
+  void SetupCharacterSkin();
+
+ private:
+  bool CanEnableMoveForce() const;
+  engine::Routine EnableMoveForceRoutine();
+  void ApplyBasicMotion(float step, float g);
+  float SpeedDivisor() const;
+};

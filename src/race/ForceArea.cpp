@@ -1,0 +1,7 @@
+#include "race/ForceArea.h"
+
+#include "race/Controller.h"
+
+void ForceArea::ApplyAreaForce(Controller& racer) const {
+  racer.ApplyAreaForce(speedMultiplier, jumpMultiplier, disableWallDirection);
+}

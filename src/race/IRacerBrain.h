@@ -1,0 +1,10 @@
+// The computer-driven racer's brain as the racer sees it. The brain itself lives with the race
+// flow (it reads levels and the director), so the racer only knows this face of it.
+#pragma once
+
+class IRacerBrain {
+ public:
+  virtual ~IRacerBrain() = default;
+  // Once per frame, after the tap test and the state update.
+  virtual void MyUpdate() = 0;
+};

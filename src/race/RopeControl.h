@@ -1,0 +1,20 @@
+// The racer-side control of a rope: owns the runner while it rides, lets it go on a jump.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/math/Vector.h"
+#include "race/IDeviceControl.h"
+
+class Controller;
+
+class RopeControl : public engine::Behaviour, public IDeviceControl {
+  ENGINE_COMPONENT(RopeControl)
+ public:
+  void Awake() override;
+  // Leaves the ride in the air.
+  void ExitRope();
+  void StopControl() override;
+
+ private:
+  Controller* controller_ = nullptr;
+};

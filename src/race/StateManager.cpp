@@ -1,0 +1,151 @@
+#include "race/StateManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "race/Controller.h"
+#include "race/FlipPlatform.h"
+#include "race/ForceArea.h"
+#include "race/Ramp.h"
+#include "race/SlidePlatform.h"
+
+using engine::Physics;
+using engine::RaycastHit;
+using engine::Vector3;
+
+namespace {
+template <class T>
+T* Find(const RaycastHit& hit) {
+  return hit.collider ? hit.collider->GetComponent<T>() : nullptr;
+}
+}  // namespace
+
+void StateManager::Awake() {
+  controller = GetComponent<Controller>();
+  capsule = GetComponent<engine::CapsuleCollider>();
+}
+
+float StateManager::GroundLength() const {
+  return (capsule ? capsule->Height() : 0.0f) * 0.5f + kProbeMargin;
+}
+
+float StateManager::WallLength() const {
+  return GetTransform().LocalScale().x * 0.5f + kProbeMargin;
+}
+
+float StateManager::SinceJump() const {
+  return engine::Time::Now() - controller->lastJumpTime;
+}
+
+bool StateManager::CheckGround() const {
+  const float vy = controller->GetRigidbody() ? controller->GetRigidbody()->Velocity().y : 0.0f;
+  return vy < kLandingSpeed && Physics::Raycast(GetTransform().Position(), Vector3::Down(),
+                                                GroundLength(), groundLayerMask);
+}
+
+void StateManager::UpdatePlayerState() {
+  if (!controller || !controller->GetRigidbody()) return;
+  Controller& c = *controller;
+  if (IsDeviceState(c.GetState())) return;
+
+  const Vector3 p = GetTransform().Position();
+  const float groundLength = GroundLength();
+  const float wallLength = WallLength();
+  const float vy = c.GetRigidbody()->Velocity().y;
+
+  RaycastHit slideHit;
+  if (Physics::Raycast(p, Vector3::Down(), slideHit, groundLength + kSlideProbeExtra,
+                       groundLayerMask)) {
+    if (auto* slide = Find<SlidePlatform>(slideHit)) {
+      c.SetMoveDirection(slide->GetExitDirection());
+      if (!c.GetAnimBool("isSliding")) StartSliding(slideHit, p);
+    }
+  }
+
+  RaycastHit groundHit;
+  const bool grounded =
+      Physics::Raycast(p, Vector3::Down(), groundHit, groundLength, groundLayerMask);
+
+  if (vy < kLandingSpeed && grounded) {
+    const PlayerState s = c.GetState();
+    if ((s == PlayerState::ClimbingUp || s == PlayerState::ClimbingDown) &&
+        (!c.IsAreaForceApplyed() || c.GetWallDirectionState()))
+      c.ReverseMoveDirection();
+    c.SetAnimBool("isFlipPlatform", Find<FlipPlatform>(groundHit) != nullptr);
+    c.UpdateState(PlayerState::OnGround);
+    c.SetAnimBool("OnGround", true);
+    c.SetAnimBool("OnWall", false);
+    c.SetDoubleJumpState(false);
+    c.ResetLastPlatform();
+    if (!Find<ForceArea>(groundHit)) c.ResetAreaForce();
+    if (Find<SlidePlatform>(groundHit)) return;
+    if (c.GetAnimBool("isSliding")) StopSliding();
+    return;
+  }
+
+  RaycastHit wallHit;
+  const Vector3 halfExtents{0, (capsule ? capsule->Height() : 0.0f) * kWallBoxHalfHeightShare, 0};
+  if (Physics::BoxCast(p, halfExtents, c.GetMoveDirection(), wallHit, GetTransform().Rotation(),
+                       wallLength, groundLayerMask)) {
+    if (Find<Ramp>(wallHit) || Find<SlidePlatform>(wallHit)) return;
+    // The first touch of a runner well into its flight takes most of its vertical speed.
+    if (c.GetState() == PlayerState::OnAir && SinceJump() > kJustJumpedTime) {
+      Vector3 v = c.GetRigidbody()->Velocity();
+      v.y *= kFirstTouchDamping;
+      c.GetRigidbody()->SetVelocity(v);
+    }
+    c.ResetLastPlatform();
+    if (SinceJump() < kJustJumpedTime && c.IsAreaForceApplyed() && c.GetWallDirectionState())
+      c.ResetAreaForce();
+    if (c.GetAnimBool("isSliding")) StopSliding();
+    c.SetDoubleJumpState(true);
+    if (vy > 0) {
+      c.UpdateState(PlayerState::ClimbingUp);
+      c.SetAnimBool("OnGround", false);
+      c.SetAnimBool("OnWall", false);
+      return;
+    }
+    if (vy < 0) {
+      if (c.GetState() != PlayerState::ClimbingDown) c.UpdateClimbTime();
+      c.UpdateState(PlayerState::ClimbingDown);
+      c.SetAnimBool("OnGround", false);
+      c.SetAnimBool("OnWall", vy < kOnWallSinkSpeed);
+      return;
+    }
+    // Exactly at the top of a jump against the wall: in the air.
+  }
+
+  if (c.GetState() != PlayerState::OnAir) {
+    c.UpdateState(PlayerState::OnAir);
+    c.SetAnimBool("OnGround", false);
+    c.SetAnimBool("OnWall", false);
+    c.SetAnimBool("isFlipPlatform", false);
+    const bool jumped = SinceJump() < kJustJumpedTime;
+    c.SetAnimBool("isJumped", jumped);
+    if (jumped && c.GetAnimBool("isSliding")) StopSliding();
+  }
+
+  if (c.GetState() == PlayerState::OnAir && c.GetAnimBool("isSliding")) {
+    RaycastHit below;
+    const bool slideBelow = Physics::Raycast(p, Vector3::Down(), below,
+                                             groundLength + kAirSlideProbeExtra, groundLayerMask) &&
+                            Find<SlidePlatform>(below);
+    if (!slideBelow) StopSliding();
+  }
+}
+
+void StateManager::StartSliding(const RaycastHit& slideHit, Vector3 p) {
+  if (SinceJump() < kJustJumpedTime) return;
+  auto* slide = Find<SlidePlatform>(slideHit);
+  if (!slide) return;
+  const float power = slide->GetSlidePower(p);
+  controller->SetAnimBool("isSliding", true);
+  controller->PlayAnim("Slide Start", 0, 0);
+  controller->UpdateSpeedMultiplier(power);
+}
+
+void StateManager::StopSliding() {
+  controller->SetAnimBool("isSliding", false);
+  controller->SetSpeedMultiplier(1);
+}

@@ -1,0 +1,19 @@
+#include "race/ZiplineControl.h"
+
+#include "race/Controller.h"
+
+void ZiplineControl::Awake() {
+  controller_ = GetComponent<Controller>();
+}
+
+void ZiplineControl::JumpOnZipline() {
+  StopAllRoutines();
+  if (!controller_) return;
+  controller_->SetAnimBool("OnZipline", false);
+  controller_->SetAnimBool("isJumped", true);
+  controller_->UpdateState(PlayerState::OnAir);
+}
+
+void ZiplineControl::StopControl() {
+  StopAllRoutines();
+}

@@ -1,0 +1,156 @@
+// A small race scene built in code: flat ground, runners with every racer companion, and helpers
+// for walls, ladders and taps. Randomness is seeded; one physics step per frame.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "race/BasicCoroutineHandler.h"
+#include "race/Controller.h"
+#include "race/JumpManager.h"
+#include "race/LadderControl.h"
+#include "race/LadderExit.h"
+#include "race/LadderPlatform.h"
+#include "race/StateManager.h"
+
+namespace race_test {
+
+inline constexpr int kGroundLayer = 8;
+inline constexpr int kRunnerLayer = 9;
+inline constexpr int kDeviceLayer = 10;
+inline constexpr float kStep = 0.02f;  // one physics step per frame of this length
+inline constexpr float kCapsuleHeight = 2.0f;
+inline constexpr float kCapsuleRadius = 0.5f;
+inline constexpr float kStandingY = kCapsuleHeight * 0.5f;  // capsule centre on the ground
+
+// Routes ladder contacts to the ladder control as the racer's contact routing does in a race.
+class LadderContacts : public engine::Behaviour {
+  ENGINE_COMPONENT(LadderContacts)
+ public:
+  void OnTriggerStay(engine::Collider& other) override {
+    auto* c = GetComponent<Controller>();
+    auto* ladder = other.GetComponent<LadderPlatform>();
+    if (ladder && c->isGamePlaying && c->GetState() != PlayerState::OnLadder)
+      GetComponent<LadderControl>()->StartLadder(*ladder);
+  }
+  void OnTriggerEnter(engine::Collider& other) override {
+    auto* c = GetComponent<Controller>();
+    if (other.GetComponent<LadderExit>() && c->GetState() == PlayerState::OnLadder)
+      GetComponent<LadderControl>()->ExitLadder();
+  }
+};
+
+inline engine::AnimatorControllerRef RacerAnimatorController() {
+  auto c = std::make_shared<engine::AnimatorController>("Racer");
+  c->AddFloat("SpeedMultiplier", 1).AddFloat("YVelocity").AddFloat("JumpType");
+  for (const char* b : {"OnGround", "OnWall", "isJumped", "isSliding", "isFlipPlatform",
+                        "OnZipline", "OnPole", "OnLadder", "OnRope", "OnSwing", "OnAirBoots"})
+    c->AddBool(b);
+  auto& base = c->BaseLayer();
+  base.AddState("Idle", 1.0f, true);
+  base.AddState("Jump Start", 0.5f, false);
+  base.AddState("Slide Start", 0.5f, false);
+  return c;
+}
+
+struct RaceScene : ::testing::Test {
+  engine::Scene scene;
+  engine::LogCapture log;
+  std::vector<Controller*> runners;
+
+  void SetUp() override {
+    engine::Log::SetEchoToStderr(false);
+    engine::Prefs::UseMemoryOnly();
+    engine::Random::InitState(20240501);
+    engine::Input::ResetAll();
+    scene.Settings().frameTime = kStep;
+    scene.Settings().physicsStepsPerFrame = 1;
+    engine::Time::SetFixedDeltaTime(kStep);
+    scene.CreateGameObject("waits")->AddComponent<BasicCoroutineHandler>();
+    AddBox("ground", {0, -0.5f, 0}, {400, 1, 6});
+  }
+  void TearDown() override {
+    engine::Input::ResetAll();
+    engine::Log::SetEchoToStderr(true);
+  }
+
+  engine::GameObject* AddBox(const std::string& name, engine::Vector3 center, engine::Vector3 size,
+                             int layer = kGroundLayer, bool trigger = false) {
+    auto* go = scene.CreateGameObject(name);
+    go->SetLayer(layer);
+    go->GetTransform().SetPosition(center);
+    auto* box = go->AddComponent<engine::BoxCollider>();
+    box->SetSize(size);
+    box->SetIsTrigger(trigger);
+    return go;
+  }
+
+  Controller* AddRunner(engine::Vector3 position, const std::string& name = "Player") {
+    engine::Scene::BuildScope build(scene);
+    auto* go = scene.CreateGameObject(name);
+    go->SetLayer(kRunnerLayer);
+    go->GetTransform().SetPosition(position);
+    auto* body = go->AddComponent<engine::Rigidbody>();
+    body->SetMass(1);
+    auto* capsule = go->AddComponent<engine::CapsuleCollider>();
+    capsule->SetHeight(kCapsuleHeight);
+    capsule->SetRadius(kCapsuleRadius);
+    go->AddComponent<StateManager>()->groundLayerMask = engine::LayerMask::Of(kGroundLayer);
+    go->AddComponent<JumpManager>();
+    go->AddComponent<LadderControl>();
+    go->AddComponent<LadderContacts>();
+    auto* c = go->AddComponent<Controller>();
+    c->groundLayerMask = engine::LayerMask::Of(kGroundLayer);
+    auto* model = scene.CreateGameObject("model", &go->GetTransform());
+    model->AddComponent<engine::Animator>(RacerAnimatorController());
+    runners.push_back(c);
+    return c;
+  }
+
+  // Builds a ladder from start to finish with a trigger volume below its line, and an exit
+  // trigger around the finish end.
+  LadderPlatform* AddLadder(engine::Vector3 start, engine::Vector3 finish, float multiplier,
+                            engine::Vector3 triggerCenter, engine::Vector3 triggerSize,
+                            engine::Vector3 exitCenter, engine::Vector3 exitSize) {
+    auto* go = AddBox("ladder", triggerCenter, triggerSize, kDeviceLayer, true);
+    auto* ladder = go->AddComponent<LadderPlatform>();
+    ladder->startPosition = scene.CreateGameObject("ladderStart");
+    ladder->startPosition->GetTransform().SetPosition(start);
+    ladder->finishPosition = scene.CreateGameObject("ladderFinish");
+    ladder->finishPosition->GetTransform().SetPosition(finish);
+    ladder->ladderMultiplier = multiplier;
+    AddBox("ladderExit", exitCenter, exitSize, kDeviceLayer, true)->AddComponent<LadderExit>();
+    return ladder;
+  }
+
+  // Loads the scene, lets the skins set up, and starts the race for every runner.
+  void StartRace() {
+    scene.Step();
+    for (Controller* c : runners) c->isGamePlaying = true;
+  }
+
+  // A press of the primary pointer seen in the next frame, released the frame after.
+  void Tap() {
+    engine::Input::SimulatePointerDown({200, 300});
+    scene.Step();
+    engine::Input::SimulatePointerUp();
+  }
+
+  engine::Vector3 Velocity(const Controller* c) const { return c->GetRigidbody()->Velocity(); }
+  engine::Vector3 Position(const Controller* c) const { return c->GetTransform().Position(); }
+};
+
+}  // namespace race_test
