@@ -11,6 +11,12 @@ namespace {
 Scene* g_current = nullptr;
 constexpr double kClockSlack = 1e-9;  // absorbs rounding when the clock lands on a step boundary
 
+template <class F>
+void ForEachSystemIn(std::vector<std::unique_ptr<SceneSystem>>& systems, F&& f) {
+  // By index: a hook may create another system, which grows the list.
+  for (size_t i = 0; i < systems.size(); ++i) f(*systems[i]);
+}
+
 bool CallOrderLess(const Component* a, const Component* b) {
   const int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
   if (oa != ob) return oa < ob;
@@ -31,7 +37,7 @@ Scene::~Scene() {
   for (auto& r : std::vector(routines_)) KillRoutine(r);
   for (GameObject* root : RootObjects()) DestroyNow(root);
   FreeDead();
-  for (auto& s : systems_) s->OnSceneTeardown();
+  ForEachSystemIn(systems_, [&](SceneSystem& s) { s.OnSceneTeardown(); });
   routines_.clear();
   invokes_.clear();
   owned_.clear();
@@ -312,7 +318,7 @@ void Scene::PhysicsStep() {
   const std::vector<Component*> snapshot = components_;
   for (Component* c : snapshot)
     if (!c->destroyed_ && c->started_ && c->enabledCalled_) c->FixedUpdate();
-  for (auto& s : systems_) s->OnPhysicsStep(time_.fixedDeltaTime);
+  ForEachSystemIn(systems_, [&](SceneSystem& s) { s.OnPhysicsStep(time_.fixedDeltaTime); });
   ResumeRoutines(WaitKind::PhysicsStep);
   time_.inPhysicsStep = false;
 }
@@ -327,7 +333,7 @@ void Scene::Step() {
   t.deltaTime = std::min(unscaled, t.maximumDeltaTime) * t.timeScale;
   t.time += t.deltaTime;
 
-  for (auto& s : systems_) s->OnFrameBegin();
+  ForEachSystemIn(systems_, [&](SceneSystem& s) { s.OnFrameBegin(); });
   CollectCallOrder();
   RunPendingStarts();
 
@@ -342,19 +348,19 @@ void Scene::Step() {
   std::vector<Component*> snapshot = components_;
   for (Component* c : snapshot)
     if (!c->destroyed_ && c->started_ && c->enabledCalled_) c->Update();
-  for (auto& s : systems_) s->OnUpdate(t.deltaTime);
+  ForEachSystemIn(systems_, [&](SceneSystem& s) { s.OnUpdate(t.deltaTime); });
   ResumeRoutines(WaitKind::NextFrame);
   RunInvokes();
-  for (auto& s : systems_) s->OnAnimatorUpdate(t.deltaTime);
+  ForEachSystemIn(systems_, [&](SceneSystem& s) { s.OnAnimatorUpdate(t.deltaTime); });
 
   snapshot = components_;
   for (Component* c : snapshot)
     if (!c->destroyed_ && c->started_ && c->enabledCalled_) c->LateUpdate();
-  for (auto& s : systems_) s->OnLateUpdate();
-  for (auto& s : systems_) s->OnLayout();
-  for (auto& s : systems_) s->OnDraw();
+  ForEachSystemIn(systems_, [&](SceneSystem& s) { s.OnLateUpdate(); });
+  ForEachSystemIn(systems_, [&](SceneSystem& s) { s.OnLayout(); });
+  ForEachSystemIn(systems_, [&](SceneSystem& s) { s.OnDraw(); });
   ResumeRoutines(WaitKind::EndOfFrame);
-  for (auto& s : systems_) s->OnFrameEnd();
+  ForEachSystemIn(systems_, [&](SceneSystem& s) { s.OnFrameEnd(); });
   ProcessDestroys(false);
   FreeDead();
 }

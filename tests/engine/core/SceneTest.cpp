@@ -234,3 +234,27 @@ TEST(TransformTest, ParentingKeepsWorldPoseOrLocalValues) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+struct LateSystem : SceneSystem {
+  explicit LateSystem(Scene&) {}
+  int updates = 0;
+  void OnUpdate(float) override { ++updates; }
+};
+struct SpawningSystem : SceneSystem {
+  explicit SpawningSystem(Scene& s) : scene(s) {}
+  Scene& scene;
+  void OnUpdate(float) override { scene.System<LateSystem>(); }
+};
+
+TEST(SceneSystemTest, SystemCreatedInsideAHookJoinsTheFrameSafely) {
+  Scene scene;
+  scene.System<SpawningSystem>();
+  scene.Step(2);
+  EXPECT_EQ(scene.System<LateSystem>().updates, 2);  // created in frame 1, updated in both
+}
+
+}  // namespace
+}  // namespace engine
