@@ -9,6 +9,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
+#include "engine/render/Camera.h"
 #include "game/AILevels.h"
 #include "game/Level.h"
 #include "game/RaceInterfaceHooks.h"
@@ -29,8 +30,12 @@ constexpr const char* kLastPlayedBonusKey = "LastPlayedBonusLevelID";
 constexpr const char* kLastBonusLevelKey = "LastBonusLevelID";
 constexpr const char* kLastCompletedKey = "LastCompletedMapID";
 
-const RaceInterfaceHooks& Ui() {
-  return RaceInterfaceHooks::current.Value();
+const RaceInterfaceHooks& Ui() { return RaceInterfaceHooks::current.Value(); }
+
+// The race camera sits on the main camera.
+CameraFollower* RaceCamera() {
+  engine::Camera* main = engine::Camera::Main();
+  return main ? main->GetComponent<CameraFollower>() : nullptr;
 }
 
 std::string_view Trim(std::string_view s) {
@@ -105,12 +110,14 @@ void GameManager::InitGame() {
     FirebaseController::ShowRecordOnFinishUi = true;
   }
   defaultGameMode = gameMode;
+  if (lightSource)
+    lightSource->shadows =
+        FirebaseController::ShadowOnStatus ? engine::LightShadows::Soft : engine::LightShadows::None;
 
   lapCount = kRaceLapCount;
   Log::Info("lap count: " + ToText(lapCount) + " --- " + std::string(GameModeName(gameMode)));
 
-  if (auto* camera = GetScene().FindObjectOfType<CameraFollower>())
-    camera->ChangeZDistance(FirebaseController::CameraDistance);
+  if (auto* camera = RaceCamera()) camera->ChangeZDistance(FirebaseController::CameraDistance);
 
   if (FirebaseController::levelWinPoints->empty())
     FirebaseController::levelWinPoints = std::string(kDefaultWinPoints);

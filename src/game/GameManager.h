@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Static.h"
+#include "engine/render/Light.h"
 #include "game/LevelPlayerInfo.h"
 #include "race/FirebaseController.h"
 
@@ -42,6 +43,7 @@ class GameManager : public engine::Behaviour {
   std::vector<engine::PrefabRef> levels;           // a map index is a position here
   std::vector<engine::PrefabRef> marketingLevels;  // appended on the debug panel's request
   std::vector<Controller*> players;                // every racer; the player's runner first
+  engine::Light* lightSource = nullptr;            // main light; shadows set at set-up
   bool MapRecordDebugBuild = false;
 
   // --- State ---

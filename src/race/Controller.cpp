@@ -77,7 +77,7 @@ void Controller::SetupCharacterSkin() {
   if (characterIndex >= 0 && characterIndex < static_cast<int>(characters.size()))
     activeCharacter = characters[characterIndex];
   if (activeCharacter) {
-    activeCharacter->SetActiveCharacter();
+    activeCharacter->SetActiveCharacter(nullptr);
     animator = activeCharacter->GetAnim();
   }
   if (!animator) animator = GetGameObject().GetComponentInChildren<engine::Animator>();

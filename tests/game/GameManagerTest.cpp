@@ -14,6 +14,8 @@
 #include "game/GameManager.h"
 #include "game/RaceInterfaceHooks.h"
 #include "game/SeasonProgress.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "race/CameraFollower.h"
 #include "race/Controller.h"
 #include "race/FirebaseController.h"
@@ -99,11 +101,17 @@ TEST_F(DirectorFixture, StartNumbersTheRacersInListOrder) {
 }
 
 TEST_F(DirectorFixture, SetUpReadsTheTunableValuesAndLogsThem) {
-  auto* camera = scene.CreateGameObject("camera")->AddComponent<CameraFollower>();
+  auto* cameraObject = scene.CreateGameObject("camera");
+  cameraObject->SetTag("MainCamera");
+  cameraObject->AddComponent<engine::Camera>();
+  auto* camera = cameraObject->AddComponent<CameraFollower>();
+  auto* light = scene.CreateGameObject("light")->AddComponent<engine::Light>();
   FirebaseController::levelInfoJson =
       std::string(R"({"levelInfos":[{"mapID":3,"playerCount":5}]})");
   MakeDirector();
+  director->lightSource = light;
   director->LoadingFinished();
+  EXPECT_EQ(light->shadows, engine::LightShadows::Soft);
   EXPECT_EQ(director->gameMode, GameMode::battleRoyale);
   EXPECT_EQ(director->activePlayerCount, 4);
   EXPECT_EQ(director->lapCount, 3);
