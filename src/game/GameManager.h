@@ -105,6 +105,21 @@ class GameManager : public engine::Behaviour {
   void SetLastCompletedMapID(int mapIndex);
   void AddCompletedMapIDsToPrefs(int mapIndex);
 
+  // --- Finish actions, map selector and debug links (GameManagerFinishActions.cpp) ---
+  // The player's choice on the finish panel: an advert or the rating prompt where due, then
+  // the next search or the main menu.
+  void SetUserActionOnFinish(FinishAction action);
+  // Map index of the first map of mapList not completed yet; 0 when all are.
+  int GetCurrentMapID() const;
+  void GoToFirstMap();
+  void GoToNextMap();
+  void GoToPreviousMap();
+  void GoToLastMap();
+  void CombineMarketingLevelsAndNormalLevels();
+  void AddGoldForSettings();
+  void GoToPP();
+  void ChangeScene(int sceneIndex);
+
   // --- Accessors ---
   int GetPlayerCountOnBattleRoyale(int mapNumber) const;
   int GetWinCount(int season) const { return WinCountFor(levelWinPoints, season); }
