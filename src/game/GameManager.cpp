@@ -30,7 +30,9 @@ constexpr const char* kLastPlayedBonusKey = "LastPlayedBonusLevelID";
 constexpr const char* kLastBonusLevelKey = "LastBonusLevelID";
 constexpr const char* kLastCompletedKey = "LastCompletedMapID";
 
-const RaceInterfaceHooks& Ui() { return RaceInterfaceHooks::current.Value(); }
+const RaceInterfaceHooks& Ui() {
+  return RaceInterfaceHooks::current.Value();
+}
 
 // The race camera sits on the main camera.
 CameraFollower* RaceCamera() {
@@ -111,8 +113,8 @@ void GameManager::InitGame() {
   }
   defaultGameMode = gameMode;
   if (lightSource)
-    lightSource->shadows =
-        FirebaseController::ShadowOnStatus ? engine::LightShadows::Soft : engine::LightShadows::None;
+    lightSource->shadows = FirebaseController::ShadowOnStatus ? engine::LightShadows::Soft
+                                                              : engine::LightShadows::None;
 
   lapCount = kRaceLapCount;
   Log::Info("lap count: " + ToText(lapCount) + " --- " + std::string(GameModeName(gameMode)));

@@ -13,12 +13,12 @@ class CharacterBase : public engine::Behaviour {
   ENGINE_COMPONENT(CharacterBase)
  public:
   // --- Settings ---
-  int id = 0;                                // character id of this skin
-  engine::GameObject* stepFx = nullptr;      // running-step effect
-  engine::GameObject* slideFx = nullptr;     // sliding effect
-  engine::GameObject* crown = nullptr;       // leader icon
-  engine::GameObject* skull = nullptr;       // icon of the racer in last place
-  engine::TextMesh* rankField = nullptr;     // the rank number; its parent turns with the icons
+  int id = 0;                             // character id of this skin
+  engine::GameObject* stepFx = nullptr;   // running-step effect
+  engine::GameObject* slideFx = nullptr;  // sliding effect
+  engine::GameObject* crown = nullptr;    // leader icon
+  engine::GameObject* skull = nullptr;    // icon of the racer in last place
+  engine::TextMesh* rankField = nullptr;  // the rank number; its parent turns with the icons
 
   void Awake() override;
 

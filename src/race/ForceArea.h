@@ -12,5 +12,6 @@ class ForceArea : public engine::Behaviour {
   float jumpMultiplier = 1;
   bool disableWallDirection = false;  // handed to the racer as its wall-reversal flag
 
+  void Start() override;
   void ApplyAreaForce(Controller& racer) const;
 };

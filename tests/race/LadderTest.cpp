@@ -103,7 +103,11 @@ TEST_F(LadderScene, EntryIsRefusedFromAboveTooCloseAndFromTheLastPlatform) {
       {"no interaction", {10, kLineY - 2, 0}, false, false, false, 0},
       {"came from this ladder", {10, kLineY - 2, 0}, true, true, false, 0},
       {"two below the line", {10, kLineY - 2, 0}, true, false, true, kLineY - 0.9f},
-      {"below and in front of the line", {10, kLineY - 2, 1.5f}, true, false, true,
+      {"below and in front of the line",
+       {10, kLineY - 2, 1.5f},
+       true,
+       false,
+       true,
        kLineY - 0.9f * 0.8f},
   };
   for (const Case& k : cases) {
