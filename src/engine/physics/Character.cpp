@@ -221,16 +221,26 @@ CollisionFlags PhysicsWorld::Impl::Move(CharacterController& cc, Vector3 motion)
   const float stepUp =
       (cc.isGrounded_ && moveSideways && vertical <= 0) ? std::max(0.0f, s.stepOffset) : 0.0f;
 
-  float climbed = 0;
-  const float upDistance = stepUp + std::max(vertical, 0.0f);
-  if (upDistance > 0) {
-    const float before = pos.y();
-    slide(up * upDistance, Pass::Up, vertical > 0);
-    climbed = pos.y() - before;
-  }
-  if (moveSideways) slide(horizontal, Pass::Side, true);
-  const float downDistance = (vertical > 0 ? 0.0f : climbed) + std::max(-vertical, 0.0f);
-  if (downDistance > 0) slide(-up * downDistance, Pass::Down, true);
+  const btVector3 moveStart = pos;
+  auto attempt = [&](float stepUp) {
+    pos = moveStart;
+    setPos(pos);
+    hitCount = 0;
+    flags = CollisionFlags::None;
+    float climbed = 0;
+    const float upDistance = stepUp + std::max(vertical, 0.0f);
+    if (upDistance > 0) {
+      const float before = pos.y();
+      slide(up * upDistance, Pass::Up, vertical > 0);
+      climbed = pos.y() - before;
+    }
+    if (moveSideways) slide(horizontal, Pass::Side, true);
+    const float downDistance = (vertical > 0 ? 0.0f : climbed) + std::max(-vertical, 0.0f);
+    return downDistance > 0 && slide(-up * downDistance, Pass::Down, true);
+  };
+  // A step up that does not end on walkable ground (an edge too high, a steep face) is taken
+  // back, and the move made again at floor level.
+  if (!attempt(stepUp) && stepUp > 0) attempt(0);
 
   // Commit: the transform moves now, so queries and hit handlers see the new place.
   const Vector3 delta = FromBt(pos - start);

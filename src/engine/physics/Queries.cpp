@@ -22,6 +22,7 @@ constexpr float kStartDistance = 1e-4f;    // m; sweep hits this close to the st
                                            // overlaps at the start and are skipped
 constexpr float kWorldPad = 1.0f;          // m past the world's bounds for unlimited casts
 constexpr float kMinCastExtent = 1e-4f;    // m; zero box half extents are this thin
+constexpr float kQueryBoxMargin = 1e-3f;   // m; rounding of swept boxes
 
 bool Finite(const btVector3& v) {
   return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
@@ -526,9 +527,12 @@ bool PhysicsWorld::BoxCast(Vector3 center, Vector3 halfExtents, Quaternion orien
   const float extent = he.Magnitude();
   return DoSweep(w, CastKind::Box, center, orientation, direction, maxDistance, extent, layerMask,
                  q, hit, [&]() -> const btConvexShape& {
-                   return w.queryBox.emplace(btVector3(std::max(he.x, kMinCastExtent),
-                                                       std::max(he.y, kMinCastExtent),
-                                                       std::max(he.z, kMinCastExtent)));
+                   btBoxShape& box = w.queryBox.emplace(btVector3(std::max(he.x, kMinCastExtent),
+                                                                  std::max(he.y, kMinCastExtent),
+                                                                  std::max(he.z, kMinCastExtent)));
+                   // A sharp box: the default margin rounds its corners by centimetres.
+                   box.setMargin(std::min(box.getMargin(), kQueryBoxMargin));
+                   return box;
                  });
 }
 

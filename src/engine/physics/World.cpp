@@ -10,8 +10,10 @@ namespace engine {
 using namespace detail;
 
 namespace {
-constexpr float kMinMass = 1e-7f;                 // kg; a body never gets an infinite inverse mass
-constexpr float kMinExtent = 1e-4f;               // m; degenerate shapes are this thin instead
+constexpr float kMinMass = 1e-7f;    // kg; a body never gets an infinite inverse mass
+constexpr float kMinExtent = 1e-4f;  // m; degenerate shapes are this thin instead
+// m; Bullet rounds box edges by the margin in sweeps and contacts; its default 0.04 shows.
+constexpr float kBoxMargin = 0.01f;
 constexpr float kSleepLinear = 0.1f;              // m/s below which a body may fall asleep
 constexpr float kSleepAngular = 0.1f;             // rad/s
 constexpr float kContactReportDistance = 0.005f;  // m; solid contacts closer than this count
@@ -455,7 +457,9 @@ void PhysicsWorld::Impl::BuildCollider(ColliderRec& r) {
                          std::max(kMinExtent, std::fabs(d.size.y) * 0.5f * s.y),
                          std::max(kMinExtent, std::fabs(d.size.z) * 0.5f * s.z));
       r.halfExtents = he;
-      r.shape = std::make_unique<btBoxShape>(he);
+      auto box = std::make_unique<btBoxShape>(he);
+      box->setMargin(std::min(kBoxMargin, box->getMargin()));
+      r.shape = std::move(box);
       break;
     }
     case ShapeKind::Sphere: {
@@ -784,7 +788,7 @@ void PhysicsWorld::Impl::Sync() {
         rebuild = true;
         continue;
       }
-      if (b->transform->ChangeStamp() != b->stamp) PlaceBody(*b, false);
+      const bool bodyMoved = b->transform->ChangeStamp() != b->stamp;
       bool childMoved = false;
       for (ColliderRec* c : b->children) {
         if (c->transform->ChangeStamp() == c->stamp) continue;
@@ -802,10 +806,12 @@ void PhysicsWorld::Impl::Sync() {
         c->stamp = c->transform->ChangeStamp();
         childMoved = true;
       }
-      if (childMoved && !b->dirty) {
-        b->compound->recalculateLocalAabb();
+      if (b->dirty) continue;
+      if (childMoved) b->compound->recalculateLocalAabb();
+      if (bodyMoved)
+        PlaceBody(*b, false);
+      else if (childMoved)
         world->updateSingleAabb(b->body.get());
-      }
     }
     for (auto& c : colliders) {
       if (!c->object) continue;
@@ -1083,7 +1089,7 @@ void PhysicsWorld::Impl::ForRecipients(Collider& self, F&& call) {
   ++recipientDepth;
   for (size_t i = 0; i < recipientStack[recipientDepth - 1].size(); ++i) {
     Component* c = recipientStack[recipientDepth - 1][i].Get();
-    if (!c || !c->GetGameObject().ActiveInHierarchy()) continue;
+    if (!c || c->GetGameObject().IsDestroyed() || !c->GetGameObject().ActiveInHierarchy()) continue;
     call(*c);
   }
   --recipientDepth;

@@ -1,0 +1,167 @@
+// Trigger and collision calls: sequences, recipients, and what ends a contact.
+#include "PhysicsTestUtil.h"
+
+namespace engine::test {
+namespace {
+
+class ContactTest : public PhysicsTest {
+ protected:
+  // A trigger box at x = 5 and a ball body moving through it along +x at 10 m/s.
+  void SetUpPass() {
+    trigger = Box("Gate", {5, 0, 0}, {1, 2, 2});
+    trigger->SetIsTrigger(true);
+    gateLog = trigger->GetGameObject().AddComponent<ContactLog>();
+    ball = Object("Ball", {0, 0, 0});
+    ball->AddComponent<SphereCollider>()->SetRadius(0.25f);
+    body = ball->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    ballLog = ball->AddComponent<ContactLog>();
+    body->SetVelocity({10, 0, 0});
+  }
+  BoxCollider* trigger = nullptr;
+  ContactLog* gateLog = nullptr;
+  GameObject* ball = nullptr;
+  Rigidbody* body = nullptr;
+  ContactLog* ballLog = nullptr;
+};
+
+TEST_F(ContactTest, BodyPassingThroughATriggerEntersStaysAndExits) {
+  SetUpPass();
+  std::vector<std::string> gateSeq;
+  for (int i = 0; i < 60; ++i) StepPhysics();
+  // The ball overlaps the gate while its centre is in [4.25, 5.75] (0.2 m per step).
+  ASSERT_FALSE(ballLog->events.empty());
+  EXPECT_EQ(ballLog->events.front(), "TriggerEnter:Gate");
+  EXPECT_EQ(ballLog->events.back(), "TriggerExit:Gate");
+  EXPECT_EQ(ballLog->Count("TriggerEnter"), 1);
+  EXPECT_EQ(ballLog->Count("TriggerExit"), 1);
+  EXPECT_GE(ballLog->Count("TriggerStay"), 5);
+  EXPECT_LE(ballLog->Count("TriggerStay"), 8);
+  for (size_t i = 1; i + 1 < ballLog->events.size(); ++i)
+    EXPECT_EQ(ballLog->events[i], "TriggerStay:Gate");
+  // The gate sees the same sequence with the ball as the other side.
+  ASSERT_EQ(gateLog->events.size(), ballLog->events.size());
+  EXPECT_EQ(gateLog->events.front(), "TriggerEnter:Ball");
+  EXPECT_EQ(gateLog->events.back(), "TriggerExit:Ball");
+}
+
+TEST_F(ContactTest, SwitchedOffComponentsStillGetCallsInactiveObjectsDoNot) {
+  SetUpPass();
+  ballLog->SetEnabled(false);
+  StepPhysics(25);  // well inside
+  EXPECT_EQ(ballLog->Count("TriggerEnter"), 1);
+  EXPECT_GT(ballLog->Count("TriggerStay"), 0);
+  // Deactivating the ball inside the gate ends the contact: the gate hears the exit at once,
+  // the inactive ball nothing.
+  const size_t before = ballLog->events.size();
+  ball->SetActive(false);
+  EXPECT_EQ(gateLog->events.back(), "TriggerExit:Ball");
+  StepPhysics(3);
+  EXPECT_EQ(ballLog->events.size(), before);
+  EXPECT_EQ(gateLog->events.back(), "TriggerExit:Ball");
+  // Back on inside the gate: a fresh enter.
+  body->SetPosition({5, 0, 0});
+  ball->SetActive(true);
+  StepPhysics();
+  EXPECT_EQ(gateLog->events.back(), "TriggerEnter:Ball");
+}
+
+TEST_F(ContactTest, DestroyedObjectSendsExit) {
+  SetUpPass();
+  StepPhysics(25);
+  EXPECT_EQ(gateLog->events.back(), "TriggerStay:Ball");
+  scene.Destroy(ball);
+  scene.Step();
+  EXPECT_EQ(gateLog->events.back(), "TriggerExit:Ball");
+  const size_t n = gateLog->events.size();
+  StepPhysics(3);
+  EXPECT_EQ(gateLog->events.size(), n);
+}
+
+TEST_F(ContactTest, KinematicBodiesAndCharactersFireTriggersStaticsDoNot) {
+  BoxCollider* gate = Box("Gate", {0, 0, 0}, {2, 2, 2});
+  gate->SetIsTrigger(true);
+  auto* log = gate->GetGameObject().AddComponent<ContactLog>();
+  GameObject* k = Object("Kinematic", {0, 0, 0});
+  k->AddComponent<SphereCollider>();
+  k->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  Box("Static", {0.5f, 0, 0});
+  Object("Character", {0, -1, 0})->AddComponent<CharacterController>();
+  StepPhysics();
+  EXPECT_EQ(log->Count("TriggerEnter"), 2);
+  EXPECT_EQ(log->events[0], "TriggerEnter:Kinematic");
+  EXPECT_EQ(log->events[1], "TriggerEnter:Character");
+}
+
+TEST_F(ContactTest, CollisionEnterStayExitWithContacts) {
+  Floor();
+  auto* floorLog = scene.Find("Floor")->AddComponent<ContactLog>();
+  GameObject* crate = Object("Crate", {0, 1, 0});
+  crate->AddComponent<BoxCollider>();
+  auto* rb = crate->AddComponent<Rigidbody>();
+  auto* log = crate->AddComponent<ContactLog>();
+  int steps = 0;
+  while (log->events.empty() && steps < 100) {
+    StepPhysics();
+    ++steps;
+  }
+  ASSERT_EQ(log->events.size(), 1u);
+  EXPECT_EQ(log->events[0], "CollisionEnter:Floor");
+  const Collision& enter = log->collisions[0];
+  EXPECT_EQ(enter.gameObject->Name(), "Floor");
+  EXPECT_EQ(enter.rigidbody, nullptr);
+  EXPECT_GT(enter.relativeVelocity.y, 1.0f);  // the floor comes up at the falling crate
+  ASSERT_GT(enter.contactCount, 0);
+  for (const ContactPoint& c : enter.Contacts()) {
+    EXPECT_NEAR(c.normal.y, 1, 1e-3f);  // from the floor towards the crate
+    EXPECT_NEAR(c.point.y, 0, 0.02f);
+    EXPECT_EQ(c.thisCollider, crate->GetComponent<Collider>());
+  }
+  EXPECT_EQ(floorLog->events[0], "CollisionEnter:Crate");
+  EXPECT_NEAR(floorLog->collisions[0].Contacts()[0].normal.y, -1, 1e-3f);
+  EXPECT_EQ(floorLog->collisions[0].rigidbody, rb);
+  StepPhysics(10);
+  EXPECT_EQ(log->Count("CollisionStay"), 10);
+  rb->SetPosition({0, 5, 0});
+  StepPhysics();
+  EXPECT_EQ(log->events.back(), "CollisionExit:Floor");
+  EXPECT_EQ(floorLog->events.back(), "CollisionExit:Crate");
+}
+
+TEST_F(ContactTest, CallsReachTheBodyObjectFromAChildCollider) {
+  GameObject* gate = Object("Gate", {0, 0, 0});
+  gate->AddComponent<BoxCollider>()->SetIsTrigger(true);
+  GameObject* runner = Object("Runner", {0, 0, 0});
+  runner->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  auto* runnerLog = runner->AddComponent<ContactLog>();
+  GameObject* foot = Object("Foot", {0, 0, 0}, &runner->GetTransform());
+  foot->AddComponent<SphereCollider>();
+  auto* footLog = foot->AddComponent<ContactLog>();
+  StepPhysics();
+  EXPECT_EQ(runnerLog->events, std::vector<std::string>{"TriggerEnter:Gate"});
+  EXPECT_EQ(footLog->events, std::vector<std::string>{"TriggerEnter:Gate"});
+}
+
+// Switches itself back on from a contact call, as some level objects do.
+class Reenabler : public Behaviour {
+  ENGINE_COMPONENT(Reenabler)
+
+ public:
+  int calls = 0;
+  void OnTriggerEnter(Collider&) override {
+    ++calls;
+    SetEnabled(true);
+  }
+};
+
+TEST_F(ContactTest, DisabledComponentCanSwitchItselfOn) {
+  SetUpPass();
+  auto* r = ball->AddComponent<Reenabler>();
+  r->SetEnabled(false);
+  StepPhysics(25);
+  EXPECT_EQ(r->calls, 1);
+  EXPECT_TRUE(r->Enabled());
+}
+
+}  // namespace
+}  // namespace engine::test
