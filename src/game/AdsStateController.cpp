@@ -43,7 +43,10 @@ engine::Routine AdsStateController::FetchAdsState() {
     co_return;
   }
   auto request = HttpRequest::Get(stateLink, {.timeoutSeconds = requestTimeoutSeconds});
-  co_await engine::wait::Until([request] { return request->Done(); });
+  // The wait is a named local: g++ 12 destroys temporaries of a co_await operand twice, which
+  // would drop a reference to the request while it is still in use.
+  auto answered = engine::wait::Until([r = request.get()] { return r->Done(); });
+  co_await answered;
   Apply(request->Response());
 }
 

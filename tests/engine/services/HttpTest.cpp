@@ -117,10 +117,12 @@ struct Fetcher : Behaviour {
 
   Routine Fetch() {
     auto req = HttpRequest::Get(url, {.timeoutSeconds = kShortTimeout});
-    co_await wait::Until([this, req] {
+    // A named wait: g++ 12 destroys temporaries of a co_await operand twice.
+    auto answered = wait::Until([this, r = req.get()] {
       ++framesWaited;
-      return req->Done();
+      return r->Done();
     });
+    co_await answered;
     response = req->Response();
     finished = true;
   }
