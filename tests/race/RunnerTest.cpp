@@ -1,5 +1,6 @@
 // The racer in a code-built scene: running, jumps and double jumps, the jump refusal rules,
 // climbing and sliding down walls, wall jumps, and the racer's own force and speed rules.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -104,8 +105,12 @@ TEST_F(RaceScene, AiRunnerIgnoresTapsAndHasNoJumpInTheAir) {
   EXPECT_FALSE(c->GetDoubleJump());
   scene.Step(10);
   Tap();
-  scene.Step(3);
-  EXPECT_EQ(c->GetState(), PlayerState::OnGround);
+  float highestRise = 0;
+  for (int i = 0; i < 10; ++i) {
+    scene.Step();
+    highestRise = std::max(highestRise, Velocity(c).y);
+  }
+  EXPECT_LT(highestRise, 1.0f);  // a jump would rise at about jumpPower
   EXPECT_GE(brain->updates, 10);
 }
 
