@@ -109,7 +109,7 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController* cc, Vector3 disp
 CollisionFlags PhysicsWorld::Impl::Move(CharacterController& cc, Vector3 motion) {
   if (!std::isfinite(motion.x) || !std::isfinite(motion.y) || !std::isfinite(motion.z))
     return CollisionFlags::None;
-  Sync();
+  QuerySync();
   ColliderRec* self = cc.rec_;
   if (!self || !self->object || !self->sweepShape) return CollisionFlags::None;
   const CharacterControllerSettings& s = cc.settings_;

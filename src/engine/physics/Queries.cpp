@@ -123,8 +123,9 @@ struct MeshRay : btTriangleRaycastCallback {
   }
 };
 
+// The layer is read from the object, so a layer change needs no pick-up before a query.
 bool Accept(const ColliderRec& r, uint32_t mask, bool triggers) {
-  return ((mask >> r.layer) & 1u) && (!r.trigger || triggers);
+  return ((mask >> (r.collider->GetGameObject().Layer() & 31)) & 1u) && (!r.trigger || triggers);
 }
 }  // namespace
 
@@ -442,7 +443,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
     RecordCast(CastKind::Ray, origin, direction, 0, layerMask, nullptr, false);
     return false;
   }
-  w.Sync();
+  w.QuerySync();
   d.normalize();
   const float length = w.ClipLength(o, d, maxDistance, 0);
   const bool found = w.RayQuery(o, d, length, layerMask, w.Triggers(q), false, nullptr) > 0;
@@ -463,7 +464,7 @@ int PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistanc
     RecordCast(CastKind::Ray, origin, direction, 0, layerMask, nullptr, false);
     return 0;
   }
-  w.Sync();
+  w.QuerySync();
   d.normalize();
   const float length = w.ClipLength(o, d, maxDistance, 0);
   const int n = w.RayQuery(o, d, length, layerMask, w.Triggers(q), true, nullptr);
@@ -489,7 +490,7 @@ bool DoSweep(PhysicsWorld::Impl& w, CastKind kind, Vector3 origin, Quaternion ro
     RecordCast(kind, origin, direction, 0, mask, nullptr, false);
     return false;
   }
-  w.Sync();
+  w.QuerySync();
   d.normalize();
   const float length = w.ClipLength(o, d, maxDistance, extent);
   const btConvexShape& shape = make();
@@ -560,7 +561,7 @@ int PhysicsWorld::OverlapSphere(Vector3 center, float radius, uint32_t layerMask
   if (out) out->clear();
   if (!Finite(center) || !std::isfinite(radius) || radius < 0) return 0;
   Impl& w = *impl_;
-  w.Sync();
+  w.QuerySync();
   auto& s = w.querySphere.emplace(std::max(radius, kMinCastExtent));
   return w.Overlap(s, btTransform(btQuaternion::getIdentity(), ToBt(center)), layerMask,
                    w.Triggers(q), out);
@@ -576,7 +577,7 @@ int PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion ori
   if (!Finite(btVector3(rot.x(), rot.y(), rot.z())) || !std::isfinite(rot.w())) return 0;
   rot = rot.length2() > 1e-12f ? rot.normalized() : btQuaternion::getIdentity();
   Impl& w = *impl_;
-  w.Sync();
+  w.QuerySync();
   auto& s =
       w.queryBox.emplace(btVector3(std::max(he.x, kMinCastExtent), std::max(he.y, kMinCastExtent),
                                    std::max(he.z, kMinCastExtent)));
@@ -591,7 +592,7 @@ int PhysicsWorld::OverlapCapsule(Vector3 p0, Vector3 p1, float radius, uint32_t 
   if (!Finite(p0) || !std::isfinite(len) || !std::isfinite(radius) || radius < 0) return 0;
   if (len < kMinCastExtent) return OverlapSphere(p0, radius, layerMask, q, out);
   Impl& w = *impl_;
-  w.Sync();
+  w.QuerySync();
   const Quaternion rot = Quaternion::FromToRotation(Vector3::Up(), axis / len);
   auto& s = w.queryCapsule.emplace(std::max(radius, kMinCastExtent), len);
   return w.Overlap(s, btTransform(ToBt(rot), ToBt((p0 + p1) * 0.5f)), layerMask, w.Triggers(q),
@@ -605,7 +606,7 @@ bool PhysicsWorld::ColliderRaycast(const Collider* c, Vector3 origin, Vector3 di
   btVector3 d = ToBt(direction);
   const btVector3 o = ToBt(origin);
   if (!c->rec_ || !w.QueryValid(o, d, maxDistance)) return false;
-  w.Sync();
+  w.QuerySync();
   d.normalize();
   const float length =
       std::isfinite(maxDistance) ? maxDistance : w.ClipLength(o, d, maxDistance, 0);

@@ -154,6 +154,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
   gCalculateCombinedRestitutionCallback = &CombinedRestitution;
   builtMatrix = LayerMatrixSetting();
   recipientStack.resize(4);
+  clock = std::make_unique<GameObject>(o.GetScene(), "physics change clock");
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -354,7 +355,7 @@ void PhysicsWorld::JointChanged(Joint* j) {
 }
 
 Bounds PhysicsWorld::ColliderBounds(const Collider* c) const {
-  impl_->Sync();
+  impl_->QuerySync();
   const ColliderRec* r = c->rec_;
   if (!r || !r->shape) return Bounds{c->GetTransform().Position(), Vector3::Zero()};
   btVector3 mn, mx;
@@ -832,6 +833,22 @@ void PhysicsWorld::Impl::Sync() {
     if (!rebuild) break;
     anyDirty = true;
   }
+  clock->GetTransform().SetLocalPosition(Vector3{});
+  syncedClock = clock->GetTransform().ChangeStamp();
+}
+
+void PhysicsWorld::Impl::QuerySync() {
+  if (!anyDirty && !bindingsDirty && builtMatrix == LayerMatrixSetting()) {
+    // Every transform change takes a fresh stamp from one clock: if ours is the next one, no
+    // transform changed since the last pick-up. Layers are read live by the queries.
+    clock->GetTransform().SetLocalPosition(Vector3{});
+    const uint64_t now = clock->GetTransform().ChangeStamp();
+    if (now == syncedClock + 1) {
+      syncedClock = now;
+      return;
+    }
+  }
+  Sync();
 }
 
 // --- Stepping ---

@@ -1,0 +1,165 @@
+// Physics layer costs: line casts among 200 boxes, against the same rays cast straight into a
+// bare Bullet world, and one physics step of 30 capsule bodies running over boxes.
+#include <benchmark/benchmark.h>
+#include <btBulletCollisionCommon.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace {
+using namespace engine;
+
+constexpr int kBoxes = 200;
+constexpr int kCastsPerIteration = 1000;  // the character kit's worst case per physics step
+
+struct BoxSpec {
+  Vector3 center, size;
+};
+struct LineSpec {
+  Vector3 start, end;
+};
+
+// Boxes scattered over a 100 x 20 x 100 m block; the same seed for every benchmark.
+std::vector<BoxSpec> MakeBoxes() {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> x(-50, 50), y(0, 20), s(0.5f, 4.0f);
+  std::vector<BoxSpec> out;
+  for (int i = 0; i < kBoxes; ++i)
+    out.push_back({{x(rng), y(rng), x(rng)}, {s(rng), s(rng), s(rng)}});
+  return out;
+}
+
+// Short probes like the kit's: 1 to 5 m lines starting around the boxes.
+std::vector<LineSpec> MakeLines() {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> x(-50, 50), y(0, 20), d(-1, 1), len(1, 5);
+  std::vector<LineSpec> out;
+  for (int i = 0; i < kCastsPerIteration; ++i) {
+    const Vector3 a{x(rng), y(rng), x(rng)};
+    const Vector3 dir = Vector3{d(rng), d(rng), d(rng)}.Normalized();
+    out.push_back({a, a + dir * len(rng)});
+  }
+  return out;
+}
+
+void SetPerCast(benchmark::State& state, int hits) {
+  state.SetItemsProcessed(state.iterations() * kCastsPerIteration);
+  state.counters["per_cast"] =
+      benchmark::Counter(kCastsPerIteration, benchmark::Counter::kIsIterationInvariantRate |
+                                                 benchmark::Counter::kInvert);
+  state.counters["hits"] = hits;
+}
+
+void BM_LinecastLayer(benchmark::State& state) {
+  Scene scene;
+  scene.Load();
+  for (const BoxSpec& b : MakeBoxes()) {
+    GameObject* go = scene.CreateGameObject("Box");
+    go->GetTransform().SetPosition(b.center);
+    go->AddComponent<BoxCollider>()->SetSize(b.size);
+  }
+  const auto lines = MakeLines();
+  RaycastHit hit;
+  int hits = 0;
+  for (auto _ : state) {
+    hits = 0;
+    for (const LineSpec& l : lines) hits += Physics::Linecast(l.start, l.end, hit);
+    benchmark::DoNotOptimize(hit);
+  }
+  SetPerCast(state, hits);
+}
+BENCHMARK(BM_LinecastLayer);
+
+void BM_LinecastBareBullet(benchmark::State& state) {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher(&config);
+  btDbvtBroadphase broadphase;
+  btCollisionWorld world(&dispatcher, &broadphase, &config);
+  std::vector<std::unique_ptr<btBoxShape>> shapes;
+  std::vector<std::unique_ptr<btCollisionObject>> objects;
+  for (const BoxSpec& b : MakeBoxes()) {
+    shapes.push_back(
+        std::make_unique<btBoxShape>(btVector3(b.size.x * 0.5f, b.size.y * 0.5f, b.size.z * 0.5f)));
+    auto o = std::make_unique<btCollisionObject>();
+    o->setCollisionShape(shapes.back().get());
+    o->getWorldTransform().setOrigin(btVector3(b.center.x, b.center.y, b.center.z));
+    world.addCollisionObject(o.get());
+    objects.push_back(std::move(o));
+  }
+  world.updateAabbs();
+  const auto lines = MakeLines();
+  int hits = 0;
+  for (auto _ : state) {
+    hits = 0;
+    for (const LineSpec& l : lines) {
+      const btVector3 a(l.start.x, l.start.y, l.start.z), b(l.end.x, l.end.y, l.end.z);
+      btCollisionWorld::ClosestRayResultCallback cb(a, b);
+      world.rayTest(a, b, cb);
+      hits += cb.hasHit();
+      benchmark::DoNotOptimize(cb.m_hitPointWorld);
+    }
+  }
+  SetPerCast(state, hits);
+  for (auto& o : objects) world.removeCollisionObject(o.get());
+}
+BENCHMARK(BM_LinecastBareBullet);
+
+// 30 frictionless, rotation-frozen runner capsules at 6 m/s along a floor of 2 m boxes with
+// gaps, so they keep landing, running and dropping.
+void BM_Step30Capsules(benchmark::State& state) {
+  constexpr int kRunners = 30;
+  constexpr int kFloorBoxes = 150;
+  constexpr float kStep = 0.02f;
+  constexpr int kStepsPerLap = 1000;  // then every runner is put back at the start
+  Scene scene;
+  scene.Load();
+  for (int i = 0; i < kFloorBoxes; ++i) {
+    GameObject* go = scene.CreateGameObject("Floor");
+    go->GetTransform().SetPosition({i * 2.2f, -0.5f + 0.1f * (i % 3), 0});
+    go->AddComponent<BoxCollider>()->SetSize({2, 1, 12});
+  }
+  std::vector<Rigidbody*> runners;
+  for (int i = 0; i < kRunners; ++i) {
+    GameObject* go = scene.CreateGameObject("Runner");
+    auto* c = go->AddComponent<CapsuleCollider>();
+    c->SetRadius(0.3f);
+    c->SetHeight(1.6f);
+    c->SetMaterial(PhysicMaterial::Frictionless());
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->SetConstraints(RigidbodyConstraints::FreezeRotation |
+                       RigidbodyConstraints::FreezePositionZ);
+    runners.push_back(rb);
+  }
+  PhysicsWorld& world = scene.System<PhysicsWorld>();
+  auto reset = [&] {
+    for (int i = 0; i < kRunners; ++i) {
+      runners[i]->SetPosition({0.5f * (i % 10), 1.0f + 2.0f * (i / 10), -5.0f + 0.35f * i});
+      runners[i]->SetVelocity({6, 0, 0});
+    }
+  };
+  reset();
+  int step = 0;
+  for (auto _ : state) {
+    if (++step % kStepsPerLap == 0) {
+      state.PauseTiming();
+      reset();
+      state.ResumeTiming();
+    }
+    for (Rigidbody* rb : runners) {
+      const Vector3 v = rb->Velocity();
+      rb->SetVelocity({6, v.y, 0});
+    }
+    world.Simulate(kStep);
+  }
+  benchmark::DoNotOptimize(runners[0]->Position());
+}
+BENCHMARK(BM_Step30Capsules);
+
+}  // namespace
