@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 
@@ -114,11 +115,25 @@ inline Awaiter Seconds(float s) { return {WaitKind::Seconds, s, {}}; }
 inline Awaiter Realtime(float s) { return {WaitKind::Realtime, s, {}}; }
 inline Awaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
 inline Awaiter PhysicsStep() { return {WaitKind::PhysicsStep, 0, {}}; }
+// g++ 12 destroys temporaries inside a co_await operand twice. A condition written in place,
+// `co_await wait::Until([this] {...})`, is such a temporary, so it may capture only what has a
+// trivial destructor (this, pointers, references, numbers). To keep an owning capture alive,
+// name the wait first: `auto w = wait::Until([p = shared] {...}); co_await w;`.
+template <class F>
+constexpr bool kSafeWaitCondition =
+    std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::decay_t<F>>;
+
 // Waits while the condition returns true; goes on in the first later frame in which it is false.
-inline Awaiter While(std::function<bool()> c) { return {WaitKind::While, 0, std::move(c)}; }
+template <class F>
+Awaiter While(F&& c) {
+  static_assert(kSafeWaitCondition<F>, "wait condition captures an owning value; name the wait");
+  return {WaitKind::While, 0, std::function<bool()>(std::forward<F>(c))};
+}
 // Waits until the condition returns true.
-inline Awaiter Until(std::function<bool()> c) {
-  return {WaitKind::While, 0, [c = std::move(c)] { return !c(); }};
+template <class F>
+Awaiter Until(F&& c) {
+  static_assert(kSafeWaitCondition<F>, "wait condition captures an owning value; name the wait");
+  return {WaitKind::While, 0, [c = std::function<bool()>(std::forward<F>(c))] { return !c(); }};
 }
 
 }  // namespace wait
