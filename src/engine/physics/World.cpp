@@ -158,6 +158,10 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
 }
 
 PhysicsWorld::Impl::~Impl() {
+  Clear();
+}
+
+void PhysicsWorld::Impl::Clear() {
   for (auto& j : joints) {
     DestroyJoint(*j);
     j->joint->rec_ = nullptr;
@@ -176,6 +180,8 @@ PhysicsWorld::Impl::~Impl() {
   joints.clear();
   bodies.clear();
   colliders.clear();
+  live.clear();
+  pendingExits.clear();
 }
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<Impl>(*this)) {}

@@ -133,6 +133,7 @@ namespace engine {
 struct PhysicsWorld::Impl {
   explicit Impl(PhysicsWorld& owner);
   ~Impl();
+  void Clear();  // lets go of every component and Bullet object
 
   PhysicsWorld& owner;
   btDefaultCollisionConfiguration config;

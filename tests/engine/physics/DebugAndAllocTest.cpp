@@ -22,6 +22,9 @@ const bool g_hooked = [] {
 }();
 }  // namespace
 
+// The address sanitizer brings its own allocation functions; there only the physics library's
+// allocations are counted.
+#ifndef __SANITIZE_ADDRESS__
 void* operator new(std::size_t n) {
   if (g_counting) ++g_allocations;
   if (void* p = std::malloc(n ? n : 1)) return p;
@@ -37,6 +40,7 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
   ReleaseBlock(p);
 }
+#endif
 
 namespace engine::test {
 namespace {
