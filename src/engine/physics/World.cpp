@@ -888,6 +888,7 @@ void PhysicsWorld::Impl::Integrate(BodyRec& b, float dt) {
     if (rb.hasMoveRotation_) target.setRotation(SafeRotation(rb.moveRotation_));
     const btTransform t = target * b.ComOffset();
     if (Finite(t.getOrigin())) {
+      b.moved = true;
       body.setWorldTransform(t);
       if (!b.kinematic) body.setInterpolationWorldTransform(t);
       body.activate(true);
@@ -936,9 +937,15 @@ void PhysicsWorld::Impl::Integrate(BodyRec& b, float dt) {
 void PhysicsWorld::Impl::WriteBack() {
   for (auto& b : bodies) {
     if (!b->inWorld || !b->body->isActive()) continue;
+    if (b->kinematic && !b->moved) continue;  // its transform is already its pose
+    b->moved = false;
     const btTransform t = b->body->getWorldTransform() * b->ComOffset().inverse();
-    const btQuaternion q = t.getRotation();
-    b->transform->SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(q));
+    if (b->body->getAngularFactor().isZero() && !b->kinematic) {
+      // Rotation frozen: the transform keeps its own rotation exactly.
+      b->transform->SetPosition(FromBt(t.getOrigin()));
+    } else {
+      b->transform->SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
+    }
     b->stamp = b->transform->ChangeStamp();
     for (ColliderRec* c : b->children) c->stamp = c->transform->ChangeStamp();
   }

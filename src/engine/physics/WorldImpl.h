@@ -91,6 +91,7 @@ struct BodyRec {
   Transform* transform = nullptr;
   uint64_t stamp = ~0ull;
   btVector3 preVelocity{0, 0, 0};
+  bool moved = false;  // a move was applied in this step (kinematic bodies)
 
   btTransform TransformPose() const;  // of the object's transform (no scale)
   btTransform ComOffset() const { return btTransform(btQuaternion::getIdentity(), com); }

@@ -93,6 +93,21 @@ TEST_F(ContactTest, KinematicBodiesAndCharactersFireTriggersStaticsDoNot) {
   EXPECT_EQ(log->events[1], "TriggerEnter:Character");
 }
 
+TEST_F(ContactTest, TriggerOnADynamicBodyFiresAgainstStaticsInColliderOrder) {
+  Box("Second", {0, 0, 0}, {2, 2, 2});
+  Box("First", {0, 0, 0}, {2, 2, 2});  // made later, so it comes later
+  GameObject* probe = Object("Probe", {0, 0, 0});
+  probe->AddComponent<SphereCollider>()->SetIsTrigger(true);
+  probe->AddComponent<Rigidbody>()->SetUseGravity(false);
+  auto* log = probe->AddComponent<ContactLog>();
+  StepPhysics();
+  EXPECT_EQ(log->events, (std::vector<std::string>{"TriggerEnter:Second", "TriggerEnter:First"}));
+  StepPhysics();
+  EXPECT_EQ(log->events.size(), 4u);
+  EXPECT_EQ(log->events[2], "TriggerStay:Second");
+  EXPECT_EQ(log->events[3], "TriggerStay:First");
+}
+
 TEST_F(ContactTest, CollisionEnterStayExitWithContacts) {
   Floor();
   auto* floorLog = scene.Find("Floor")->AddComponent<ContactLog>();
