@@ -5,8 +5,10 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Static.h"
+#include "engine/render/Texture.h"
 #include "game/PanelType.h"
 
 // The debug settings panel's race switches, read only while that panel exists.
@@ -16,6 +18,7 @@ struct DebugRaceSwitches {
   bool useMarketingMaps = false;
   int marketingMapID = 0;
   int marketingLevelCount = 0;
+  bool useProps = false;  // levels show their decorative props
 };
 
 struct RaceInterfaceHooks {
@@ -27,6 +30,8 @@ struct RaceInterfaceHooks {
   std::function<void()> checkForBonusLevel;          // main menu
   std::function<void(int)> changeBackgroundType;     // theme switcher
   std::function<DebugRaceSwitches()> debugSwitches;  // set only while the debug panel exists
+  // Theme switcher's arrow sprites of a colour (0 green, 1 blue, 2 red), by arrow direction.
+  std::function<std::vector<engine::SpritePtr>(int)> arrowSprites;
 
   std::optional<DebugRaceSwitches> Debug() const {
     if (!debugSwitches) return std::nullopt;
