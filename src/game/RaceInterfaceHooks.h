@@ -18,7 +18,8 @@ struct DebugRaceSwitches {
   bool useMarketingMaps = false;
   int marketingMapID = 0;
   int marketingLevelCount = 0;
-  bool useProps = false;  // levels show their decorative props
+  bool useProps = false;        // levels show their decorative props
+  bool useCustomTheme = false;  // races keep the theme chosen on the panel
 };
 
 struct RaceInterfaceHooks {
@@ -26,9 +27,15 @@ struct RaceInterfaceHooks {
   // Bonus loading screen: start it with an end callback; hide its object.
   std::function<void(std::function<void()>)> startBonusLoading;
   std::function<void()> hideBonusLoading;
-  std::function<void()> hideBonusFinish;             // bonus finish screen
-  std::function<void()> checkForBonusLevel;          // main menu
-  std::function<void(int)> changeBackgroundType;     // theme switcher
+  std::function<void()> hideBonusFinish;          // bonus finish screen
+  std::function<void()> checkForBonusLevel;       // main menu
+  std::function<void(int)> changeBackgroundType;  // theme switcher
+  std::function<void()> changeTheme;              // theme switcher: next old-style theme
+  std::function<void()> changeNewTheme;           // theme switcher: next new-style theme
+  // Finish panel's leaderboard, filled from the finished racers: bottom-up after eliminations,
+  // top-down as racers complete a fixed-lap race.
+  std::function<void()> fillFromLastPlace;
+  std::function<void()> fillFromFirstPlace;
   std::function<DebugRaceSwitches()> debugSwitches;  // set only while the debug panel exists
   // Theme switcher's arrow sprites of a colour (0 green, 1 blue, 2 red), by arrow direction.
   std::function<std::vector<engine::SpritePtr>(int)> arrowSprites;
