@@ -1,0 +1,109 @@
+// A racer's skin: what it looks up and hides at creation, showing and hiding it with its
+// material, its icons, and turning the icons without turning the model.
+#include <gtest/gtest.h>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
+#include "race/CharacterBase.h"
+
+namespace {
+
+using engine::Vector3;
+
+struct SkinScene : ::testing::Test {
+  engine::Scene scene;
+  CharacterBase* skin = nullptr;
+  engine::SkinnedMeshRenderer* body = nullptr;
+  engine::GameObject* rankHolder = nullptr;
+
+  void SetUp() override {
+    engine::Scene::BuildScope build(scene);
+    auto* go = scene.CreateGameObject("skin");
+    go->AddComponent<engine::Animator>();
+    auto* mesh = scene.CreateGameObject("mesh", &go->GetTransform());
+    body = mesh->AddComponent<engine::SkinnedMeshRenderer>();
+    auto* icons = scene.CreateGameObject("icons", &go->GetTransform());
+    skin = go->AddComponent<CharacterBase>();
+    skin->crown = scene.CreateGameObject("crown", &icons->GetTransform());
+    skin->skull = scene.CreateGameObject("skull", &icons->GetTransform());
+    skin->stepFx = scene.CreateGameObject("step", &go->GetTransform());
+    skin->slideFx = scene.CreateGameObject("slide", &go->GetTransform());
+    rankHolder = scene.CreateGameObject("rankHolder", &icons->GetTransform());
+    skin->rankField = scene.CreateGameObject("rank", &rankHolder->GetTransform())
+                          ->AddComponent<engine::TextMesh>();
+  }
+};
+
+TEST_F(SkinScene, ANewSkinFindsItsAnimatorAndRendererAndShowsNeitherCrownNorSkull) {
+  scene.Load();
+  EXPECT_EQ(skin->GetAnim(), skin->GetComponent<engine::Animator>());
+  EXPECT_EQ(skin->GetSkinRenderer(), body);
+  EXPECT_FALSE(skin->crown->ActiveSelf());
+  EXPECT_FALSE(skin->skull->ActiveSelf());
+  EXPECT_TRUE(skin->rankField->GetGameObject().ActiveSelf());  // left to the rank display
+}
+
+TEST_F(SkinScene, ShowingWearsTheMaterialAndEveryIndicatorSwitchesItsOwnObject) {
+  scene.Load();
+  auto material = engine::MakeMaterial("red");
+  skin->SetDisableCharacter();
+  EXPECT_FALSE(skin->GetGameObject().ActiveSelf());
+  skin->SetActiveCharacter(material);
+  EXPECT_TRUE(skin->GetGameObject().ActiveSelf());
+  EXPECT_EQ(body->SharedMaterial(), material);
+
+  struct Switch {
+    void (CharacterBase::*set)(bool);
+    engine::GameObject* target;
+  };
+  for (const Switch& s : {Switch{&CharacterBase::SetCrownState, skin->crown},
+                          Switch{&CharacterBase::SetSkullState, skin->skull},
+                          Switch{&CharacterBase::SetRankState, &skin->rankField->GetGameObject()},
+                          Switch{&CharacterBase::SetStepState, skin->stepFx},
+                          Switch{&CharacterBase::SetSlideState, skin->slideFx}}) {
+    for (bool on : {true, false}) {
+      (skin->*s.set)(on);
+      EXPECT_EQ(s.target->ActiveSelf(), on) << s.target->Name();
+    }
+  }
+  skin->UpdateRank(12);
+  EXPECT_EQ(skin->rankField->text, "12");
+}
+
+TEST_F(SkinScene, IconsTurnToTheGivenRightAxisButTheModelDoesNot) {
+  scene.Load();
+  skin->GetTransform().SetEulerAngles({0, 90, 0});  // the runner faces +X
+  const Vector3 modelForward = skin->GetTransform().Forward();
+  skin->SetIconsDirection(Vector3::Right());
+  for (engine::GameObject* icon : {skin->crown, skin->skull, rankHolder}) {
+    const Vector3 r = icon->GetTransform().Right();
+    EXPECT_NEAR(r.x, 1, 1e-5f) << icon->Name();
+    EXPECT_NEAR(r.y, 0, 1e-5f) << icon->Name();
+    EXPECT_NEAR(r.z, 0, 1e-5f) << icon->Name();
+  }
+  const Vector3 after = skin->GetTransform().Forward();
+  EXPECT_NEAR(after.x, modelForward.x, 1e-6f);
+  EXPECT_NEAR(after.z, modelForward.z, 1e-6f);
+}
+
+TEST_F(SkinScene, ASkinWithoutIconsOrRendererIgnoresTheirSwitches) {
+  engine::Scene bare;
+  CharacterBase* plain = nullptr;
+  {
+    engine::Scene::BuildScope build(bare);
+    plain = bare.CreateGameObject("plain")->AddComponent<CharacterBase>();
+  }
+  bare.Load();
+  EXPECT_EQ(plain->GetAnim(), nullptr);
+  plain->SetActiveCharacter(engine::MakeMaterial("m"));
+  plain->SetCrownState(true);
+  plain->SetRankState(true);
+  plain->SetIconsDirection(Vector3::Right());
+  plain->UpdateRank(3);
+  EXPECT_TRUE(plain->GetGameObject().ActiveSelf());
+}
+
+}  // namespace
