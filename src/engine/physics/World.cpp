@@ -184,12 +184,23 @@ void PhysicsWorld::Impl::Clear() {
   pendingExits.clear();
 }
 
+namespace {
+// The last world looked up; cleared by its destructor, so it never dangles. Saves the system
+// lookup (a hash of the type) on every static query.
+PhysicsWorld* g_lastWorld = nullptr;
+}  // namespace
+
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<Impl>(*this)) {}
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() {
+  if (g_lastWorld == this) g_lastWorld = nullptr;
+}
 
 PhysicsWorld* PhysicsWorld::Current() {
   Scene* s = Scene::Current();
-  return s ? &s->System<PhysicsWorld>() : nullptr;
+  if (!s) return nullptr;
+  if (g_lastWorld && &g_lastWorld->scene_ == s) return g_lastWorld;
+  g_lastWorld = &s->System<PhysicsWorld>();
+  return g_lastWorld;
 }
 
 void PhysicsWorld::OnPhysicsStep(float dt) {
