@@ -75,7 +75,7 @@ void CoinManager::LayCoinsAlong(CoinPath& path) {
                  "; no coins laid");
     return;
   }
-  if (!(spline->Length() > 0)) {
+  if (!(spline->Length() >= kMinPathLength)) {
     Log::Warning("coin path '" + name + "' has no length; no coins laid");
     return;
   }

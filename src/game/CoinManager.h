@@ -24,6 +24,9 @@ class CoinManager : public engine::Behaviour {
   ENGINE_COMPONENT(CoinManager)
  public:
   static constexpr float kSpinSpeed = 120.0f;  // degrees per second about the upright axis
+  // Paths shorter than this (units) are taken as having no length: coincident control points
+  // leave a rounding-sized length on the spline.
+  static constexpr float kMinPathLength = 1e-3f;
 
   // --- Settings (scene data) ---
   std::vector<CoinTemplate> coinTemplates;                      // one per coin type
