@@ -9,4 +9,7 @@ class AIPlayerNew : public engine::Behaviour, public IRacerBrain {
  public:
   // Reactions to the level's hint zones are decided here each frame.
   void MyUpdate() override {}
+  void SetAIHardnessLevel(int level) override { hardnessLevel = static_cast<float>(level); }
+
+  float hardnessLevel = 0;  // 0 (weakest) to 100 (strongest)
 };

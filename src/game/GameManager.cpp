@@ -11,12 +11,14 @@
 #include "engine/math/Random.h"
 #include "engine/render/Camera.h"
 #include "game/AILevels.h"
+#include "game/AnalyticsManager.h"
 #include "game/Level.h"
 #include "game/RaceInterfaceHooks.h"
 #include "game/SeasonProgress.h"
 #include "race/CameraFollower.h"
 #include "race/Controller.h"
 #include "race/PlayerStats.h"
+#include "race/RacerHooks.h"
 
 using engine::Log;
 using engine::Prefs;
@@ -49,10 +51,6 @@ std::string_view Trim(std::string_view s) {
 }  // namespace
 
 engine::Singleton<GameManager> GameManager::Instance;
-engine::Event<> GameManager::StartSearchingEvent;
-engine::Event<Level*> GameManager::LevelCreatedEvent;
-engine::Event<Level*> GameManager::GameStartedEvent;
-engine::Event<GameMode, int> GameManager::GameFinishedEvent;
 engine::Event<> GameManager::LoadingFinishedEvent;
 engine::Event<int> GameManager::GoldCountChanged;
 
@@ -66,6 +64,16 @@ void GameManager::Awake() {
     return;
   }
   Instance = this;
+  IRaceDirector::Register(*this);
+  // The player's racer reports its race result to the AI difficulty store and to analytics.
+  RacerHooks& racer = RacerHooks::current.Mutable();
+  racer.applyAIRaceResult = [](int place) { AILevels::Instance().ApplyAIRaceResult(place); };
+  racer.gameWinEvent = [](int levelId) {
+    if (AnalyticsManager* a = AnalyticsManager::instance.Get()) a->GameWinEvent(levelId);
+  };
+  racer.gameLoseEvent = [](int levelId) {
+    if (AnalyticsManager* a = AnalyticsManager::instance.Get()) a->GameLoseEvent(levelId);
+  };
   engine::Time::SetTargetFrameRate(kTargetFrameRate);
   SetGoldCount(Prefs::GetInt(kGoldKey, kDefaultGold));
 }
@@ -327,6 +335,10 @@ int GameManager::GetPlayerCountOnBattleRoyale(int mapNumber) const {
     count = std::clamp(count, 1, present);
   }
   return count;
+}
+
+engine::Vector3 GameManager::GetLevelStartDirection(const Level& level) const {
+  return level.startDirection;
 }
 
 std::vector<Controller*> GameManager::GetActivePlayers() const {

@@ -16,16 +16,17 @@
 #include "engine/render/Light.h"
 #include "game/LevelPlayerInfo.h"
 #include "race/FirebaseController.h"
+#include "race/GameMode.h"
+#include "race/IRaceDirector.h"
 
 class Controller;
 class Level;
 
-enum class GameMode { battleRoyale = 0, fixedLap = 1 };
 enum class FinishAction { Nothing = 0, TryAgain = 1, Exit = 2, NextLevel = 3, CompleteSeason = 4 };
 
 std::string_view GameModeName(GameMode mode);
 
-class GameManager : public engine::Behaviour {
+class GameManager : public engine::Behaviour, public IRaceDirector {
   ENGINE_COMPONENT(GameManager)
  public:
   static constexpr int kTargetFrameRate = 60;
@@ -68,10 +69,8 @@ class GameManager : public engine::Behaviour {
 
   // --- Static members ---
   static engine::Singleton<GameManager> Instance;
-  static engine::Event<> StartSearchingEvent;
-  static engine::Event<Level*> LevelCreatedEvent;
-  static engine::Event<Level*> GameStartedEvent;
-  static engine::Event<GameMode, int> GameFinishedEvent;  // mode, player's place (1 = won)
+  // StartSearchingEvent, LevelCreatedEvent, GameStartedEvent and GameFinishedEvent are
+  // IRaceDirector's, so the racers can listen to them.
   static engine::Event<> LoadingFinishedEvent;
   static engine::Event<int> GoldCountChanged;
 
@@ -130,6 +129,8 @@ class GameManager : public engine::Behaviour {
   bool IsRecordRun() const { return recordMode; }
   GameMode GetCurrentGameMode() const { return gameMode; }
   int GetCurrentLevelID() const { return currentMapIndex; }
+  int GetRaceLapCount() const override { return lapCount; }
+  engine::Vector3 GetLevelStartDirection(const Level& level) const override;
   int GetActivePlayerCount() const { return activePlayerCount; }
   const std::vector<Controller*>& GetAllPlayers() const { return players; }
   std::vector<Controller*> GetActivePlayers() const;

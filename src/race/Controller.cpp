@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "race/BasicCoroutineHandler.h"
 #include "race/CharacterBase.h"
+#include "race/IRaceDirector.h"
 #include "race/JumpManager.h"
 #include "race/PlayerStats.h"
 #include "race/StateManager.h"
@@ -64,23 +65,16 @@ void Controller::Start() {
   }
   isAIPlayer = aiBrain != nullptr;
   doubleJump = !isAIPlayer;
+  // Idempotent: a second start never doubles a handler; OnDestroy removes them.
+  IRaceDirector::StartSearchingEvent.Add(this, &Controller::HandleStartSearching);
+  IRaceDirector::LevelCreatedEvent.Add(this, &Controller::HandleLevelCreated);
+  IRaceDirector::GameStartedEvent.Add(this, &Controller::HandleGameStarted);
+  IRaceDirector::GameFinishedEvent.Add(this, &Controller::ApplyRaceResult);
 }
 
 void Controller::InitializeCharacter() {
   SetupCharacterSkin();
   UpdatePlayerPosition();
-}
-
-void Controller::SetupCharacterSkin() {
-  for (CharacterBase* c : characters)
-    if (c) c->SetDisableCharacter();
-  if (characterIndex >= 0 && characterIndex < static_cast<int>(characters.size()))
-    activeCharacter = characters[characterIndex];
-  if (activeCharacter) {
-    activeCharacter->SetActiveCharacter(nullptr);
-    animator = activeCharacter->GetAnim();
-  }
-  if (!animator) animator = GetGameObject().GetComponentInChildren<engine::Animator>();
 }
 
 void Controller::Update() {

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -18,6 +19,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/TextMesh.h"
+#include "race/GameMode.h"
 #include "race/IDeviceControl.h"
 #include "race/IRacerBrain.h"
 #include "race/PlatformBase.h"
@@ -25,6 +29,8 @@
 
 class CharacterBase;
 class JumpManager;
+class Level;
+class LevelFinish;
 class StateManager;
 
 class Controller : public engine::Behaviour {
@@ -47,6 +53,18 @@ class Controller : public engine::Behaviour {
   static constexpr float kDeviceAnimOffsetShare = 0.2f;
   // Margin beyond half the runner's width within which a wall stops a jump (units).
   static constexpr float kStopRayMargin = 0.1f;
+  // The die effect is hidden this long after an elimination (s).
+  static constexpr float kDieEffectTime = 2.0f;
+  // A finished runner waits this long on the ground before it slows down (s, drawn).
+  static constexpr float kFinishWaitMin = 0.1f;
+  static constexpr float kFinishWaitMax = 0.3f;
+  // ... then slows down for this long at most (s, drawn), keeping this share of its speed a frame.
+  static constexpr float kFinishSlowMin = 0.2f;
+  static constexpr float kFinishSlowMax = 0.5f;
+  static constexpr float kFinishSlowFactor = 0.95f;
+  // Names of the computer-driven runners' objects, each wearing skins of its own.
+  static constexpr const char* kAIPlayerNames[] = {"AIPlayer", "AIPlayer (1)", "AIPlayer (2)",
+                                                   "AIPlayer (3)"};
 
   // --- Settings (scene values; the defaults suit a mass-1 runner on a 2-unit capsule) ---
   std::vector<CharacterBase*> characters;  // skins, in the store's order
@@ -62,6 +80,9 @@ class Controller : public engine::Behaviour {
   bool isMainPlayer = false;            // skin set-up: the player's runner
   uint32_t groundLayerMask = engine::LayerMask::kDefaultRaycastLayers;  // walls that stop a jump
   engine::Color playerColor = engine::Color::White();
+  std::vector<engine::MaterialPtr> RealCharsMaterials;  // player's skin materials, as characters
+  std::vector<engine::MaterialPtr> AICharsMaterials;    // AI skin materials, as characters
+  engine::TextMesh* nameField = nullptr;                // name label over the runner
   // The child that carries the skins and is turned to face the direction of travel; the first
   // child of the runner when left empty.
   engine::Transform* model = nullptr;
@@ -167,11 +188,41 @@ class Controller : public engine::Behaviour {
   engine::Rigidbody* GetRigidbody() const { return rigid; }
   bool IsJumpedStunActive() const { return jumpStun; }
 
-  // --- Race bookkeeping the director uses ---
+  // --- Race bookkeeping (ControllerRace.cpp) ---
+  void SetActivePlayer();
+  void DeActivePlayer();
   bool PlayerIsActive() const { return isPlayerActive; }
   bool IsPlayerAlive() const { return isGamePlaying; }
+  void SetAIHardness(int level);
+  void SetPlayer(std::string_view name);
+  const std::string& GetPlayerName() const { return playerName; }
+  int GetActiveCharacterId() const { return characterIndex; }
+  void OnLapFinished(LevelFinish& finish);
+  int GetLapCount() const { return lapsCompleted; }
+  void UpdateCointCount() { ++coinCount; }
+  int GetPlayerCoinCount() const { return coinCount; }
   void SetPlayerRank(int rank) { playerRank = rank; }
   int GetPlayerRank() const { return playerRank; }
+  void UpdateRank(int rank);
+  void UpdatePlayerPath(std::vector<engine::Vector3> corners) { path = std::move(corners); }
+  void Die();
+  void FinishGame(bool won);
+  void FinishRace(bool won);
+  void ResetRacer();
+  void ResetAnimatorParameters();
+  bool IsOnGround() const { return playerState == PlayerState::OnGround; }
+  void ShowCrown();
+  void ShowSkull();
+  void HideIndicators();
+  bool IndicatorsEnabled() const;
+  bool EliminateNoticeEnabled() const;
+  void OnDestroy() override;
+
+  // --- Handlers of the race director's events ---
+  void HandleStartSearching();
+  void HandleLevelCreated(Level* level);
+  void HandleGameStarted(Level* level);
+  void ApplyRaceResult(GameMode mode, int place);
 
   // --- Jumps ---
   bool Jump();
@@ -201,10 +252,16 @@ class Controller : public engine::Behaviour {
   // --- Skin ---
   void InitializeCharacter();
   void SetupCharacterSkin();
+  void ChooseCharacterId();
 
  private:
   bool CanEnableMoveForce() const;
   engine::Routine EnableMoveForceRoutine();
   void ApplyBasicMotion(float step, float g);
   float SpeedDivisor() const;
+  // Shows the skin at characterIndex (clamped) wearing the material of that index, if any.
+  void WearSkin(const std::vector<engine::MaterialPtr>& materials);
+  void ShowModel(bool on);
+  engine::Routine FinishRunRoutine(bool won);
+  engine::Routine HideDieEffectRoutine();
 };

@@ -7,4 +7,6 @@ class IRacerBrain {
   virtual ~IRacerBrain() = default;
   // Once per frame, after the tap test and the state update.
   virtual void MyUpdate() = 0;
+  // Skill of the brain for this race, 0 (weakest) to 100 (strongest).
+  virtual void SetAIHardnessLevel(int level) = 0;
 };

@@ -255,7 +255,8 @@ TEST_F(DirectorFixture, OrdinaryRequestNeedsASubscriberAndSettlesTheRacerCount) 
   director->InitGame();
   EXPECT_EQ(director->activePlayerCount, 5);
 
-  director->StartSearching();  // nobody listens: nothing happens
+  GameManager::StartSearchingEvent.Clear();  // the racers listen too; here nobody does
+  director->StartSearching();                 // nobody listens: nothing happens
   EXPECT_FALSE(Logged("go to normal mode"));
   EXPECT_EQ(director->activePlayerCount, 5);
 
@@ -341,9 +342,10 @@ TEST_F(DirectorFixture, SubscriptionsStaySingleAcrossASecondDirectorAndRestarts)
   EXPECT_FALSE(secondObject);
   EXPECT_EQ(GameManager::Instance.Get(), director);
 
+  const int finishedHandlers = GameManager::GameFinishedEvent.Count();  // racers listen too
   director->Start();  // a repeated start must not double the handlers
   EXPECT_EQ(Controller::LapFinishedEvent.Count(), 1);
-  EXPECT_EQ(GameManager::GameFinishedEvent.Count(), 1);
+  EXPECT_EQ(GameManager::GameFinishedEvent.Count(), finishedHandlers);
   EXPECT_EQ(GameManager::LoadingFinishedEvent.Count(), 1);
 }
 

@@ -18,7 +18,9 @@ class Brain : public engine::Behaviour, public IRacerBrain {
   ENGINE_COMPONENT(Brain)
  public:
   int updates = 0;
+  int hardness = -1;
   void MyUpdate() override { ++updates; }
+  void SetAIHardnessLevel(int level) override { hardness = level; }
 };
 
 // Runs the runner up to speed, then puts a tall wall a short hop ahead of it.

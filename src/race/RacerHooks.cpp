@@ -1,0 +1,3 @@
+#include "race/RacerHooks.h"
+
+engine::Static<RacerHooks> RacerHooks::current;
