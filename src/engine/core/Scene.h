@@ -88,6 +88,8 @@ class Scene {
   // scene if nobody did; until then components added get their calls here.
   void Load();
   bool Loaded() const { return loaded_; }
+  // True while the destructor takes the scene down (systems may skip contact exits then).
+  bool TearingDown() const { return tearingDown_; }
 
   // --- Destroying (deferred to the end of the frame) ---
   void Destroy(GameObject* go, float delay = 0);

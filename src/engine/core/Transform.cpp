@@ -7,10 +7,8 @@
 
 namespace engine {
 namespace {
-uint64_t NextStamp() {
-  static uint64_t stamp = 0;
-  return ++stamp;
-}
+uint64_t g_stamp = 0;
+uint64_t NextStamp() { return ++g_stamp; }
 // Component-wise division that keeps a zero-scale axis at zero instead of producing inf.
 Vector3 DivideScale(const Vector3& v, const Vector3& s) {
   return {s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0, s.z != 0 ? v.z / s.z : 0};
@@ -18,6 +16,8 @@ Vector3 DivideScale(const Vector3& v, const Vector3& s) {
 }  // namespace
 
 void Transform::Touch() { stamp_ = NextStamp(); }
+
+uint64_t Transform::GlobalChangeStamp() { return g_stamp; }
 
 uint64_t Transform::ChangeStamp() const {
   uint64_t s = stamp_;

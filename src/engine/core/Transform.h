@@ -83,6 +83,8 @@ class Transform : public Object {
 
   // Bumped whenever this transform or an ancestor changes; lets systems spot moved objects.
   uint64_t ChangeStamp() const;
+  // The stamp of the latest change to any transform: unchanged means nothing moved anywhere.
+  static uint64_t GlobalChangeStamp();
 
  private:
   friend class GameObject;

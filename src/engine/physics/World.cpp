@@ -154,7 +154,6 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
   gCalculateCombinedRestitutionCallback = &CombinedRestitution;
   builtMatrix = LayerMatrixSetting();
   recipientStack.resize(4);
-  clock = std::make_unique<GameObject>(o.GetScene(), "physics change clock");
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -850,20 +849,13 @@ void PhysicsWorld::Impl::Sync() {
     if (!rebuild) break;
     anyDirty = true;
   }
-  clock->GetTransform().SetLocalPosition(Vector3{});
-  syncedClock = clock->GetTransform().ChangeStamp();
+  syncedClock = Transform::GlobalChangeStamp();
 }
 
 void PhysicsWorld::Impl::QuerySync() {
   if (!anyDirty && !bindingsDirty && builtMatrix == LayerMatrixSetting()) {
-    // Every transform change takes a fresh stamp from one clock: if ours is the next one, no
-    // transform changed since the last pick-up. Layers are read live by the queries.
-    clock->GetTransform().SetLocalPosition(Vector3{});
-    const uint64_t now = clock->GetTransform().ChangeStamp();
-    if (now == syncedClock + 1) {
-      syncedClock = now;
-      return;
-    }
+    // No transform changed anywhere since the last pick-up. Layers are read live by the queries.
+    if (Transform::GlobalChangeStamp() == syncedClock) return;
   }
   Sync();
 }
@@ -1097,7 +1089,8 @@ void PhysicsWorld::Impl::DropPairsOf(Collider* c) {
   for (PairRec& p : live) {
     if (p.removed || !(p.a == c || p.b == c)) continue;
     p.removed = true;
-    if (p.entered) pendingExits.push_back(p);
+    // While the scene is taken down, nobody is left to care about exits.
+    if (p.entered && !owner.GetScene().TearingDown()) pendingExits.push_back(p);
   }
   if (delivering == 0) {
     live.erase(std::remove_if(live.begin(), live.end(), [](const PairRec& p) { return p.removed; }),

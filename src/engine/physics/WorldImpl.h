@@ -172,9 +172,6 @@ struct PhysicsWorld::Impl {
   std::optional<btCapsuleShape> queryCapsule;
   btCollisionObject queryObject;
 
-  // Not in the scene: touching its transform reads the engine's change clock, so a query can
-  // tell that no transform moved since the last full pick-up and skip it.
-  std::unique_ptr<GameObject> clock;
   uint64_t syncedClock = 0;
 
   // --- Building ---

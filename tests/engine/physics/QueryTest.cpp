@@ -316,17 +316,12 @@ TEST_F(QueryTest, MovedTransformsAreSeenByTheNextQuery) {
   EXPECT_NEAR(go->GetComponent<SphereCollider>()->GetBounds().extents.x, 1.0f, kTol);
 }
 
-// Queries skip picking up transforms when none changed, which rests on every transform change
-// taking the next stamp of one engine-wide clock.
-TEST_F(QueryTest, TransformStampsComeFromOneClock) {
+// Queries skip picking up transforms when none changed anywhere; any change must be seen.
+TEST_F(QueryTest, QueriesSeeEveryTransformChange) {
   Transform& a = Object("A", {})->GetTransform();
-  Transform& b = Object("B", {})->GetTransform();
+  const uint64_t before = Transform::GlobalChangeStamp();
   a.SetLocalPosition({1, 0, 0});
-  const uint64_t first = a.ChangeStamp();
-  b.SetLocalPosition({1, 0, 0});
-  EXPECT_EQ(b.ChangeStamp(), first + 1);
-  a.SetLocalRotation(Quaternion::Euler(0, 10, 0));
-  EXPECT_EQ(a.ChangeStamp(), first + 2);
+  EXPECT_GT(Transform::GlobalChangeStamp(), before);
   // And a move right after a query is still seen by the next one.
   Box("Box", {0, 0, 5});
   EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
