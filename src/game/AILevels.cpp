@@ -5,6 +5,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Static.h"
 #include "race/FirebaseController.h"
 #include "race/PlayerStats.h"
 
@@ -14,6 +15,10 @@ constexpr const char* kIncreaseKey = "IncreaseAmount";
 constexpr const char* kDecreaseKey = "DecreaseAmount";
 constexpr const char* kStartTakenKey = "AIStartValueTaken";
 constexpr int kDefaultStep = 5;
+
+// A launch is one life of the race scene: a second set-up within it must not lower the level
+// a second time.
+engine::Static<bool> g_launchDropTaken{false};
 }  // namespace
 
 AILevels& AILevels::Instance() {
@@ -58,8 +63,10 @@ void AILevels::SetUpForLaunch() {
   }
   SetIncreaseAmount(FirebaseController::AIIncreaseValue);
   SetDecreaseAmount(FirebaseController::AIDecreaseValue);
-  if (PlayerStats::GetGameCount() > 0)
+  if (PlayerStats::GetGameCount() > 0 && !g_launchDropTaken) {
     SetCurrentAILevel(CurrentAILevel() - FirebaseController::AISessionDecreaseValue);
+    g_launchDropTaken = true;
+  }
   engine::Log::Info("AILevels.Instance().CurrentAILevel: " + engine::ToText(CurrentAILevel()));
 }
 

@@ -20,7 +20,8 @@ class AILevels {
   bool IsStartValueTaken() const;
   void SetStartValueTaken(int value);
 
-  // Once per launch, from the race director's set-up: start value, steps, the per-launch drop.
+  // From the race director's set-up: start value, steps, and once per launch (after the first
+  // game played) the per-launch drop.
   void SetUpForLaunch();
   // The player's place after an ordinary race; 1 means won.
   void ApplyAIRaceResult(int place);

@@ -2,9 +2,12 @@
 
 #include <memory>
 
+#include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Static.h"
+#include "game/AnalyticsManager.h"
 #include "game/GameManager.h"
+#include "race/BasicCoroutineHandler.h"
 
 namespace {
 constexpr const char* kSeasonKey = "CurrentSeason";
@@ -45,8 +48,74 @@ void SeasonProgress::ListenToRaceEvents() {
   GameManager::LoadingFinishedEvent.Add(this, &SeasonProgress::CatchUpSeasons);
 }
 
-void SeasonProgress::ApplyRaceResult(GameMode, int) {
-  // Stages, seasons and the finish-choice wait belong to the race-result rules, not yet here.
+void SeasonProgress::ApplyRaceResult(GameMode mode, int place) {
+  GameManager* director = GameManager::Instance.Get();
+  if (director && (director->IsInBonusMode() || director->IsInRecordMode())) return;
+
+  std::function<void(FinishAction)> callback;
+  if (place == 1) {
+    AdvanceStage();
+    if (GetCurrentStage() < GetWinsNeeded()) {
+      result = SeasonResult::LevelCompleted;
+    } else {
+      result = SeasonResult::SeasonCompleted;
+      const int season = GetCurrentSeason();
+      if (AnalyticsManager* analytics = AnalyticsManager::instance.Get())
+        analytics->CompletedLevel(season);
+      SetCurrentStage(0);
+      SetCurrentSeason(season + 1);
+      if (director) director->AddCompletedMapIDsToPrefs(director->GetCurrentLevelID());
+    }
+    callback = [this](FinishAction action) { OnWinAcknowledged(action); };
+  } else {
+    result = SeasonResult::Failed;
+    callback = [this](FinishAction action) { OnLossAcknowledged(action); };
+  }
+  WaitForFinishAction(std::move(callback));
+  if (RaceResultApplied.HasSubscribers()) RaceResultApplied.Raise(mode, place);
+}
+
+void SeasonProgress::AdvanceStage() {
+  SetCurrentStage(GetCurrentStage() + 1);
+  if (StageCompleted.HasSubscribers()) StageCompleted.Raise(GetCurrentStage());
+}
+
+void SeasonProgress::WaitForFinishAction(std::function<void(FinishAction)> callback) {
+  BasicCoroutineHandler* waits = BasicCoroutineHandler::Instance.Get();
+  if (!waits) {
+    engine::Log::Warning("season progress: no waits service, the finish choice is not awaited");
+    return;
+  }
+  const uint64_t generation = ++waitGeneration_;
+  // The instance outlives every routine of the scene, and both end at its teardown.
+  auto current = [this, generation] { return generation == waitGeneration_; };
+  waits->WaitUntil(
+      [current] {
+        const GameManager* director = GameManager::Instance.Get();
+        return current() && director && director->UserActionOnFinish == FinishAction::Nothing;
+      },
+      [current, callback = std::move(callback)] {
+        GameManager* director = GameManager::Instance.Get();
+        if (!current() || !director) return;
+        callback(director->UserActionOnFinish);
+        director->SetUserActionOnFinish(FinishAction::Nothing);
+      });
+}
+
+void SeasonProgress::OnWinAcknowledged(FinishAction action) {
+  if (result == SeasonResult::SeasonCompleted &&
+      (action == FinishAction::CompleteSeason || action == FinishAction::Exit))
+    RaiseSeasonChanged();
+}
+
+void SeasonProgress::OnLossAcknowledged(FinishAction action) {
+  if (action == FinishAction::Exit) ResetStagesAfterLoss();
+}
+
+void SeasonProgress::ResetStagesAfterLoss() {
+  if (!FirebaseController::SeasonRewardedStatus) return;
+  SetCurrentStage(0);
+  if (StagesReset.HasSubscribers()) StagesReset.Raise(GetCurrentSeason());
 }
 
 void SeasonProgress::CatchUpSeasons() {
