@@ -1,5 +1,6 @@
 #include "race/AirBootsControl.h"
 
+#include "race/AirBootsPlatform.h"
 #include "race/Controller.h"
 
 void AirBootsControl::Awake() {
@@ -17,3 +18,5 @@ void AirBootsControl::JumpOnAirBoots() {
 void AirBootsControl::StopControl() {
   StopAllRoutines();
 }
+
+void AirBootsControl::StartAirBoots(AirBootsPlatform&) {}

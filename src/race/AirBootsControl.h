@@ -6,11 +6,14 @@
 #include "race/IDeviceControl.h"
 
 class Controller;
+class AirBootsPlatform;
 
 class AirBootsControl : public engine::Behaviour, public IDeviceControl {
   ENGINE_COMPONENT(AirBootsControl)
  public:
   void Awake() override;
+  // Entry from the contact routing; the ride itself is not built yet, so the racer passes by.
+  void StartAirBoots(AirBootsPlatform& platform);
   // Leaves the ride in the air.
   void JumpOnAirBoots();
   void StopControl() override;

@@ -1,6 +1,7 @@
 #include "race/PoleControl.h"
 
 #include "race/Controller.h"
+#include "race/PolePlatform.h"
 
 void PoleControl::Awake() {
   controller_ = GetComponent<Controller>();
@@ -17,3 +18,5 @@ void PoleControl::JumpOnPole() {
 void PoleControl::StopControl() {
   StopAllRoutines();
 }
+
+void PoleControl::StartPole(PolePlatform&) {}

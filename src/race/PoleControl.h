@@ -6,11 +6,14 @@
 #include "race/IDeviceControl.h"
 
 class Controller;
+class PolePlatform;
 
 class PoleControl : public engine::Behaviour, public IDeviceControl {
   ENGINE_COMPONENT(PoleControl)
  public:
   void Awake() override;
+  // Entry from the contact routing; the ride itself is not built yet, so the racer passes by.
+  void StartPole(PolePlatform& pole);
   // Leaves the ride in the air.
   void JumpOnPole();
   void StopControl() override;

@@ -1,6 +1,7 @@
 #include "race/RopeControl.h"
 
 #include "race/Controller.h"
+#include "race/Rope.h"
 
 void RopeControl::Awake() {
   controller_ = GetComponent<Controller>();
@@ -17,3 +18,5 @@ void RopeControl::ExitRope() {
 void RopeControl::StopControl() {
   StopAllRoutines();
 }
+
+void RopeControl::StartRope(Rope&) {}

@@ -6,11 +6,14 @@
 #include "race/IDeviceControl.h"
 
 class Controller;
+class Rope;
 
 class RopeControl : public engine::Behaviour, public IDeviceControl {
   ENGINE_COMPONENT(RopeControl)
  public:
   void Awake() override;
+  // Entry from the contact routing; the ride itself is not built yet, so the racer passes by.
+  void StartRope(Rope& part);
   // Leaves the ride in the air.
   void ExitRope();
   void StopControl() override;

@@ -5,14 +5,28 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 
+namespace {
+// Length of the measured stretch; 0 when an end is missing.
+float StretchLength(const SlidePlatform& slide) {
+  if (!slide.distanceStartTransform || !slide.distanceFinishTransform) return 0;
+  return engine::Vector3::Distance(slide.distanceStartTransform->GetTransform().Position(),
+                                   slide.distanceFinishTransform->GetTransform().Position());
+}
+}  // namespace
+
+void SlidePlatform::Start() {
+  if (useDistancePower && StretchLength(*this) <= 0)
+    engine::Log::Warning("slide '" + GetGameObject().Name() +
+                         "' measures distance over a stretch of no length; it gives its plain "
+                         "power");
+}
+
 float SlidePlatform::GetSlidePower(engine::Vector3 position) const {
   if (!useDistancePower) return slideSpeedPower;
-  if (!distanceStartTransform || !distanceFinishTransform) return slideSpeedPower;
+  const float total = StretchLength(*this);
+  // A stretch of no length has no ratio: give the plain power rather than divide by zero.
+  if (total <= 0) return slideSpeedPower;
   const engine::Vector3 finish = distanceFinishTransform->GetTransform().Position();
-  const float total =
-      engine::Vector3::Distance(distanceStartTransform->GetTransform().Position(), finish);
-  // A stretch of no length has no ratio: give the full power rather than divide by zero.
-  if (total <= 0) return slideSpeedPower * distancePower;
   const float left = std::clamp(engine::Vector3::Distance(position, finish), 0.0f, total);
   const float ratio = left / total;
   engine::Log::Info(engine::ToText(ratio));

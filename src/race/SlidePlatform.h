@@ -1,18 +1,28 @@
 // A slide: racers landing on it slide along its exit direction with a speed factor.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/GameObject.h"
+#include "engine/math/Vector.h"
 #include "race/PlatformBase.h"
 
 class SlidePlatform : public PlatformBase {
   ENGINE_COMPONENT(SlidePlatform)
  public:
-  float slideSpeedPower = 0;  // factor on the racer's speed multiplier while sliding
-  bool useDistancePower = false;
-  float distancePower = 1;
-  engine::GameObject* distanceStartTransform = nullptr;
-  engine::GameObject* distanceFinishTransform = nullptr;
+  float slideSpeedPower = 0;      // factor on the racer's speed multiplier while sliding
+  bool useDistancePower = false;  // scale the factor by how far from the finish the racer landed
+  float distancePower = 1;        // extra factor used with useDistancePower
+  engine::GameObject* distanceStartTransform = nullptr;   // start of the measured stretch
+  engine::GameObject* distanceFinishTransform = nullptr;  // finish of the measured stretch
+  // Design-time data of the jump-path tool; nothing in a race reads them.
+  float enterRange =
+      0.5f;  // share of the stretch, from its start, where the simulated slide starts
+  std::vector<engine::Vector3> jumpPath;
+  bool simulationEnabled = false;
 
-  // The full power at the start of the measured stretch, none at its finish.
+  void Start() override;
+  // The full power at the start of the measured stretch (or farther back), none at its finish.
   float GetSlidePower(engine::Vector3 position) const;
+  void ResetPath() { jumpPath.clear(); }
 };

@@ -1,6 +1,7 @@
 #include "race/SwingControl.h"
 
 #include "race/Controller.h"
+#include "race/Swing.h"
 
 void SwingControl::Awake() {
   controller_ = GetComponent<Controller>();
@@ -17,3 +18,5 @@ void SwingControl::ExitSwing() {
 void SwingControl::StopControl() {
   StopAllRoutines();
 }
+
+void SwingControl::StartSwing(Swing&) {}

@@ -6,6 +6,7 @@
 #include "race/IDeviceControl.h"
 
 class Controller;
+class Swing;
 
 class SwingControl : public engine::Behaviour, public IDeviceControl {
   ENGINE_COMPONENT(SwingControl)
@@ -15,6 +16,8 @@ class SwingControl : public engine::Behaviour, public IDeviceControl {
   engine::Vector3 GetExitForce() const { return exitForce; }
 
   void Awake() override;
+  // Entry from the contact routing; the ride itself is not built yet, so the racer passes by.
+  void StartSwing(Swing& swing);
   // Leaves the ride in the air.
   void ExitSwing();
   void StopControl() override;

@@ -1,6 +1,7 @@
 #include "race/ZiplineControl.h"
 
 #include "race/Controller.h"
+#include "race/Zipline.h"
 
 void ZiplineControl::Awake() {
   controller_ = GetComponent<Controller>();
@@ -17,3 +18,5 @@ void ZiplineControl::JumpOnZipline() {
 void ZiplineControl::StopControl() {
   StopAllRoutines();
 }
+
+void ZiplineControl::StartZipline(Zipline&) {}

@@ -19,6 +19,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "race/BasicCoroutineHandler.h"
+#include "race/CollisionManager.h"
 #include "race/Controller.h"
 #include "race/JumpManager.h"
 #include "race/LadderControl.h"
@@ -36,26 +37,11 @@ inline constexpr float kCapsuleHeight = 2.0f;
 inline constexpr float kCapsuleRadius = 0.5f;
 inline constexpr float kStandingY = kCapsuleHeight * 0.5f;  // capsule centre on the ground
 
-// Routes ladder contacts to the ladder control as the racer's contact routing does in a race.
-class LadderContacts : public engine::Behaviour {
-  ENGINE_COMPONENT(LadderContacts)
- public:
-  void OnTriggerStay(engine::Collider& other) override {
-    auto* c = GetComponent<Controller>();
-    auto* ladder = other.GetComponent<LadderPlatform>();
-    if (ladder && c->isGamePlaying && c->GetState() != PlayerState::OnLadder)
-      GetComponent<LadderControl>()->StartLadder(*ladder);
-  }
-  void OnTriggerEnter(engine::Collider& other) override {
-    auto* c = GetComponent<Controller>();
-    if (other.GetComponent<LadderExit>() && c->GetState() == PlayerState::OnLadder)
-      GetComponent<LadderControl>()->ExitLadder();
-  }
-};
-
 inline engine::AnimatorControllerRef RacerAnimatorController() {
   auto c = std::make_shared<engine::AnimatorController>("Racer");
   c->AddFloat("SpeedMultiplier", 1).AddFloat("YVelocity").AddFloat("JumpType");
+  c->AddFloat("CryType").AddFloat("DanceType");
+  for (const char* t : {"Start", "Finish", "Dance", "Cry", "Motion"}) c->AddTrigger(t);
   for (const char* b : {"OnGround", "OnWall", "isJumped", "isSliding", "isFlipPlatform",
                         "OnZipline", "OnPole", "OnLadder", "OnRope", "OnSwing", "OnAirBoots"})
     c->AddBool(b);
@@ -111,7 +97,7 @@ struct RaceScene : ::testing::Test {
     go->AddComponent<StateManager>()->groundLayerMask = engine::LayerMask::Of(kGroundLayer);
     go->AddComponent<JumpManager>();
     go->AddComponent<LadderControl>();
-    go->AddComponent<LadderContacts>();
+    go->AddComponent<CollisionManager>();
     auto* c = go->AddComponent<Controller>();
     c->groundLayerMask = engine::LayerMask::Of(kGroundLayer);
     auto* model = scene.CreateGameObject("model", &go->GetTransform());
