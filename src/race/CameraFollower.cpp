@@ -79,6 +79,7 @@ void CameraFollower::AnimateCamera() {
 
 void CameraFollower::WinCam(Controller* winner) {
   if (!winner) return;
+  if (sweep_.IsActive()) sweep_.Kill();  // its end would switch following back on
   followOffset = Vector3{0, 0, -kWinBack} + Vector3{0, kWinHeight, 0};
   const Vector3 target =
       winner->GetTransform().Position() + followOffset + winner->GetCamDirection() * kWinLookAhead;
