@@ -14,6 +14,7 @@ constexpr float kMinMass = 1e-7f;    // kg; a body never gets an infinite invers
 constexpr float kMinExtent = 1e-4f;  // m; degenerate shapes are this thin instead
 // m; Bullet rounds box edges by the margin in sweeps and contacts; its default 0.04 shows.
 constexpr float kBoxMargin = 0.01f;
+constexpr float kDirectShapeAngle = 1e-4f;  // rad; a lone collider turned less is unrotated
 constexpr float kSleepLinear = 0.1f;              // m/s below which a body may fall asleep
 constexpr float kSleepAngular = 0.1f;             // rad/s
 constexpr float kContactReportDistance = 0.005f;  // m; solid contacts closer than this count
@@ -149,6 +150,10 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
   // Gravity, forces and drag are integrated by us so that each force mode is exact.
   world->setGravity(btVector3(0, 0, 0));
   world->setForceUpdateAllAabbs(false);
+  // Penetration is pushed out by position, not by velocity: a resting runner must read a
+  // vertical speed of zero, not a rebound.
+  world->getSolverInfo().m_splitImpulse = true;
+  world->getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
   world->getPairCache()->setOverlapFilterCallback(&filter);
   gCalculateCombinedFrictionCallback = &CombinedFriction;
   gCalculateCombinedRestitutionCallback = &CombinedRestitution;
@@ -626,14 +631,19 @@ void PhysicsWorld::Impl::BuildBody(BodyRec& b) {
   if (b.children.empty()) inertia = btVector3(mass, mass, mass) * (1.0f / 6.0f);
   for (int i = 0; i < 3; ++i) inertia[i] = std::max(inertia[i], mass * 1e-6f);
 
+  b.direct = b.children.size() == 1 &&
+             b.children[0]->localPose.getRotation().angleShortestPath(btQuaternion::getIdentity()) <
+                 kDirectShapeAngle;
+  btCollisionShape* shape = b.direct ? b.children[0]->shape.get() : b.compound.get();
+  if (b.direct) b.children[0]->localPose = btTransform::getIdentity();
   const bool fresh = !b.body;
   if (fresh) {
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b.compound.get(), inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
     b.body = std::make_unique<btRigidBody>(info);
     b.body->setUserPointer(&b);
     b.body->setUserIndex(kTagBody);
   } else {
-    b.body->setCollisionShape(b.compound.get());
+    b.body->setCollisionShape(shape);
   }
   btRigidBody& body = *b.body;
   body.setMassProps(b.kinematic ? 0.0f : mass, b.kinematic ? btVector3(0, 0, 0) : inertia);
@@ -813,6 +823,12 @@ void PhysicsWorld::Impl::Sync() {
           c->dirty = true;
           b->dirty = true;
           bindingsDirty = bindingsDirty || c->transform->Parent() != c->parent;
+          rebuild = true;
+          break;
+        }
+        if (b->direct) {  // the shape's place in the body is fixed: build it anew
+          c->dirty = true;
+          b->dirty = true;
           rebuild = true;
           break;
         }

@@ -82,6 +82,10 @@ struct BodyRec {
   int64_t id = 0;
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
+  // A lone, unrotated collider is the body's shape itself: Bullet drops a compound child's
+  // contact whenever its bounds only touch the ground's, so a body resting on a floor would
+  // lose the floor for a step now and then.
+  bool direct = false;
   std::vector<ColliderRec*> children;  // compound order
   btVector3 com{0, 0, 0};              // centre of mass in the transform's frame
   bool inWorld = false;
