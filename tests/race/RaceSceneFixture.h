@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,7 +85,9 @@ struct RaceScene : ::testing::Test {
     return go;
   }
 
-  Controller* AddRunner(engine::Vector3 position, const std::string& name = "Player") {
+  // `extra` adds components to the runner before its racer, which collects its device controls.
+  Controller* AddRunner(engine::Vector3 position, const std::string& name = "Player",
+                        const std::function<void(engine::GameObject&)>& extra = {}) {
     engine::Scene::BuildScope build(scene);
     auto* go = scene.CreateGameObject(name);
     go->SetLayer(kRunnerLayer);
@@ -98,6 +101,7 @@ struct RaceScene : ::testing::Test {
     go->AddComponent<JumpManager>();
     go->AddComponent<LadderControl>();
     go->AddComponent<CollisionManager>();
+    if (extra) extra(*go);
     auto* c = go->AddComponent<Controller>();
     c->groundLayerMask = engine::LayerMask::Of(kGroundLayer);
     auto* model = scene.CreateGameObject("model", &go->GetTransform());
