@@ -173,6 +173,8 @@ void AIPlayerNew::EnterSwingZone(TriggerInfo& zone) {
     found->second = now;
     return;
   }
+  // Zones of levels gone since can never be entered again.
+  std::erase_if(swingZoneTimes, [](const auto& entry) { return !entry.first; });
   swingZoneTimes.emplace(key, now);
   onUpdate = true;
   reactionFreezeTime = SwingReactionDelay();

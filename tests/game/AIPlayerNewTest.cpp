@@ -291,7 +291,7 @@ TEST_F(BrainScene, ASwingZoneIsActedOnAgainOnlyTenSecondsAfterItsLastEntry) {
   engine::GameObject* next = AddBox("swing", {30, 1, 0}, {1, 1, 1}, TriggerInfo::kLayer, true);
   next->AddComponent<TriggerInfo>()->isSwing = true;
   EXPECT_TRUE(enter(next));
-  EXPECT_EQ(brain->swingZoneTimes.size(), 2u);
+  EXPECT_EQ(brain->swingZoneTimes.size(), 1u);  // the destroyed zone's entry is dropped
 }
 
 TEST_F(BrainScene, HardnessIsLimitedAndARaceStartClearsPendingActions) {
