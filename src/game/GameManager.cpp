@@ -299,10 +299,6 @@ void GameManager::SelectRaceMap() {
   Prefs::SetInt(kLastBonusLevelKey, index);
 }
 
-void GameManager::StartGame(int, bool) {}
-
-void GameManager::HandleLapFinished(Controller*) {}
-
 int GameManager::LastCompletedMapID() const {
   return Prefs::GetInt(kLastCompletedKey, 0);
 }

@@ -11,9 +11,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Static.h"
 #include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "game/LevelPlayerInfo.h"
 #include "race/FirebaseController.h"
 #include "race/GameMode.h"
@@ -39,12 +43,25 @@ class GameManager : public engine::Behaviour, public IRaceDirector {
   static constexpr const char* kDefaultWinPoints = "1,2,10000";
   static constexpr const char* kDefaultMapIds = "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15";
   static constexpr const char* kDefaultNickname = "Player1";
+  // Countdown: three, two and one stay up this long each, "go" a little shorter (s, game time).
+  static constexpr float kCountdownStepTime = 1.0f;
+  static constexpr float kCountdownGoTime = 0.5f;
+  // AI hardness is drawn from level - level / 5 up to level + 4.
+  static constexpr int kHardnessSpreadDivisor = 5;
+  static constexpr int kHardnessAboveLevel = 5;  // exclusive upper end of the draw, above level
+  // A won race shows the winner this long before the result is announced (s, game time).
+  static constexpr float kWinCelebrationTime = 2.5f;
+  static constexpr float kFinishFxHeight = 0.5f;  // the effect plays this far above the winner
 
   // --- Settings (scene data) ---
   std::vector<engine::PrefabRef> levels;           // a map index is a position here
   std::vector<engine::PrefabRef> marketingLevels;  // appended on the debug panel's request
   std::vector<Controller*> players;                // every racer; the player's runner first
   engine::Light* lightSource = nullptr;            // main light; shadows set at set-up
+  // The countdown image and its pictures: three, two, one, go.
+  engine::SpriteRenderer* countDownImage = nullptr;
+  engine::SpritePtr count3, count2, count1, countGO;
+  engine::ParticleSystem* finishFx = nullptr;  // played over a winning player's racer
   bool MapRecordDebugBuild = false;
 
   // --- State ---
@@ -76,6 +93,7 @@ class GameManager : public engine::Behaviour, public IRaceDirector {
 
   void Awake() override;
   void Start() override;
+  void Update() override;  // ticks the race timer
 
   // --- Gold and name ---
   int GoldCount() const { return goldCount_; }
@@ -94,10 +112,23 @@ class GameManager : public engine::Behaviour, public IRaceDirector {
   void ExitOnBonus();
   void NumberPlayers();
   void SelectRaceMap();
-  // Level creation and countdown.
+
+  // --- Race start and countdown, lap rules and finish (GameManagerRace.cpp) ---
+  // Theme, a fresh ranking, the level of currentMapIndex (or of mapIndex on a record run), the
+  // racers at its start, then the countdown.
   void StartGame(int mapIndex, bool recordRun);
-  // Lap rules of the current mode.
+  // A one-racer fixedLap run of 3 laps on the map, against its record.
+  void StartGameToWorldRecord(int mapIndex);
+  void CreateLevel();
+  void ActivatePlayers();
+  engine::Routine CountdownRoutine();
+  // Applies the current mode's rule to the racer that just completed a lap.
   void HandleLapFinished(Controller* racer);
+  void ApplyBattleRoyaleRule(Controller* racer);
+  void ApplyFixedLapRule(Controller* racer);
+  void AddFinishedPlayer(Controller* racer);  // once per racer
+  void StartFinishSequence(Controller* racer, bool won, int place);
+  engine::Routine FinishSequenceRoutine(Controller* racer, bool won, int place);
 
   // --- Map order bookkeeping ---
   int LastCompletedMapID() const;
@@ -153,7 +184,13 @@ class GameManager : public engine::Behaviour, public IRaceDirector {
   static int PositiveModulo(int value, int divisor);
 
  private:
+  void PlayerWinsBattleRoyale(Controller* player);
+  engine::Routine WorldRecordStartRoutine(int mapIndex);
+  void ShowCountdown(const engine::SpritePtr& picture);
+
   int goldCount_ = 0;
+  engine::RoutineHandle countdown_;       // the running countdown, if any
+  engine::RoutineHandle finishSequence_;  // the player's running finish sequence, if any
 };
 
 template <class T>

@@ -1,0 +1,3 @@
+#include "game/TimerZarv.h"
+
+engine::Singleton<TimerZarv> TimerZarv::instance;
