@@ -8,6 +8,7 @@
 
 #include "game/AILevels.h"
 #include "game/RaceFlowFixture.h"
+#include "game/RaceInterfaceHooks.h"
 #include "game/RecordKeeper.h"
 #include "game/TimerZarv.h"
 
@@ -130,6 +131,41 @@ TEST(RaceFlow, LevelTemplateWrapsAndCoinPathsFollowTheRaceKind) {
     EXPECT_EQ(level->GetGameObject().Name(), s.level);
     EXPECT_EQ(level->normalGoldPath->ActiveSelf(), s.normalGold);
     EXPECT_EQ(level->bonusGoldPath->ActiveSelf(), s.bonusGold);
+  }
+}
+
+TEST(RaceFlow, EachRaceStartsWithTheNextThemeUnlessTheDebugPanelHoldsOne) {
+  struct Case {
+    bool newTheme, debugPanel, customTheme;
+    std::vector<std::string> calls;
+  };
+  const std::vector<Case> cases = {
+      {true, false, false, {"new", "background 3"}},
+      {false, false, false, {"old", "background 3"}},
+      {false, true, false, {"old", "background 3"}},
+      {true, true, true, {"background 3"}},
+  };
+  for (const Case& c : cases) {
+    Race race(GameMode::fixedLap, {8, 8});
+    std::vector<std::string> calls;
+    RaceInterfaceHooks hooks;
+    hooks.changeNewTheme = [&] { calls.push_back("new"); };
+    hooks.changeTheme = [&] { calls.push_back("old"); };
+    hooks.changeBackgroundType = [&](int t) { calls.push_back("background " + std::to_string(t)); };
+    if (c.debugPanel) {
+      const bool custom = c.customTheme;
+      hooks.debugSwitches = [custom] {
+        DebugRaceSwitches d;
+        d.useCustomTheme = custom;
+        return d;
+      };
+    }
+    RaceInterfaceHooks::current = hooks;
+    FirebaseController::NewTheme = c.newTheme;
+    FirebaseController::BackgroundType = 3;
+    race.director->StartGame(0, false);
+    EXPECT_EQ(calls, c.calls) << "new theme " << c.newTheme << ", panel " << c.debugPanel
+                              << ", custom " << c.customTheme;
   }
 }
 
