@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/RaceFlowFixture.h"
+#include "game/RaceInterfaceHooks.h"
 #include "game/RecordKeeper.h"
 
 namespace {
@@ -197,16 +198,35 @@ TEST(LapRules, EliminatedRacersTakeTheirPlaceInRanksAndRows) {
 TEST(LapRules, AfterThePlayersRaceTheComputerDrivenRacersRaceOn) {
   // battleRoyale: the player is out on lap 1; the rule goes on until one is left.
   LapWorld w({"", GameMode::battleRoyale, 3, 3, false, {}, {}, 0, false, {}, {}});
+  int fills = 0;
+  RaceInterfaceHooks hooks;
+  hooks.fillFromLastPlace = [&] { ++fills; };
+  RaceInterfaceHooks::current = hooks;
   for (int r : {A, B}) w.racers[r]->OnLapFinished(*w.line);
   ASSERT_EQ(w.results.size(), 1u);
   EXPECT_EQ(w.results[0].second, 3);
   EXPECT_TRUE(w.director->raceOver);
+  EXPECT_EQ(fills, 0) << "the leaderboard is not up while the player races";
   w.racers[A]->OnLapFinished(*w.line);  // B is the one left behind: out, and A wins
   EXPECT_FALSE(w.racers[B]->IsPlayerAlive());
   EXPECT_EQ(w.Finished(), (std::vector<int>{P, B, A}));
+  EXPECT_EQ(fills, 2) << "refilled for the elimination and for the winner";
   w.scene.Step(w.Frames(1.0f));
   EXPECT_FALSE(w.Triggered(w.racers[A], "Cry"));
   EXPECT_EQ(w.results.size(), 1u);
+}
+
+TEST(LapRules, EveryFixedLapFinisherFillsTheLeaderboardFromTheTop) {
+  LapWorld w({"", GameMode::fixedLap, 3, 1, false, {}, {}, 0, false, {}, {}});
+  int fills = 0;
+  RaceInterfaceHooks hooks;
+  hooks.fillFromFirstPlace = [&] { ++fills; };
+  RaceInterfaceHooks::current = hooks;
+  for (int r : {A, P, B}) w.racers[r]->OnLapFinished(*w.line);
+  EXPECT_EQ(fills, 3);
+  EXPECT_EQ(w.Finished(), (std::vector<int>{A, P, B}));
+  ASSERT_EQ(w.results.size(), 1u);
+  EXPECT_EQ(w.results[0], std::make_pair(GameMode::fixedLap, 2));
 }
 
 }  // namespace
