@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/physics/CapsuleContacts.h"
+#include "engine/physics/GroundContacts.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/WorldImpl.h"
 
@@ -14,7 +16,7 @@ constexpr float kMinMass = 1e-7f;    // kg; a body never gets an infinite invers
 constexpr float kMinExtent = 1e-4f;  // m; degenerate shapes are this thin instead
 // m; Bullet rounds box edges by the margin in sweeps and contacts; its default 0.04 shows.
 constexpr float kBoxMargin = 0.01f;
-constexpr float kDirectShapeAngle = 1e-4f;  // rad; a lone collider turned less is unrotated
+constexpr float kDirectShapeAngle = 1e-4f;        // rad; a lone collider turned less is unrotated
 constexpr float kSleepLinear = 0.1f;              // m/s below which a body may fall asleep
 constexpr float kSleepAngular = 0.1f;             // rad/s
 constexpr float kContactReportDistance = 0.005f;  // m; solid contacts closer than this count
@@ -146,7 +148,8 @@ bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0,
 // --- World ---
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
-  world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
+  RegisterCapsuleContacts(dispatcher);
+  world = MakeDynamicsWorld(dispatcher, broadphase, solver, config);
   // Gravity, forces and drag are integrated by us so that each force mode is exact.
   world->setGravity(btVector3(0, 0, 0));
   world->setForceUpdateAllAabbs(false);
@@ -500,11 +503,11 @@ void PhysicsWorld::Impl::BuildCollider(ColliderRec& r) {
       r.halfSegment = std::max(0.0f, std::fabs(d.height) * axial * 0.5f - r.radius);
       const float seg = 2.0f * r.halfSegment;
       if (r.axis == 0)
-        r.shape = std::make_unique<btCapsuleShapeX>(r.radius, seg);
+        r.shape = std::make_unique<ContactCapsule<btCapsuleShapeX>>(r.radius, seg);
       else if (r.axis == 2)
-        r.shape = std::make_unique<btCapsuleShapeZ>(r.radius, seg);
+        r.shape = std::make_unique<ContactCapsule<btCapsuleShapeZ>>(r.radius, seg);
       else
-        r.shape = std::make_unique<btCapsuleShape>(r.radius, seg);
+        r.shape = std::make_unique<ContactCapsule<btCapsuleShape>>(r.radius, seg);
       if (r.character) {
         const float skin = std::max(0.0f, r.character->SkinWidth());
         r.sweepShape = std::make_unique<btCapsuleShape>(r.radius + skin, seg);
@@ -631,9 +634,8 @@ void PhysicsWorld::Impl::BuildBody(BodyRec& b) {
   if (b.children.empty()) inertia = btVector3(mass, mass, mass) * (1.0f / 6.0f);
   for (int i = 0; i < 3; ++i) inertia[i] = std::max(inertia[i], mass * 1e-6f);
 
-  b.direct = b.children.size() == 1 &&
-             b.children[0]->localPose.getRotation().angleShortestPath(btQuaternion::getIdentity()) <
-                 kDirectShapeAngle;
+  b.direct = b.children.size() == 1 && b.children[0]->localPose.getRotation().angleShortestPath(
+                                           btQuaternion::getIdentity()) < kDirectShapeAngle;
   btCollisionShape* shape = b.direct ? b.children[0]->shape.get() : b.compound.get();
   if (b.direct) b.children[0]->localPose = btTransform::getIdentity();
   const bool fresh = !b.body;
