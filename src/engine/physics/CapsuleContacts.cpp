@@ -7,7 +7,8 @@
 
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
-#include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <BulletCollision/CollisionShapes/btConcaveShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleCallback.h>
 
 namespace engine::detail {
 
@@ -320,10 +321,74 @@ int CapsuleTriangleContacts(const btTransform& capsulePose, int axis, float half
 
 namespace {
 
-// Capsule pairs with boxes (the pair's own manifold) and with mesh triangles (a child of the
-// mesh pair, sharing its manifold). With its own manifold it rebuilds the points each step from the
-// exact contacts (carrying warm-start impulses over to the point that replaces an old one); inside
-// a compound it adds to the compound's shared manifold like the library's own algorithms.
+constexpr int kMaxMeshCandidates = 64;  // triangle contacts looked at per mesh pair and step
+
+// One contact for the manifold: seen from the other shape.
+struct Candidate {
+  CapsuleContact contact;
+  int partId = -1, triangle = -1;  // mesh triangle it came from
+  std::array<btVector3, 3> corners;
+  bool face = false;  // the normal is the triangle's own (not an edge's or corner's)
+};
+
+// Drops the triangle contacts at an edge or corner that lies on another touched triangle's
+// face (see HiddenEdge). Returns how many are left (moved to the front).
+int DropHiddenTriangleEdges(Candidate* c, int count) {
+  int kept = 0;
+  for (int i = 0; i < count; ++i) {
+    bool hidden = false;
+    for (int k = 0; k < count && !c[i].face && !hidden; ++k) {
+      if (!c[k].face || c[k].triangle == c[i].triangle) continue;
+      const btVector3 q = TriangleClosest(c[i].contact.pointOnOther, c[k].corners[0],
+                                          c[k].corners[1], c[k].corners[2]);
+      hidden = HiddenEdge(c[k].contact.normal, c[k].contact.separation, c[i].contact.normal,
+                          c[i].contact.separation, (q - c[i].contact.pointOnOther).length());
+    }
+    if (!hidden) c[kept++] = c[i];
+  }
+  return kept;
+}
+
+// Contacts of one round shape with every triangle of a mesh near it. The buffer keeps the
+// deepest when more arrive than it holds.
+class TriangleGather : public btTriangleCallback {
+ public:
+  TriangleGather(const btTransform& local, int axis, float halfSegment, float radius, float reach)
+      : local_(local), axis_(axis), halfSegment_(halfSegment), radius_(radius), reach_(reach) {}
+  void processTriangle(btVector3* corners, int partId, int triangle) override {
+    CapsuleContact out[kMaxCapsuleContacts];
+    const int n = CapsuleTriangleContacts(local_, axis_, halfSegment_, radius_,
+                                          btTransform::getIdentity(), corners, reach_, out);
+    for (int i = 0; i < n; ++i) {
+      int slot = count;
+      if (count == kMaxMeshCandidates) {
+        slot = 0;
+        for (int k = 1; k < count; ++k)
+          if (found[k].contact.separation > found[slot].contact.separation) slot = k;
+        if (found[slot].contact.separation <= out[i].separation) continue;
+      } else {
+        ++count;
+      }
+      Candidate& c = found[slot];
+      c = {out[i], partId, triangle, {corners[0], corners[1], corners[2]}, false};
+      const btVector3 face = (corners[1] - corners[0]).cross(corners[2] - corners[0]);
+      c.face = std::fabs(out[i].normal.dot(face.normalized())) > 1 - kFaceCos;
+    }
+  }
+  std::array<Candidate, kMaxMeshCandidates> found;
+  int count = 0;
+
+ private:
+  btTransform local_;  // the round shape in the mesh's frame
+  int axis_;
+  float halfSegment_, radius_, reach_;
+};
+
+// Capsule and sphere pairs with boxes and triangle meshes. Each step the contacts are computed
+// afresh and the nearest-duplicate ones merged, the deepest kept (neighbouring triangles
+// report the same touch from a face and from an edge or corner). With its own manifold the
+// points are rebuilt from them, warm-start impulses carried over to the point that replaces an
+// old one; inside a compound they are added to the compound's shared manifold.
 class CapsuleAlgorithm : public btActivatingCollisionAlgorithm {
  public:
   CapsuleAlgorithm(btPersistentManifold* shared, const btCollisionAlgorithmConstructionInfo& ci,
@@ -343,29 +408,52 @@ class CapsuleAlgorithm : public btActivatingCollisionAlgorithm {
   void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
                         const btDispatcherInfo&, btManifoldResult* result) override {
     if (!manifold_) return;
-    const btCollisionObjectWrapper* capW = swapped_ ? w1 : w0;
+    const btCollisionObjectWrapper* roundW = swapped_ ? w1 : w0;
     const btCollisionObjectWrapper* otherW = swapped_ ? w0 : w1;
-    const auto* cap = static_cast<const btCapsuleShape*>(capW->getCollisionShape());
+    const btCollisionShape* round = roundW->getCollisionShape();
     const btCollisionShape* other = otherW->getCollisionShape();
     result->setPersistentManifold(manifold_);
 
-    CapsuleContact contacts[kMaxCapsuleContacts];
+    // A sphere is a capsule whose caps coincide.
+    int axis = 1;
+    float halfSegment = 0, radius = 0;
+    if (round->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+      const auto* cap = static_cast<const btCapsuleShape*>(round);
+      axis = cap->getUpAxis();
+      halfSegment = cap->getHalfHeight();
+      radius = cap->getRadius();
+    } else {
+      radius = static_cast<const btSphereShape*>(round)->getRadius();
+    }
     const float reach = manifold_->getContactBreakingThreshold();
+    const btTransform& pose = roundW->getWorldTransform();
+    const btTransform& otherPose = otherW->getWorldTransform();
+
+    std::array<Candidate, kMaxMeshCandidates> found;
     int count = 0;
     if (other->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-      count = CapsuleBoxContacts(capW->getWorldTransform(), cap->getUpAxis(), cap->getHalfHeight(),
-                                 cap->getRadius(), otherW->getWorldTransform(),
+      CapsuleContact out[kMaxCapsuleContacts];
+      count = CapsuleBoxContacts(pose, axis, halfSegment, radius, otherPose,
                                  static_cast<const btBoxShape*>(other)->getHalfExtentsWithMargin(),
-                                 reach, contacts);
+                                 reach, out);
+      for (int i = 0; i < count; ++i) found[i].contact = out[i];
     } else {
-      const auto* tri = static_cast<const btTriangleShape*>(other);
-      count = CapsuleTriangleContacts(
-          capW->getWorldTransform(), cap->getUpAxis(), cap->getHalfHeight(), cap->getRadius(),
-          otherW->getWorldTransform(), tri->m_vertices1, reach, contacts);
+      const btTransform local = otherPose.inverse() * pose;
+      TriangleGather gather(local, axis, halfSegment, radius, reach);
+      btVector3 mn, mx;
+      round->getAabb(local, mn, mx);
+      const btVector3 pad(reach, reach, reach);
+      static_cast<const btConcaveShape*>(other)->processAllTriangles(&gather, mn - pad, mx + pad);
+      count = DropHiddenTriangleEdges(gather.found.data(), gather.count);
+      for (int i = 0; i < count; ++i) {
+        Candidate& c = found[i];
+        c = gather.found[i];
+        c.contact.normal = otherPose.getBasis() * c.contact.normal;
+        c.contact.pointOnOther = otherPose * c.contact.pointOnOther;
+      }
     }
+    count = MergeNear(found.data(), count, reach);
 
-    // Points are given in the manifold's order of objects, which need not be this call's.
-    const bool capsuleIsA = manifold_->getBody0() == capW->getCollisionObject();
     std::array<btManifoldPoint, MANIFOLD_CACHE_SIZE> old;
     int oldCount = 0;
     if (own_) {
@@ -373,9 +461,20 @@ class CapsuleAlgorithm : public btActivatingCollisionAlgorithm {
       for (int i = 0; i < oldCount; ++i) old[i] = manifold_->getContactPoint(i);
       manifold_->clearManifold();
     }
+    // Points are given in the manifold's order of objects, which need not be this call's; the
+    // triangle goes to the result's side of the mesh.
+    const bool roundIsA = manifold_->getBody0() == roundW->getCollisionObject();
+    const bool otherIsResultA = result->getBody0Internal() == otherW->getCollisionObject();
     for (int i = 0; i < count; ++i) {
-      const CapsuleContact& c = contacts[i];
-      if (capsuleIsA)
+      const Candidate& k = found[i];
+      const CapsuleContact& c = k.contact;
+      if (k.triangle >= 0) {
+        if (otherIsResultA)
+          result->setShapeIdentifiersA(k.partId, k.triangle);
+        else
+          result->setShapeIdentifiersB(k.partId, k.triangle);
+      }
+      if (roundIsA)
         result->addContactPoint(c.normal, c.pointOnOther, c.separation);
       else
         result->addContactPoint(-c.normal, c.pointOnOther + c.normal * c.separation, c.separation);
@@ -405,6 +504,22 @@ class CapsuleAlgorithm : public btActivatingCollisionAlgorithm {
   };
 
  private:
+  // Keeps, deepest first, the candidates with no kept one within reach of their point, at most
+  // as many as a manifold holds. Returns how many are kept (moved to the front).
+  static int MergeNear(Candidate* c, int count, float reach) {
+    std::sort(c, c + count, [](const Candidate& a, const Candidate& b) {
+      return a.contact.separation < b.contact.separation;
+    });
+    int kept = 0;
+    for (int i = 0; i < count && kept < MANIFOLD_CACHE_SIZE; ++i) {
+      bool near = false;
+      for (int k = 0; k < kept && !near; ++k)
+        near = (c[k].contact.pointOnOther - c[i].contact.pointOnOther).length2() < reach * reach;
+      if (!near) c[kept++] = c[i];
+    }
+    return kept;
+  }
+
   // Each new point takes the impulses and age of the nearest old point at the same place on
   // either object, so warm starting survives the rebuild.
   void CarryImpulses(const btManifoldPoint* old, int oldCount) {
@@ -439,15 +554,16 @@ class CapsuleAlgorithm : public btActivatingCollisionAlgorithm {
   btPersistentManifold* manifold_;
 };
 
-CapsuleAlgorithm::CreateFunc g_capsuleFirst(false);
-CapsuleAlgorithm::CreateFunc g_capsuleSecond(true);
+CapsuleAlgorithm::CreateFunc g_roundFirst(false);
+CapsuleAlgorithm::CreateFunc g_roundSecond(true);
 }  // namespace
 
 void RegisterCapsuleContacts(btCollisionDispatcher& dispatcher) {
-  for (int other : {BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE}) {
-    dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, other, &g_capsuleFirst);
-    dispatcher.registerCollisionCreateFunc(other, CAPSULE_SHAPE_PROXYTYPE, &g_capsuleSecond);
-  }
+  for (int round : {CAPSULE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE})
+    for (int other : {BOX_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE}) {
+      dispatcher.registerCollisionCreateFunc(round, other, &g_roundFirst);
+      dispatcher.registerCollisionCreateFunc(other, round, &g_roundSecond);
+    }
 }
 
 }  // namespace engine::detail

@@ -35,19 +35,33 @@ int CapsuleTriangleContacts(const btTransform& capsulePose, int axis, float half
 btVector3 TriangleClosest(const btVector3& p, const btVector3& a, const btVector3& b,
                           const btVector3& c);
 
-// m the bounds of a simulated capsule reach past its surface: the library's contact breaking
-// distance. A mesh pair only visits triangles that touch the capsule's bounds, and a capsule
-// resting exactly on a flat mesh is lifted clear of it by the rounding of a step now and then.
-inline constexpr float kCapsuleBoundsPad = 0.02f;
+// Whether a contact at an edge or corner of one ground piece is hidden by a face contact on a
+// neighbouring piece (another box, another triangle) of the same moving shape: the edge lies
+// on that face (edgeToFace, m, its distance from it), so it is inside a flat surface, not a
+// ledge. Normals point from the ground to the moving shape.
+inline constexpr float kFaceCos = 1e-4f;          // 1 - cosine within which a normal is a face's
+inline constexpr float kHiddenEdgeReach = 5e-3f;  // m; an edge this near a touched face lies in it
+inline constexpr float kHiddenEdgeCos = 0.5f;  // the edge's normal within 60 degrees of the face's
+inline bool HiddenEdge(const btVector3& faceNormal, float faceSeparation,
+                       const btVector3& edgeNormal, float edgeSeparation, float edgeToFace) {
+  return faceNormal.dot(edgeNormal) >= kHiddenEdgeCos &&
+         faceSeparation <= edgeSeparation + kHiddenEdgeReach && edgeToFace < kHiddenEdgeReach;
+}
 
-// A capsule shape (along Y, X or Z) with bounds grown by kCapsuleBoundsPad.
-template <class Capsule>
-class ContactCapsule : public Capsule {
+// m the bounds of a simulated capsule or sphere reach past its surface: the library's contact
+// breaking distance. A mesh pair only visits triangles that touch the shape's bounds, and a
+// shape resting exactly on a flat mesh is lifted clear of it by the rounding of a step now and
+// then.
+inline constexpr float kContactBoundsPad = 0.02f;
+
+// A capsule (along Y, X or Z) or sphere shape with bounds grown by kContactBoundsPad.
+template <class Shape>
+class ContactShape : public Shape {
  public:
-  using Capsule::Capsule;
+  using Shape::Shape;
   void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override {
-    Capsule::getAabb(t, aabbMin, aabbMax);
-    const btVector3 pad(kCapsuleBoundsPad, kCapsuleBoundsPad, kCapsuleBoundsPad);
+    Shape::getAabb(t, aabbMin, aabbMax);
+    const btVector3 pad(kContactBoundsPad, kContactBoundsPad, kContactBoundsPad);
     aabbMin -= pad;
     aabbMax += pad;
   }

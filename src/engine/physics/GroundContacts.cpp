@@ -91,9 +91,8 @@ float DistanceToFace(const GroundPoint& f, const btVector3& p) {
 
 bool HiddenBy(const GroundPoint& edge, const GroundPoint& face) {
   if (face.ground == edge.ground && face.feature == edge.feature) return false;  // its own ledge
-  if (face.normal.dot(edge.normal) < kSameSideCos) return false;
-  if (face.separation > edge.separation + kCoplanar) return false;
-  return DistanceToFace(face, edge.point) < kCoplanar;
+  return HiddenEdge(face.normal, face.separation, edge.normal, edge.separation,
+                    DistanceToFace(face, edge.point));
 }
 
 void Drop(std::vector<GroundPoint>& points) {

@@ -489,7 +489,7 @@ void PhysicsWorld::Impl::BuildCollider(ColliderRec& r) {
     }
     case ShapeKind::Sphere: {
       r.radius = std::max(kMinExtent, std::fabs(d.radius) * std::max({s.x, s.y, s.z}));
-      r.shape = std::make_unique<btSphereShape>(r.radius);
+      r.shape = std::make_unique<ContactShape<btSphereShape>>(r.radius);
       break;
     }
     case ShapeKind::Capsule: {
@@ -503,11 +503,11 @@ void PhysicsWorld::Impl::BuildCollider(ColliderRec& r) {
       r.halfSegment = std::max(0.0f, std::fabs(d.height) * axial * 0.5f - r.radius);
       const float seg = 2.0f * r.halfSegment;
       if (r.axis == 0)
-        r.shape = std::make_unique<ContactCapsule<btCapsuleShapeX>>(r.radius, seg);
+        r.shape = std::make_unique<ContactShape<btCapsuleShapeX>>(r.radius, seg);
       else if (r.axis == 2)
-        r.shape = std::make_unique<ContactCapsule<btCapsuleShapeZ>>(r.radius, seg);
+        r.shape = std::make_unique<ContactShape<btCapsuleShapeZ>>(r.radius, seg);
       else
-        r.shape = std::make_unique<ContactCapsule<btCapsuleShape>>(r.radius, seg);
+        r.shape = std::make_unique<ContactShape<btCapsuleShape>>(r.radius, seg);
       if (r.character) {
         const float skin = std::max(0.0f, r.character->SkinWidth());
         r.sweepShape = std::make_unique<btCapsuleShape>(r.radius + skin, seg);

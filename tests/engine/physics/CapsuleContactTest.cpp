@@ -122,7 +122,9 @@ TEST_P(CapsuleBox, ContactsAreExact) {
     EXPECT_LT(outside, kExact);
     EXPECT_LT(inside, kExact);
   }
-  if (n > 0) EXPECT_NEAR(deepest, c.deepest, 1e-4f);
+  if (n > 0) {
+    EXPECT_NEAR(deepest, c.deepest, 1e-4f);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CapsuleBox, ::testing::ValuesIn(kBoxCases),
@@ -172,7 +174,9 @@ TEST_P(CapsuleTriangle, ContactsAreExact) {
     deepest = std::min(deepest, out[i].separation);
     EXPECT_NEAR(out[i].pointOnOther.y(), 0, kExact);  // on the triangle's plane
   }
-  if (n > 0) EXPECT_NEAR(deepest, c.deepest, 1e-4f);
+  if (n > 0) {
+    EXPECT_NEAR(deepest, c.deepest, 1e-4f);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CapsuleTriangle, ::testing::ValuesIn(kTriangleCases),
@@ -247,7 +251,9 @@ TEST_F(CapsuleBodyTest, RealLedgeIsClimbedAndAWallStops) {
   for (int i = 0; i < 150; ++i) {
     scene.Step();
     const Vector3 p = rb->Position();
-    if (p.x > 4.5f) EXPECT_GT(p.y, 1 + kLedge - 0.02f) << "sunk into the ledge at x " << p.x;
+    if (p.x > 4.5f) {
+      EXPECT_GT(p.y, 1 + kLedge - 0.02f) << "sunk into the ledge at x " << p.x;
+    }
     // Contacts are found at the start of a step, so the step that reaches the wall may sink in
     // by up to that step's travel; it is pushed back out afterwards.
     EXPECT_LT(p.x, 11.5f + 8 * kStep) << "through the wall";
@@ -268,7 +274,9 @@ TEST_F(CapsuleBodyTest, CapsuleThroughATriggerStaysInsideUntilItLeaves) {
     if (e.rfind("Trigger", 0) != 0) continue;
     if (e == "TriggerEnter:Gate") ++enters, inside = true;
     if (e == "TriggerExit:Gate") ++exits, inside = false;
-    if (e == "TriggerStay:Gate") EXPECT_TRUE(inside);
+    if (e == "TriggerStay:Gate") {
+      EXPECT_TRUE(inside);
+    }
   }
   EXPECT_EQ(enters, 1);
   EXPECT_EQ(exits, 1);

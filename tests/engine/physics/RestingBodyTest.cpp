@@ -45,8 +45,14 @@ constexpr float kGroundStart = -2;  // m, x where the tiled grounds begin
 constexpr float kGroundEnd = 60;    // m; 200 steps at 12 m/s end at x = 48
 constexpr float kGroundWidth = 6;   // m, along z
 
+// The runner's shape, resting on y = 0.
+enum class Shape {
+  Capsule,  // radius 0.5, height 2: centre 1 m up
+  Sphere,   // radius 0.5: centre 0.5 m up
+};
+
 class RestingBody : public PhysicsTest,
-                    public ::testing::WithParamInterface<std::tuple<Ground, float>> {
+                    public ::testing::WithParamInterface<std::tuple<Shape, Ground, float>> {
  protected:
   void MakeGround(Ground g) {
     switch (g) {
@@ -77,34 +83,46 @@ class RestingBody : public PhysicsTest,
   }
 };
 
-TEST_P(RestingBody, CapsuleHeldDownByAForceStaysOnTheGround) {
-  MakeGround(std::get<0>(GetParam()));
-  GameObject* runner = Object("Runner", {0, 1.0f, 0});
-  auto* capsule = runner->AddComponent<CapsuleCollider>();
-  capsule->SetRadius(0.5f);
-  capsule->SetHeight(2.0f);
-  capsule->SetMaterial(PhysicMaterial::Frictionless());
+TEST_P(RestingBody, HeldDownByAForceStaysOnTheGround) {
+  const auto [shape, ground, speed] = GetParam();
+  MakeGround(ground);
+  const float restY = shape == Shape::Capsule ? 1.0f : 0.5f;
+  GameObject* runner = Object("Runner", {0, restY, 0});
+  if (shape == Shape::Capsule) {
+    auto* capsule = runner->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(0.5f);
+    capsule->SetHeight(2.0f);
+    capsule->SetMaterial(PhysicMaterial::Frictionless());
+  } else {
+    auto* sphere = runner->AddComponent<SphereCollider>();
+    sphere->SetRadius(0.5f);
+    sphere->SetMaterial(PhysicMaterial::Frictionless());
+  }
   auto* body = runner->AddComponent<Rigidbody>();
   body->SetMass(1);
   body->SetUseGravity(false);
   body->SetConstraints(RigidbodyConstraints::FreezeRotation);
-  runner->AddComponent<PushDown>()->runSpeed = std::get<1>(GetParam());
+  runner->AddComponent<PushDown>()->runSpeed = speed;
   scene.Step();
   for (int step = 0; step < 200; ++step) {
     scene.Step();
     ASSERT_LT(std::abs(body->Velocity().y), 0.1f) << "step " << step;
-    ASSERT_NEAR(runner->GetTransform().Position().y, 1.0f, 0.02f) << "step " << step;
+    ASSERT_NEAR(runner->GetTransform().Position().y, restY, 0.02f) << "step " << step;
   }
 }
 
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<Shape, Ground, float>>& info) {
+  const auto [shape, ground, speed] = info.param;
+  return std::string(shape == Shape::Capsule ? "Capsule_" : "Sphere_") + GroundName(ground) + "_" +
+         std::to_string(static_cast<int>(speed));
+}
+
 INSTANTIATE_TEST_SUITE_P(RunSpeeds, RestingBody,
-                         ::testing::Combine(::testing::Values(Ground::OneBox, Ground::TiledBoxes,
+                         ::testing::Combine(::testing::Values(Shape::Capsule, Shape::Sphere),
+                                            ::testing::Values(Ground::OneBox, Ground::TiledBoxes,
                                                               Ground::Mesh),
                                             ::testing::Values(0.0f, 4.0f, 8.0f, 12.0f)),
-                         [](const auto& info) {
-                           return GroundName(std::get<0>(info.param)) + "_" +
-                                  std::to_string(static_cast<int>(std::get<1>(info.param)));
-                         });
+                         CaseName);
 
 }  // namespace
 }  // namespace engine::test
