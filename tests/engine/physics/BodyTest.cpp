@@ -270,3 +270,30 @@ TEST_F(BodyTest, CompoundBodyUsesAllItsColliders) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// A kinematic switch rebuilds the body; its colliders must come back with it.
+TEST_F(PhysicsTest, BodyKeepsItsShapeAcrossAKinematicRoundTrip) {
+  Floor();
+  GameObject* go = Object("Runner", {0, 1, 0});
+  auto* body = go->AddComponent<Rigidbody>();
+  body->SetUseGravity(false);
+  go->AddComponent<CapsuleCollider>()->SetHeight(2);
+  scene.Step();
+  body->SetIsKinematic(true);
+  scene.Step();
+  body->SetIsKinematic(false);
+  for (int i = 0; i < 25; ++i) {
+    body->AddForce({0, -40, 0}, ForceMode::Force);
+    scene.Step();
+  }
+  EXPECT_NEAR(go->GetTransform().Position().y, 1.0f, 0.02f);
+  RaycastHit hit;
+  EXPECT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.rigidbody, body);
+}
+
+}  // namespace
+}  // namespace engine::test
