@@ -17,39 +17,8 @@ using race_flow::Race;
 
 constexpr int P = 0, A = 1, B = 2, C = 3;
 
-// Runners turn kinematic when a level is created and dynamic again when the race starts. A
-// physics layer that loses a body's shape in that rebuild lets every runner drop through the
-// ground, and no lap is ever run: these races are then skipped with that reason, not failed.
-bool RebuiltBodiesStandOnTheGround() {
-  engine::Scene scene;
-  scene.Settings().frameTime = race_flow::kStep;
-  scene.Settings().physicsStepsPerFrame = 1;
-  auto* ground = scene.CreateGameObject("ground");
-  ground->GetTransform().SetPosition({0, -0.5f, 0});
-  ground->AddComponent<engine::BoxCollider>()->SetSize({20, 1, 6});
-  auto* runner = scene.CreateGameObject("runner");
-  runner->GetTransform().SetPosition({0, race_flow::kStandingY, 0});
-  auto* body = runner->AddComponent<engine::Rigidbody>();
-  body->SetUseGravity(false);
-  runner->AddComponent<engine::CapsuleCollider>()->SetHeight(2);
-  scene.Step();
-  body->SetIsKinematic(true);
-  scene.Step();
-  body->SetIsKinematic(false);
-  for (int i = 0; i < 25; ++i) {
-    body->AddForce({0, -40, 0}, engine::ForceMode::Force);
-    scene.Step();
-  }
-  return runner->GetTransform().Position().y > 0;
-}
-
-#define SKIP_UNLESS_RUNNERS_STAY_ON_THE_GROUND()                                           \
-  if (!RebuiltBodiesStandOnTheGround())                                                    \
-  GTEST_SKIP() << "rigid bodies rebuilt for a kinematic change lose their shape: runners " \
-                  "fall through the ground"
 
 TEST(WholeRace, WorldRecordRunRacesTheChosenMapAloneOverThreeLaps) {
-  SKIP_UNLESS_RUNNERS_STAY_ON_THE_GROUND();
   Race race(GameMode::battleRoyale, {8, 8, 8, 8}, 10);
   std::vector<PanelType> panels;
   RaceInterfaceHooks hooks;
@@ -76,7 +45,6 @@ TEST(WholeRace, WorldRecordRunRacesTheChosenMapAloneOverThreeLaps) {
 }
 
 TEST(WholeRace, FixedLapPlacesTheRacersInTheOrderTheyCompleteThreeLaps) {
-  SKIP_UNLESS_RUNNERS_STAY_ON_THE_GROUND();
   // A is fastest, then B, the player, and C far behind.
   Race race(GameMode::fixedLap, {8, 10, 9, 6});
   race.RequestStart();
@@ -105,7 +73,6 @@ TEST(WholeRace, FixedLapPlacesTheRacersInTheOrderTheyCompleteThreeLaps) {
 }
 
 TEST(WholeRace, BattleRoyaleDropsTheLastLiveRacerOfEachLapUntilOneIsLeft) {
-  SKIP_UNLESS_RUNNERS_STAY_ON_THE_GROUND();
   struct Case {
     const char* name;
     std::vector<float> speeds;  // P, A, B, C

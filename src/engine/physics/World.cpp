@@ -449,10 +449,9 @@ void PhysicsWorld::Impl::TakeBodyOut(BodyRec& b) {
     }
   if (b.inWorld) world->removeRigidBody(b.body.get());
   b.inWorld = false;
-  for (ColliderRec* c : b.children) {
-    c->isChild = false;
-    c->childIndex = -1;
-  }
+  // The colliders stay the body's children: a body rebuilt for its own settings (kinematic,
+  // constraints) gathers them again.
+  for (ColliderRec* c : b.children) c->childIndex = -1;
   b.children.clear();
   if (b.body) b.body->setCollisionShape(nullptr);
   b.compound.reset();
