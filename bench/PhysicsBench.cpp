@@ -1,5 +1,5 @@
 // Physics layer costs: line casts among 200 boxes, against the same rays cast straight into a
-// bare Bullet world, and one physics step of 30 capsule bodies running over boxes.
+// bare Bullet world, and one physics step of 30 capsule bodies running over boxes or a mesh.
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
@@ -111,19 +111,38 @@ void BM_LinecastBareBullet(benchmark::State& state) {
 }
 BENCHMARK(BM_LinecastBareBullet);
 
-// 30 frictionless, rotation-frozen runner capsules at 6 m/s along a floor of 2 m boxes with
-// gaps, so they keep landing, running and dropping.
-void BM_Step30Capsules(benchmark::State& state) {
+// 30 frictionless, rotation-frozen runner capsules at 6 m/s over a floor, so they keep landing,
+// running and dropping. The floor is 2 m boxes with gaps and steps, or one triangle mesh of 1 m
+// cells with a gap every 2.2 m.
+enum class Floor { Boxes, Mesh };
+
+void StepRunners(benchmark::State& state, Floor floor) {
   constexpr int kRunners = 30;
   constexpr int kFloorBoxes = 150;
   constexpr float kStep = 0.02f;
   constexpr int kStepsPerLap = 1000;  // then every runner is put back at the start
   Scene scene;
   scene.Load();
-  for (int i = 0; i < kFloorBoxes; ++i) {
-    GameObject* go = scene.CreateGameObject("Floor");
-    go->GetTransform().SetPosition({i * 2.2f, -0.5f + 0.1f * (i % 3), 0});
-    go->AddComponent<BoxCollider>()->SetSize({2, 1, 12});
+  if (floor == Floor::Boxes) {
+    for (int i = 0; i < kFloorBoxes; ++i) {
+      GameObject* go = scene.CreateGameObject("Floor");
+      go->GetTransform().SetPosition({i * 2.2f, -0.5f + 0.1f * (i % 3), 0});
+      go->AddComponent<BoxCollider>()->SetSize({2, 1, 12});
+    }
+  } else {
+    constexpr int kCellsX = 330, kCellsZ = 12;  // 1 m cells
+    std::vector<Vector3> verts;
+    std::vector<int> tris;
+    for (int i = 0; i <= kCellsX; ++i)
+      for (int k = 0; k <= kCellsZ; ++k) verts.push_back({i - 1.0f, 0, k - 6.0f});
+    auto at = [&](int i, int k) { return i * (kCellsZ + 1) + k; };
+    for (int i = 0; i < kCellsX; ++i) {
+      if (i % 11 == 10) continue;  // a 1 m gap
+      for (int k = 0; k < kCellsZ; ++k)
+        tris.insert(tris.end(), {at(i, k), at(i, k + 1), at(i + 1, k + 1), at(i, k),
+                                 at(i + 1, k + 1), at(i + 1, k)});
+    }
+    scene.CreateGameObject("Floor")->AddComponent<MeshCollider>()->SetMesh(verts, tris);
   }
   std::vector<Rigidbody*> runners;
   for (int i = 0; i < kRunners; ++i) {
@@ -160,6 +179,15 @@ void BM_Step30Capsules(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(runners[0]->Position());
 }
+
+void BM_Step30Capsules(benchmark::State& state) {
+  StepRunners(state, Floor::Boxes);
+}
 BENCHMARK(BM_Step30Capsules);
+
+void BM_Step30CapsulesOnMesh(benchmark::State& state) {
+  StepRunners(state, Floor::Mesh);
+}
+BENCHMARK(BM_Step30CapsulesOnMesh);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
@@ -268,26 +269,31 @@ int CapsuleTriangleContacts(const btTransform& capsulePose, int axis, float half
   };
   // A sphere of the capsule at p. A centre on the wrong side of the plane or on the triangle
   // itself is pushed out along the side's normal.
-  auto sphereAt = [&](const btVector3& p) {
+  // A sphere of the capsule at p; dist is its centre's distance from the triangle. A centre on
+  // the wrong side of the plane or on the triangle itself is pushed out along the side's normal.
+  auto sphereAt = [&](const btVector3& p, float& dist) {
     const btVector3 q = TriangleClosest(p, a, b, c);
     const btVector3 diff = p - q;
-    const float dist = diff.length();
+    dist = diff.length();
     const float height = side.dot(p - a);
     if (height < kPointOnBox && (q - (p - side * height)).length2() < kPointOnBox * kPointOnBox)
       return CapsuleContact{side, q, height - radius};
     return CapsuleContact{diff / dist, q, dist - radius};
   };
 
+  // Wholly beyond reach of the triangle's plane: nothing to touch.
   const btVector3 p1 = p0 + e;
-  add(sphereAt(p0));
+  const float h0 = face.dot(p0 - a), h1 = face.dot(p1 - a);
+  const float limit = radius + maxSeparation;
+  if ((h0 > limit && h1 > limit) || (h0 < -limit && h1 < -limit)) return 0;
+
+  float d0 = 0, d1 = 0;
+  add(sphereAt(p0, d0));
   if (sphere) return n;
-  add(sphereAt(p1));
+  add(sphereAt(p1, d1));
   // The segment's own nearest point, when it beats both caps: where it pierces the triangle,
   // or nearest to one of the edges.
-  const float d0 = (p0 - TriangleClosest(p0, a, b, c)).length();
-  const float d1 = (p1 - TriangleClosest(p1, a, b, c)).length();
   float bestT = -1, best = std::min(d0, d1) - kInteriorGain;
-  const float h0 = face.dot(p0 - a), h1 = face.dot(p1 - a);
   if ((h0 < 0) != (h1 < 0) && h0 != h1) {
     const float t = h0 / (h0 - h1);
     const btVector3 p = p0 + e * t;
@@ -300,8 +306,8 @@ int CapsuleTriangleContacts(const btTransform& capsulePose, int axis, float half
     const btVector3 ends[3] = {a, b, c};
     for (int i = 0; i < 3; ++i) {
       const btVector3& q = ends[i];
-      const btVector3 edge = ends[(i + 1) % 3] - q;
-      const float t = SegmentSegmentClosest(p0, e, q, edge);
+      const float t = SegmentSegmentClosest(p0, e, q, ends[(i + 1) % 3] - q);
+      if (t <= kInteriorT || t >= 1 - kInteriorT) continue;  // a cap's point, already in
       const btVector3 p = p0 + e * t;
       const float d = (p - TriangleClosest(p, a, b, c)).length();
       if (d < best) {
@@ -310,7 +316,8 @@ int CapsuleTriangleContacts(const btTransform& capsulePose, int axis, float half
       }
     }
   }
-  if (bestT > kInteriorT && bestT < 1 - kInteriorT) add(sphereAt(p0 + e * bestT));
+  float dist = 0;
+  if (bestT > kInteriorT && bestT < 1 - kInteriorT) add(sphereAt(p0 + e * bestT, dist));
 
   for (int i = 0; i < n; ++i) {
     out[i].normal = triPose.getBasis() * out[i].normal;
@@ -324,11 +331,12 @@ namespace {
 constexpr int kMaxMeshCandidates = 64;  // triangle contacts looked at per mesh pair and step
 
 // One contact for the manifold: seen from the other shape.
+// Left unset by default, like CapsuleContact.
 struct Candidate {
   CapsuleContact contact;
-  int partId = -1, triangle = -1;  // mesh triangle it came from
+  int partId, triangle;  // mesh triangle it came from, -1 for a box
   std::array<btVector3, 3> corners;
-  bool face = false;  // the normal is the triangle's own (not an edge's or corner's)
+  bool face;  // the normal is the triangle's own (not an edge's or corner's)
 };
 
 // Drops the triangle contacts at an edge or corner that lies on another touched triangle's
@@ -375,7 +383,7 @@ class TriangleGather : public btTriangleCallback {
       c.face = std::fabs(out[i].normal.dot(face.normalized())) > 1 - kFaceCos;
     }
   }
-  std::array<Candidate, kMaxMeshCandidates> found;
+  Candidate found[kMaxMeshCandidates];
   int count = 0;
 
  private:
@@ -429,30 +437,35 @@ class CapsuleAlgorithm : public btActivatingCollisionAlgorithm {
     const btTransform& pose = roundW->getWorldTransform();
     const btTransform& otherPose = otherW->getWorldTransform();
 
-    std::array<Candidate, kMaxMeshCandidates> found;
+    Candidate boxFound[kMaxCapsuleContacts];
+    Candidate* found = boxFound;
     int count = 0;
+    std::optional<TriangleGather> gather;
     if (other->getShapeType() == BOX_SHAPE_PROXYTYPE) {
       CapsuleContact out[kMaxCapsuleContacts];
       count = CapsuleBoxContacts(pose, axis, halfSegment, radius, otherPose,
                                  static_cast<const btBoxShape*>(other)->getHalfExtentsWithMargin(),
                                  reach, out);
-      for (int i = 0; i < count; ++i) found[i].contact = out[i];
+      for (int i = 0; i < count; ++i) {
+        found[i].contact = out[i];
+        found[i].triangle = -1;
+      }
     } else {
       const btTransform local = otherPose.inverse() * pose;
-      TriangleGather gather(local, axis, halfSegment, radius, reach);
+      gather.emplace(local, axis, halfSegment, radius, reach);
       btVector3 mn, mx;
       round->getAabb(local, mn, mx);
       const btVector3 pad(reach, reach, reach);
-      static_cast<const btConcaveShape*>(other)->processAllTriangles(&gather, mn - pad, mx + pad);
-      count = DropHiddenTriangleEdges(gather.found.data(), gather.count);
+      static_cast<const btConcaveShape*>(other)->processAllTriangles(&*gather, mn - pad, mx + pad);
+      found = gather->found;
+      count = DropHiddenTriangleEdges(found, gather->count);
       for (int i = 0; i < count; ++i) {
-        Candidate& c = found[i];
-        c = gather.found[i];
-        c.contact.normal = otherPose.getBasis() * c.contact.normal;
-        c.contact.pointOnOther = otherPose * c.contact.pointOnOther;
+        CapsuleContact& c = found[i].contact;
+        c.normal = otherPose.getBasis() * c.normal;
+        c.pointOnOther = otherPose * c.pointOnOther;
       }
     }
-    count = MergeNear(found.data(), count, reach);
+    count = MergeNear(found, count, reach);
 
     std::array<btManifoldPoint, MANIFOLD_CACHE_SIZE> old;
     int oldCount = 0;

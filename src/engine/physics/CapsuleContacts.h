@@ -9,10 +9,11 @@
 namespace engine::detail {
 
 // One contact, seen from the other shape: the normal points from it to the capsule.
+// Left unset by default: contact buffers are filled, never read blank.
 struct CapsuleContact {
-  btVector3 normal{0, 1, 0};
-  btVector3 pointOnOther{0, 0, 0};
-  float separation = 0;  // m; negative when they overlap
+  btVector3 normal;
+  btVector3 pointOnOther;
+  float separation;  // m; negative when they overlap
 };
 
 inline constexpr int kMaxCapsuleContacts = 3;
