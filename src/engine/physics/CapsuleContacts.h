@@ -1,4 +1,4 @@
-// Internal to the physics layer: exact capsule contacts against boxes and mesh triangles.
+// Internal to the physics layer: exact capsule and sphere contacts against boxes and meshes.
 // The library's general convex test (an iterative search) stops at a tolerance, so a capsule
 // sliding over a flat box gets a normal tilted by a few hundredths each step; at running speed
 // the solver turns that tilt into vertical velocity, which game code reads as jumps.
@@ -68,7 +68,20 @@ class ContactShape : public Shape {
   }
 };
 
-// Makes the dispatcher use the exact contacts for capsule-box and capsule-triangle pairs.
+// Bounds of a shape as the library computes them, without ContactShape's padding.
+inline void UnpaddedAabb(const btCollisionShape& shape, const btTransform& t, btVector3& aabbMin,
+                         btVector3& aabbMax) {
+  shape.getAabb(t, aabbMin, aabbMax);
+  const int type = shape.getShapeType();
+  if (type == CAPSULE_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE) {
+    const btVector3 pad(kContactBoundsPad, kContactBoundsPad, kContactBoundsPad);
+    aabbMin += pad;
+    aabbMax -= pad;
+  }
+}
+
+// Makes the dispatcher use the exact contacts for capsules and spheres against boxes and
+// triangle meshes (a sphere is a capsule whose caps coincide).
 void RegisterCapsuleContacts(btCollisionDispatcher& dispatcher);
 
 }  // namespace engine::detail

@@ -12,10 +12,7 @@
 namespace engine::detail {
 
 namespace {
-constexpr float kFaceCos = 1e-4f;     // 1 - cosine within which a normal is a face's own
-constexpr float kOnFace = 1e-4f;      // m; a box point this near a face plane is on it
-constexpr float kCoplanar = 5e-3f;    // m; an edge this near a touched face lies in it
-constexpr float kSameSideCos = 0.5f;  // the edge's normal within 60 degrees of the face's
+constexpr float kOnFace = 1e-4f;  // m; a box point this near a face plane is on it
 
 struct GroundPoint {
   const btCollisionObject* mover = nullptr;

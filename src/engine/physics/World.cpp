@@ -671,8 +671,13 @@ void PhysicsWorld::Impl::BuildBody(BodyRec& b) {
                                   free(RigidbodyConstraints::FreezeRotationY),
                                   free(RigidbodyConstraints::FreezeRotationZ)));
   if (rb.DetectionMode() != CollisionDetectionMode::Discrete && !b.children.empty()) {
-    btVector3 mn, mx;
-    b.compound->getAabb(btTransform::getIdentity(), mn, mx);
+    btVector3 mn(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), mx = -mn;
+    for (const ColliderRec* c : b.children) {
+      btVector3 cmn, cmx;
+      UnpaddedAabb(*c->shape, c->localPose, cmn, cmx);
+      mn.setMin(cmn);
+      mx.setMax(cmx);
+    }
     const btVector3 size = mx - mn;
     const float smallest = std::min({size.x(), size.y(), size.z()});
     body.setCcdMotionThreshold(smallest * 0.5f);
