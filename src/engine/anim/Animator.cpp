@@ -64,6 +64,7 @@ void Animator::Rebind() {
 // --- parameters ---
 
 void Animator::Record(std::string op, std::string name, float value, int layer, float time) {
+  if (!recordCalls_) return;
   calls_.push_back({std::move(op), std::move(name), value, layer, time});
 }
 

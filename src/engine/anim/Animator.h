@@ -156,6 +156,9 @@ class Animator : public Behaviour {
   // --- Call record ---
   const std::vector<AnimatorCall>& Calls() const { return calls_; }
   void ClearCalls() { calls_.clear(); }
+  // On by default. A long headless run switches it off: the record grows with every call.
+  void SetRecordCalls(bool on) { recordCalls_ = on; }
+  bool RecordsCalls() const { return recordCalls_; }
   // The last call with this op (and name, when given), or null.
   const AnimatorCall* LastCall(std::string_view op, std::string_view name = {}) const;
   int CountCalls(std::string_view op, std::string_view name = {}) const;
@@ -220,6 +223,7 @@ class Animator : public Behaviour {
   std::vector<LayerRuntime> layers_;
   std::vector<ParameterValue> params_;
   std::vector<AnimatorCall> calls_;
+  bool recordCalls_ = true;
   mutable std::set<std::string, std::less<>> warned_;
   float speed_ = 1;
   bool applyRootMotion_ = false;

@@ -233,6 +233,21 @@ TEST_F(AnimatorTest, CallsAreRecordedAndBadNamesWarnOnce) {
   Log::SetEchoToStderr(true);
 }
 
+TEST_F(AnimatorTest, AnAnimatorThatKeepsNoRecordStillActsOnEveryCall) {
+  animator->ClearCalls();
+  animator->SetRecordCalls(false);
+  animator->SetFloat("Speed", 4);
+  animator->SetTrigger("Start");
+  scene.Step();
+  EXPECT_TRUE(animator->Calls().empty());
+  EXPECT_FLOAT_EQ(animator->GetFloat("Speed"), 4.0f);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Run"));  // the trigger acted
+
+  animator->SetRecordCalls(true);
+  animator->SetFloat("Speed", 5);
+  EXPECT_EQ(animator->CountCalls("SetFloat", "Speed"), 1);
+}
+
 TEST_F(AnimatorTest, StartStateHashIsReadableBeforeTheFirstUpdateAndPlayableByHash) {
   const int startHash = animator->GetCurrentAnimatorStateInfo(0).fullPathHash;
   EXPECT_EQ(startHash, Animator::StringToHash("Base Layer.Idle"));

@@ -1,0 +1,311 @@
+#include "content/RaceRun.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "content/DemoMaps.h"
+#include "content/RaceScene.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/math/Random.h"
+#include "game/AILevels.h"
+#include "game/GameManager.h"
+#include "game/Level.h"
+#include "game/SeasonProgress.h"
+#include "race/Controller.h"
+#include "race/FirebaseController.h"
+#include "race/PlayerStats.h"
+
+namespace content {
+namespace {
+
+// Racers the scene holds at least: the most either mode takes by default.
+constexpr int kSceneRacers = GameManager::kClassicSetUpPlayerCount;
+
+std::string Clock(float seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "[%7.2f]", seconds);
+  return text;
+}
+
+std::string Seconds(float seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f s", seconds);
+  return text;
+}
+
+// Puts tunable values back when the run ends, so one run never leaks into the next.
+class TunablesGuard {
+ public:
+  TunablesGuard()
+      : mapIds_(FirebaseController::MapIDList.Value()), random_(FirebaseController::RandomMap) {}
+  ~TunablesGuard() {
+    FirebaseController::MapIDList = mapIds_;
+    FirebaseController::RandomMap = random_;
+  }
+
+ private:
+  std::string mapIds_;
+  bool random_;
+};
+
+struct Entry {
+  Controller* racer = nullptr;
+  int laps = 0;
+  float time = 0;
+  bool winner = false;
+};
+
+// Follows one race through the director's events and lists, and tells what happens.
+class RaceWatcher {
+ public:
+  RaceWatcher(GameManager& director, const RaceLog& log, RaceResult& result)
+      : d_(director), log_(log), r_(result) {
+    GameManager::LevelCreatedEvent.Add([this](Level* level) { OnLevelCreated(level); });
+    GameManager::GameStartedEvent.Add([this](Level*) {
+      started_ = true;
+      raceStart_ = engine::Time::Now();
+      laps_.clear();
+      Say("race started");
+    });
+    Controller::LapFinishedEvent.Add([this](Controller* c) { OnLap(c); });
+    GameManager::GameFinishedEvent.Add([this](GameMode, int place) {
+      over_ = true;
+      r_.playerPlace = place;
+    });
+  }
+
+  // Called after every frame.
+  void Poll() {
+    if (d_.countDownImage) {
+      const auto& image = *d_.countDownImage;
+      const std::string now =
+          image.GetGameObject().ActiveSelf() && image.sprite ? image.sprite->name : "";
+      if (!now.empty() && now != picture_) Say("countdown " + now);
+      picture_ = now;
+    }
+    TakeFinished();
+  }
+
+  bool Done() const { return started_ && over_ && static_cast<int>(entries_.size()) >= r_.racers; }
+
+  void Fill() {
+    // Places run from the winner; a battleRoyale list was filled from the last place up.
+    std::vector<Entry> order = entries_;
+    if (r_.mode == GameMode::battleRoyale) std::reverse(order.begin(), order.end());
+    for (size_t i = 0; i < order.size(); ++i) {
+      Standing s;
+      s.place = static_cast<int>(i) + 1;
+      s.name = Name(order[i].racer);
+      s.player = !order[i].racer->isAIPlayer;
+      s.eliminated = r_.mode == GameMode::battleRoyale && !order[i].winner;
+      s.time = order[i].time;
+      r_.leaderboard.push_back(s);
+    }
+  }
+
+  std::vector<std::string> StillRunning() const {
+    std::vector<std::string> out;
+    for (Controller* c : d_.GetActivePlayers())
+      if (std::none_of(entries_.begin(), entries_.end(),
+                       [c](const Entry& e) { return e.racer == c; }))
+        out.push_back(Name(c));
+    return out;
+  }
+
+ private:
+  void Say(const std::string& line) const {
+    if (log_) log_(line);
+  }
+  float RaceTime() const { return started_ ? engine::Time::Now() - raceStart_ : 0.0f; }
+  static std::string Name(const Controller* c) {
+    return c->GetPlayerName() + (c->isAIPlayer ? "" : " (you)");
+  }
+
+  void OnLevelCreated(Level* level) {
+    r_.bonus = d_.IsInBonusMode();
+    r_.mode = d_.GetCurrentGameMode();
+    r_.racers = d_.GetActivePlayerCount();
+    r_.laps = d_.GetRaceLapCount();
+    r_.mapId = d_.GetCurrentLevelID() + 1;
+    r_.mapName = level ? level->GetGameObject().Name() : "?";
+    std::string line = std::string(r_.bonus ? "bonus level" : GameModeName(r_.mode)) + " on map " +
+                       std::to_string(r_.mapId) + " (" + r_.mapName + "), " +
+                       std::to_string(r_.racers) + (r_.racers == 1 ? " racer" : " racers");
+    if (r_.mode == GameMode::fixedLap) line += ", " + std::to_string(r_.laps) + " laps";
+    Say(line);
+    std::string names;
+    for (Controller* c : d_.GetActivePlayers()) {
+      if (!names.empty()) names += ", ";
+      names += Name(c);
+    }
+    Say("runners: " + names);
+  }
+
+  void OnLap(Controller* c) {
+    // Counted here: the lap rule may already have reset a racer whose race it ended.
+    const int lap = ++laps_[c];
+    std::string line = Clock(RaceTime()) + " lap " + std::to_string(lap);
+    if (r_.mode == GameMode::fixedLap) line += "/" + std::to_string(r_.laps);
+    Say(line + ": " + Name(c));
+    TakeFinished();
+  }
+
+  // Racers whose race ended since the last look, told in the order they take their places.
+  void TakeFinished() {
+    const std::vector<Controller*>& done = d_.GetFinishedPlayers();
+    if (done.size() <= taken_) return;
+    std::vector<Entry> batch;
+    for (size_t i = taken_; i < done.size(); ++i) {
+      Entry e;
+      e.racer = done[i];
+      e.laps = laps_[done[i]];
+      e.time = RaceTime();
+      batch.push_back(e);
+    }
+    taken_ = done.size();
+    const bool battle = r_.mode == GameMode::battleRoyale;
+    if (battle) {
+      // The list is complete with its winner, who comes last; racers dropped out together are
+      // placed by laps, then by their last rank.
+      if (static_cast<int>(done.size()) >= r_.racers) batch.back().winner = true;
+      std::stable_sort(batch.begin(), batch.end(), [](const Entry& a, const Entry& b) {
+        if (a.winner != b.winner) return b.winner;
+        if (a.laps != b.laps) return a.laps < b.laps;
+        return a.racer->GetPlayerRank() > b.racer->GetPlayerRank();
+      });
+    }
+    for (Entry& e : batch) {
+      entries_.push_back(e);
+      const int index = static_cast<int>(entries_.size());
+      const int place = battle ? r_.racers - index + 1 : index;
+      std::string what =
+          battle ? (e.winner ? std::string("winner") : std::string("out, ") + Ordinal(place))
+                 : std::string("finished ") + Ordinal(place);
+      Say(Clock(e.time) + " " + what + ": " + Name(e.racer));
+    }
+  }
+
+  GameManager& d_;
+  const RaceLog& log_;
+  RaceResult& r_;
+  bool started_ = false;
+  bool over_ = false;
+  float raceStart_ = 0;
+  std::string picture_;
+  size_t taken_ = 0;
+  std::vector<Entry> entries_;  // in the order their races ended
+  std::map<const Controller*, int> laps_;
+};
+
+}  // namespace
+
+std::string Ordinal(int place) {
+  const int tens = place % 100;
+  const char* suffix = "th";
+  if (tens < 11 || tens > 13) {
+    switch (place % 10) {
+      case 1:
+        suffix = "st";
+        break;
+      case 2:
+        suffix = "nd";
+        break;
+      case 3:
+        suffix = "rd";
+        break;
+      default:
+        break;
+    }
+  }
+  return std::to_string(place) + suffix;
+}
+
+RaceResult RunRace(const RaceOptions& options, const RaceLog& log) {
+  RaceResult result;
+  TunablesGuard tunables;
+  engine::Random::InitState(options.seed);
+  engine::Input::ResetAll();
+  if (options.mapId > 0) {
+    // The map order of one map: the director picks it whether completed or not.
+    FirebaseController::MapIDList = std::to_string(options.mapId);
+    FirebaseController::RandomMap = false;
+  }
+  {
+    engine::Scene scene("race");
+    UseRaceFrames(scene);
+    RaceSceneSettings settings;
+    settings.racerCount = std::max(kSceneRacers, options.racers);
+    settings.autopilot = !options.taps;
+    if (options.taps) settings.taps = *options.taps;
+    RaceScene race = BuildRaceScene(scene, settings);
+    race.ui->racerCountOverride = options.racers;
+    scene.Step();  // the scene loads: the director reads the gold, racers set up their skins
+
+    GameManager& director = *race.director;
+    director.LoadingFinished();  // what the end of the loading screen does
+    if (options.mode) director.defaultGameMode = director.gameMode = *options.mode;
+
+    RaceWatcher watcher(director, log, result);
+    director.StartSearching();
+    const int maxFrames = static_cast<int>(options.maxSeconds / kFrameTime);
+    while (result.frames < maxFrames && !watcher.Done()) {
+      scene.Step();
+      ++result.frames;
+      watcher.Poll();
+    }
+    result.simulatedSeconds = static_cast<float>(result.frames) * kFrameTime;
+    result.finished = watcher.Done();
+    if (!result.finished) {
+      std::string running;
+      for (const std::string& name : watcher.StillRunning()) {
+        if (!running.empty()) running += ", ";
+        running += name;
+      }
+      char text[160];
+      std::snprintf(text, sizeof text, "the race did not finish within %.0f simulated seconds",
+                    options.maxSeconds);
+      result.failure = text;
+      if (!running.empty()) result.failure += " (still running: " + running + ")";
+    }
+    watcher.Fill();
+
+    result.gold = director.GoldCount();
+    result.season = SeasonProgress::GetInstance().GetCurrentSeason();
+    result.stage = SeasonProgress::GetInstance().GetCurrentStage();
+    result.aiLevel = AILevels::Instance().CurrentAILevel();
+    result.gamesPlayed = PlayerStats::GetGameCount();
+    result.completedMaps = PlayerStats::GetCompletedMapIdsText();
+  }
+  engine::Input::ResetAll();
+  return result;
+}
+
+std::vector<std::string> SummaryLines(const RaceResult& r) {
+  std::vector<std::string> out;
+  if (!r.finished) out.push_back("not finished: " + r.failure);
+  if (r.playerPlace == 1)
+    out.push_back(r.bonus ? "result: bonus level done" : "result: you won");
+  else if (r.playerPlace > 1)
+    out.push_back("result: you placed " + Ordinal(r.playerPlace) + " of " +
+                  std::to_string(r.racers));
+  out.push_back("leaderboard:");
+  size_t width = 0;
+  for (const Standing& s : r.leaderboard) width = std::max(width, s.name.size());
+  for (const Standing& s : r.leaderboard) {
+    char text[200];
+    std::snprintf(text, sizeof text, "  %2d. %-*s  %-10s %s", s.place, static_cast<int>(width),
+                  s.name.c_str(),
+                  s.eliminated ? "out" : (r.mode == GameMode::battleRoyale ? "winner" : "finished"),
+                  Seconds(s.time).c_str());
+    out.push_back(text);
+  }
+  out.push_back("saved: gold " + std::to_string(r.gold) + ", season " + std::to_string(r.season) +
+                ", stage " + std::to_string(r.stage) + ", AI level " + std::to_string(r.aiLevel) +
+                ", games played " + std::to_string(r.gamesPlayed));
+  return out;
+}
+
+}  // namespace content

@@ -1,0 +1,63 @@
+// One headless race of the race scene, as the `race` command runs it: a start request, the
+// opponent search, the countdown and the race until every racer's race is over, reported line by
+// line as it happens.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "race/GameMode.h"
+
+namespace content {
+
+struct RaceOptions {
+  std::optional<GameMode> mode;  // none: the mode the tunable values choose
+  int racers = 0;                // 0: the mode's own count
+  int mapId = 0;                 // 0: the director's map order; else a demo map number
+  uint32_t seed = 1;             // of every random draw
+  // Scripted taps of the player's runner (s after the countdown); none: the autopilot drives.
+  std::optional<std::vector<float>> taps;
+  float maxSeconds = 1800;  // simulated seconds from the start request
+};
+
+struct Standing {
+  int place = 0;
+  std::string name;
+  bool player = false;
+  bool eliminated = false;  // out of a battleRoyale race; else finished
+  float time = 0;           // s of race time when its race ended
+};
+
+struct RaceResult {
+  bool finished = false;  // every racer's race ended within maxSeconds
+  std::string failure;    // why not, when not
+  bool bonus = false;     // the start request turned into a bonus level
+  GameMode mode = GameMode::battleRoyale;
+  int mapId = 0;
+  std::string mapName;
+  int racers = 0;
+  int laps = 0;         // fixedLap's laps
+  int playerPlace = 0;  // the place GameFinishedEvent gave the player; 0 when it never came
+  std::vector<Standing> leaderboard;  // first place first
+  float simulatedSeconds = 0;         // from the start request
+  int frames = 0;
+  // Saved values after the race.
+  int gold = 0, season = 0, stage = 0, aiLevel = 0, gamesPlayed = 0;
+  std::string completedMaps;
+};
+
+using RaceLog = std::function<void(const std::string& line)>;
+
+// Runs one race in a scene of its own on the preferences store as it is (the caller opens it).
+// Tunable values changed for the options are put back afterwards.
+RaceResult RunRace(const RaceOptions& options, const RaceLog& log = {});
+
+// The closing lines: the result, the leaderboard and the saved values.
+std::vector<std::string> SummaryLines(const RaceResult& result);
+
+std::string Ordinal(int place);  // 1st, 2nd, 3rd, 4th ... 11th, 12th, 13th, 21st
+
+}  // namespace content

@@ -1,0 +1,366 @@
+#include "content/RaceScene.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "content/DemoMaps.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/Texture.h"
+#include "game/AILevels.h"
+#include "game/AIPlayerNew.h"
+#include "game/AiSkinManager.h"
+#include "game/Coin.h"
+#include "game/Level.h"
+#include "game/RaceInterfaceHooks.h"
+#include "race/CharacterBase.h"
+#include "race/CollisionManager.h"
+#include "race/JumpManager.h"
+#include "race/LadderControl.h"
+#include "race/PlayerStats.h"
+#include "race/StateManager.h"
+
+namespace content {
+namespace {
+
+using engine::GameObject;
+
+constexpr float kCapsuleHeight = 2.0f;
+constexpr float kCapsuleRadius = 0.5f;
+constexpr float kRacerMass = 1.0f;
+constexpr int kPickupEffects = 3;
+constexpr float kCoinRadius = 0.4f;
+constexpr float kPickupEffectTime = 0.2f;  // s
+
+// The skins every racer carries, in the store's order; the AI draws reach index 5.
+constexpr std::array<const char*, 6> kSkinNames = {"Runner", "Ninja",  "Robot",
+                                                   "Fox",    "Knight", "Diver"};
+constexpr std::array<const char*, 10> kColorTextures = {
+    "red", "orange", "yellow", "lime", "green", "teal", "blue", "purple", "pink", "white"};
+constexpr std::array<const char*, 4> kSpecialTextures = {"stripes", "stars", "camo", "flames"};
+
+// Opponent nicknames, drawn without repeats within a search while draws allow.
+constexpr std::array<const char*, 48> kBotNames = {
+    "mira",   "oskar",   "lena",  "tom",      "ayla",    "jonas",   "ines",  "kat",
+    "felix",  "noa",     "ben",   "sara",     "emil",    "lou",     "mats",  "zoe",
+    "ida",    "leo",     "pia",   "finn",     "rosa",    "max",     "ella",  "hugo",
+    "nina",   "paul",    "vera",  "theo",     "mila",    "otto",    "juna",  "karl",
+    "Dash99", "xXrunXx", "Blaze", "LuckyLoo", "Zig Zag", "N1nja",   "Turbo", "MossyRock",
+    "QuickQ", "sunny_d", "Flip!", "Pogo",     "Hopper7", "RaceKid", "Comet", "Tiko"};
+
+engine::AnimatorControllerRef RacerAnimatorController() {
+  auto c = std::make_shared<engine::AnimatorController>("Racer");
+  c->AddFloat("SpeedMultiplier", 1).AddFloat("YVelocity").AddFloat("JumpType");
+  c->AddFloat("CryType").AddFloat("DanceType");
+  for (const char* t : {"Start", "Finish", "Dance", "Cry"}) c->AddTrigger(t);
+  for (const char* b : {"OnGround", "OnWall", "isJumped", "isSliding", "isFlipPlatform",
+                        "OnZipline", "OnPole", "OnLadder", "OnRope", "OnSwing", "OnAirBoots"})
+    c->AddBool(b);
+  auto& base = c->BaseLayer();
+  base.AddState("Idle", 1.0f, true);
+  base.AddState("Run", 0.8f, true);
+  base.AddState("Jump Start", 0.5f, false);
+  base.AddState("Slide Start", 0.5f, false);
+  base.AddState("Dance", 2.0f, true);
+  base.AddState("Cry", 2.0f, true);
+  return c;
+}
+
+GameObject* Child(engine::Scene& s, const std::string& name, GameObject* parent) {
+  return s.CreateGameObject(name, &parent->GetTransform());
+}
+
+engine::ParticleSystem* Effect(engine::Scene& s, const std::string& name, GameObject* parent) {
+  GameObject* go = parent ? Child(s, name, parent) : s.CreateGameObject(name);
+  auto* fx = go->AddComponent<engine::ParticleSystem>();
+  fx->main.playOnAwake = false;
+  fx->main.loop = false;
+  fx->main.duration = kPickupEffectTime;
+  go->SetActive(false);
+  return fx;
+}
+
+// One skin model with its animator, icons and mesh.
+CharacterBase* AddSkin(engine::Scene& s, GameObject* model, int id,
+                       const engine::AnimatorControllerRef& controller, bool record) {
+  GameObject* go = Child(s, kSkinNames[id], model);
+  auto* animator = go->AddComponent<engine::Animator>(controller);
+  animator->SetRecordCalls(record);
+  Child(s, "mesh", go)->AddComponent<engine::SkinnedMeshRenderer>();
+  auto* skin = go->AddComponent<CharacterBase>();
+  skin->id = id;
+  skin->crown = Child(s, "crown", go);
+  skin->skull = Child(s, "skull", go);
+  skin->stepFx = Child(s, "stepFx", go);
+  skin->slideFx = Child(s, "slideFx", go);
+  skin->rankField = Child(s, "rank", Child(s, "icons", go))->AddComponent<engine::TextMesh>();
+  return skin;
+}
+
+Controller* AddRacer(engine::Scene& s, int index, const RaceSceneSettings& settings,
+                     const engine::AnimatorControllerRef& animator,
+                     std::vector<engine::MaterialPtr>& aiMaterials) {
+  const bool player = index == 0;
+  const std::string name = RacerObjectName(index);
+  GameObject* go = s.CreateGameObject(name);
+  go->SetLayer(kRunnerLayer);
+  go->GetTransform().SetPosition({0, 1, 0});
+  go->AddComponent<engine::Rigidbody>()->SetMass(kRacerMass);
+  auto* capsule = go->AddComponent<engine::CapsuleCollider>();
+  capsule->SetHeight(kCapsuleHeight);
+  capsule->SetRadius(kCapsuleRadius);
+  go->AddComponent<StateManager>()->groundLayerMask = engine::LayerMask::Of(kGroundLayer);
+  go->AddComponent<JumpManager>();
+  go->AddComponent<LadderControl>();
+  go->AddComponent<CollisionManager>();
+  if (!player) {
+    go->AddComponent<AIPlayerNew>();
+  } else if (settings.autopilot) {
+    go->AddComponent<Autopilot>();
+  } else {
+    go->AddComponent<ScriptedTaps>()->times = settings.taps;
+  }
+  // The model comes first: the racer takes its first child as the model.
+  GameObject* model = Child(s, "model", go);
+  auto* c = go->AddComponent<Controller>();
+  c->groundLayerMask = engine::LayerMask::Of(kGroundLayer);
+  c->isMainPlayer = player;
+  c->isMyAIPlayer = !player;
+  c->playerName = name;
+  for (int id = 0; id < static_cast<int>(kSkinNames.size()); ++id) {
+    c->characters.push_back(AddSkin(s, model, id, animator, settings.recordAnimatorCalls));
+    auto material = engine::MakeMaterial(name + " " + kSkinNames[id]);
+    if (player) {
+      c->RealCharsMaterials.push_back(material);
+    } else {
+      c->AICharsMaterials.push_back(material);
+      aiMaterials.push_back(material);
+    }
+  }
+  c->nameField = Child(s, "name", go)->AddComponent<engine::TextMesh>();
+  c->dieFx = &Effect(s, "dieFx", go)->GetGameObject();
+  return c;
+}
+
+engine::PrefabRef CoinPrefab(CoinType type) {
+  return engine::MakePrefab("Coin", [type](engine::Scene& s) {
+    GameObject* go = s.CreateGameObject("Coin");
+    go->SetLayer(kDeviceLayer);
+    s.CreateGameObject("gold", &go->GetTransform());
+    auto* trigger = go->AddComponent<engine::SphereCollider>();
+    trigger->SetRadius(kCoinRadius);
+    trigger->SetIsTrigger(true);
+    go->AddComponent<Coin>()->type = type;
+    return go;
+  });
+}
+
+}  // namespace
+
+// --- Autopilot ---
+
+void Autopilot::Start() {
+  controller = GetComponent<Controller>();
+  brain = GetGameObject().AddComponent<AIPlayerNew>();
+  GameManager::LevelCreatedEvent.Add(this, &Autopilot::TakeHardness);
+}
+
+void Autopilot::TakeHardness(Level*) {
+  if (brain) brain->SetAIHardnessLevel(AILevels::Instance().CurrentAILevel());
+}
+
+void Autopilot::Update() {
+  if (brain && controller && controller->isGamePlaying) brain->MyUpdate();
+}
+
+void Autopilot::OnDestroy() {
+  GameManager::LevelCreatedEvent.Remove(this, &Autopilot::TakeHardness);
+}
+
+// --- ScriptedTaps ---
+
+void ScriptedTaps::Start() {
+  GameManager::GameStartedEvent.Add(this, &ScriptedTaps::OnGameStarted);
+}
+
+void ScriptedTaps::OnGameStarted(Level*) {
+  raceStart = engine::Time::Now();
+  next = 0;
+}
+
+void ScriptedTaps::Update() {
+  if (pressed) {
+    // A tap is one frame down; the next may come a frame later.
+    engine::Input::SimulatePointerUp();
+    pressed = false;
+    return;
+  }
+  if (raceStart < 0 || next >= times.size()) return;
+  if (engine::Time::Now() - raceStart + 0.5f * kFrameTime < times[next]) return;
+  engine::Input::SimulatePointerDown(kTapPoint);
+  pressed = true;
+  ++next;
+}
+
+void ScriptedTaps::OnDestroy() {
+  GameManager::GameStartedEvent.Remove(this, &ScriptedTaps::OnGameStarted);
+  if (pressed) engine::Input::SimulatePointerUp();
+}
+
+// --- HeadlessInterface ---
+
+void HeadlessInterface::Awake() {
+  RaceInterfaceHooks::current->startBonusLoading = [this](std::function<void()> done) {
+    StartRoutine(BonusLoadingRoutine(std::move(done)));
+  };
+}
+
+void HeadlessInterface::Start() {
+  GameManager::StartSearchingEvent.Add(this, &HeadlessInterface::OnStartSearching);
+  GameManager::GameFinishedEvent.Add(this, &HeadlessInterface::OnGameFinished);
+}
+
+void HeadlessInterface::OnDestroy() {
+  GameManager::StartSearchingEvent.Remove(this, &HeadlessInterface::OnStartSearching);
+  GameManager::GameFinishedEvent.Remove(this, &HeadlessInterface::OnGameFinished);
+  RaceInterfaceHooks::current->startBonusLoading = nullptr;
+}
+
+engine::Routine HeadlessInterface::BonusLoadingRoutine(std::function<void()> done) {
+  co_await engine::wait::Seconds(kBonusLoadingTime);
+  if (done) done();
+}
+
+void HeadlessInterface::OnStartSearching() {
+  StopAllRoutines();  // a new request starts the search over
+  StartRoutine(SearchRoutine());
+}
+
+engine::Routine HeadlessInterface::SearchRoutine() {
+  GameManager* director = GameManager::Instance.Get();
+  if (!director || director->players.empty()) co_return;
+  searching = true;
+  const int present = static_cast<int>(director->players.size());
+  if (racerCountOverride > 0) director->activePlayerCount = std::min(racerCountOverride, present);
+  const int n = std::clamp(director->GetActivePlayerCount(), 1, present);
+  director->players[0]->SetPlayer(director->GetPlayerName());
+  co_await engine::wait::EndOfFrame();
+  usedNameIndices.clear();
+  for (int i = 1; i < n; ++i) {
+    co_await engine::wait::Seconds(engine::Random::Range(kFindMin, kFindMax));
+    director->players[i]->SetPlayer(PickBotName());
+  }
+  co_await engine::wait::Seconds(kAfterSearch);
+  searching = false;
+  director->StartGame(0, false);
+}
+
+std::string HeadlessInterface::PickBotName() {
+  const int count = static_cast<int>(kBotNames.size());
+  int index = 0;
+  for (int draw = 0; draw < kNameDraws; ++draw) {
+    index = engine::Random::Range(0, count);
+    if (std::find(usedNameIndices.begin(), usedNameIndices.end(), index) == usedNameIndices.end()) {
+      usedNameIndices.push_back(index);
+      return kBotNames[index];
+    }
+  }
+  return kBotNames[index];
+}
+
+void HeadlessInterface::OnGameFinished(GameMode, int) {
+  const GameManager* director = GameManager::Instance.Get();
+  if (director && (director->IsInBonusMode() || director->IsInRecordMode())) return;
+  PlayerStats::SetGameCount(PlayerStats::GetGameCount() + 1);
+}
+
+// --- The scene ---
+
+std::string RacerObjectName(int index) {
+  if (index == 0) return "Player";
+  if (index == 1) return "AIPlayer";
+  return "AIPlayer (" + std::to_string(index - 1) + ")";
+}
+
+void UseRaceFrames(engine::Scene& scene) {
+  scene.Settings().frameTime = kFrameTime;
+  scene.Settings().physicsStepsPerFrame = 1;
+  engine::Time::SetFixedDeltaTime(kFrameTime);
+}
+
+RaceScene BuildRaceScene(engine::Scene& scene, const RaceSceneSettings& settings) {
+  RaceScene out;
+  engine::Physics::IgnoreLayerCollision(kRunnerLayer, kRunnerLayer);
+  engine::Scene::BuildScope build(scene);
+
+  out.waits = scene.CreateGameObject("waits")->AddComponent<BasicCoroutineHandler>();
+
+  GameManager* director = scene.CreateGameObject("director")->AddComponent<GameManager>();
+  out.director = director;
+  director->levels = BuildDemoMaps();
+  director->lightSource = scene.CreateGameObject("sun")->AddComponent<engine::Light>();
+  GameObject* countdown = scene.CreateGameObject("countdown");
+  director->countDownImage = countdown->AddComponent<engine::SpriteRenderer>();
+  countdown->SetActive(false);
+  director->count3 = engine::MakeSprite("3");
+  director->count2 = engine::MakeSprite("2");
+  director->count1 = engine::MakeSprite("1");
+  director->countGO = engine::MakeSprite("GO");
+  director->finishFx = Effect(scene, "finishFx", nullptr);
+
+  const auto animator = RacerAnimatorController();
+  std::vector<engine::MaterialPtr> aiMaterials;
+  for (int i = 0; i < std::max(1, settings.racerCount); ++i) {
+    Controller* racer = AddRacer(scene, i, settings, animator, aiMaterials);
+    out.racers.push_back(racer);
+    director->players.push_back(racer);
+  }
+
+  out.ranking = scene.CreateGameObject("ranking")->AddComponent<RankingManager>();
+  for (int i = 0; i < RankingManager::kRowCount; ++i) {
+    GameObject* row = scene.CreateGameObject("rank row " + std::to_string(i + 1));
+    auto* item = row->AddComponent<RankItem>();
+    item->playerName = row->AddComponent<engine::TextMesh>();
+    item->lastPlayerImage = Child(scene, "last", row);
+    item->eliminatedRed = Child(scene, "eliminated", row);
+    item->outlineGo = Child(scene, "outline", row);
+    out.ranking->rankItems.push_back(item);
+  }
+
+  GameObject* cam = scene.CreateGameObject("camera");
+  cam->SetTag("MainCamera");
+  cam->AddComponent<engine::Camera>();
+  out.camera = cam->AddComponent<CameraFollower>();
+  out.camera->player = out.racers.front();
+
+  out.coins = scene.CreateGameObject("coins")->AddComponent<CoinManager>();
+  for (CoinType type : {CoinType::type1, CoinType::type2})
+    out.coins->coinTemplates.push_back({type, CoinPrefab(type)});
+  for (int i = 0; i < kPickupEffects; ++i)
+    out.coins->coinCollectedParticles.push_back(
+        Effect(scene, "pickupFx" + std::to_string(i), nullptr));
+
+  out.aiSkins = scene.CreateGameObject("aiSkins")->AddComponent<AiSkinManager>();
+  out.aiSkins->aiMaterials = std::move(aiMaterials);
+  for (const char* t : kColorTextures) out.aiSkins->colors.push_back(engine::MakeTexture(t));
+  for (const char* t : kSpecialTextures) out.aiSkins->skins.push_back(engine::MakeTexture(t));
+
+  out.ui = scene.CreateGameObject("interface")->AddComponent<HeadlessInterface>();
+  return out;
+}
+
+}  // namespace content

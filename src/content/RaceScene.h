@@ -1,0 +1,133 @@
+// The race scene built in code: the race director with the demo maps, the waits service, the
+// racers ("Player" first, then "AIPlayer", "AIPlayer (1)", ...) with every racer companion and
+// their skins, the race camera, ranking list, coins, AI skins, and a headless stand-in for the
+// interface (opponent search, bonus loading screen, games-played count). The player's runner is
+// driven by an autopilot or by scripted taps.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/math/Vector.h"
+#include "game/CoinManager.h"
+#include "game/GameManager.h"
+#include "game/RankingManager.h"
+#include "race/BasicCoroutineHandler.h"
+#include "race/CameraFollower.h"
+#include "race/Controller.h"
+
+class AIPlayerNew;
+class AiSkinManager;
+class Level;
+
+namespace content {
+
+// One frame of the headless race: one physics step of this length (s).
+inline constexpr float kFrameTime = 0.02f;
+
+// The player's runner taps where the AI brain would: it carries a brain of its own that reads
+// the same hint zones, at the current AI level. The brain is added after the racer set itself
+// up, so the racer stays the player's (taps, coins, results) and only this component runs it.
+class Autopilot : public engine::Behaviour {
+  ENGINE_COMPONENT(Autopilot)
+ public:
+  AIPlayerNew* brain = nullptr;
+  Controller* controller = nullptr;
+
+  // After the racer's own update, as the racer runs an AI runner's brain.
+  int ExecutionOrder() const override { return 1; }
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void TakeHardness(Level* level);
+};
+
+// Taps for the player's runner at fixed race times (s after the countdown's end).
+class ScriptedTaps : public engine::Behaviour {
+  ENGINE_COMPONENT(ScriptedTaps)
+ public:
+  // Where the taps land on the screen; any height above PlayerStats::TapMinScreenY counts.
+  static constexpr engine::Vector2 kTapPoint{200, 300};
+
+  std::vector<float> times;  // ascending
+  size_t next = 0;           // first tap not made yet
+  float raceStart = -1;      // game time of the race start; below 0 before it
+  bool pressed = false;      // the pointer is down since the last frame
+
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void OnGameStarted(Level* level);
+};
+
+// What the interface does for a race, without an interface: the opponent search names the
+// racers and then starts the race, a bonus level's loading screen ends after a moment, and each
+// ordinary race played to its end counts one game.
+class HeadlessInterface : public engine::Behaviour {
+  ENGINE_COMPONENT(HeadlessInterface)
+ public:
+  // The search: each opponent is found after a draw in this range, the race starts this long
+  // after the last one (s).
+  static constexpr float kFindMin = 0.3f;
+  static constexpr float kFindMax = 0.5f;
+  static constexpr float kAfterSearch = 1.0f;
+  static constexpr float kBonusLoadingTime = 1.0f;  // s
+  static constexpr int kNameDraws = 10;             // draws for a nickname not used yet
+
+  // Racers of the next race when above 0, whatever the mode's own count (the command's
+  // --racers); limited to the racers in the scene.
+  int racerCountOverride = 0;
+
+  bool searching = false;
+  std::vector<int> usedNameIndices;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  void OnStartSearching();
+  void OnGameFinished(GameMode mode, int place);
+  std::string PickBotName();
+
+ private:
+  engine::Routine SearchRoutine();
+  engine::Routine BonusLoadingRoutine(std::function<void()> done);
+};
+
+struct RaceSceneSettings {
+  int racerCount = 5;       // racers in the scene; a race takes the first ones it needs
+  bool autopilot = true;    // else the player's runner gets `taps`
+  std::vector<float> taps;  // race times of the player's taps (s)
+  // The animators' call record serves tests; a long headless race does without it.
+  bool recordAnimatorCalls = false;
+};
+
+struct RaceScene {
+  GameManager* director = nullptr;
+  std::vector<Controller*> racers;  // the player's first
+  CameraFollower* camera = nullptr;
+  RankingManager* ranking = nullptr;
+  CoinManager* coins = nullptr;
+  AiSkinManager* aiSkins = nullptr;
+  HeadlessInterface* ui = nullptr;
+  BasicCoroutineHandler* waits = nullptr;
+
+  Controller* Player() const { return racers.empty() ? nullptr : racers.front(); }
+};
+
+// Object name of racer `index`: "Player", "AIPlayer", "AIPlayer (1)", ...
+std::string RacerObjectName(int index);
+// The headless frame: kFrameTime of game time and one physics step per frame.
+void UseRaceFrames(engine::Scene& scene);
+// Builds the race scene into `scene` (frames set with UseRaceFrames) with the demo maps as the
+// director's levels. The scene loads on its first step.
+RaceScene BuildRaceScene(engine::Scene& scene, const RaceSceneSettings& settings = {});
+
+}  // namespace content

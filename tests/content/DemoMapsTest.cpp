@@ -1,0 +1,132 @@
+// The demo maps as level templates: what every map holds for the director, the ranking, the
+// coins and the AI, and every kind of level object.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/DemoMaps.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/physics/Collider.h"
+#include "game/Coin.h"
+#include "game/Level.h"
+#include "game/NavMeshManager.h"
+#include "race/BreakForce.h"
+#include "race/DirectionCheck.h"
+#include "race/FlipPlatform.h"
+#include "race/ForceArea.h"
+#include "race/LadderExit.h"
+#include "race/LadderPlatform.h"
+#include "race/LevelFinish.h"
+#include "race/Ramp.h"
+#include "race/SlidePlatform.h"
+#include "race/SpeedArea.h"
+#include "race/Teleport.h"
+#include "race/Trampoline.h"
+#include "race/TriggerInfo.h"
+
+namespace {
+
+template <class T>
+int Count(engine::GameObject& root) {
+  return static_cast<int>(root.GetComponentsInChildren<T>(true).size());
+}
+
+TEST(DemoMaps, EachMapIsALevelWithEverythingARaceNeeds) {
+  ASSERT_EQ(static_cast<int>(content::DemoMaps().size()), content::kDemoMapCount);
+  float longest = 0;
+  int longestId = 0;
+  for (const content::DemoMapInfo& map : content::DemoMaps()) {
+    SCOPED_TRACE(map.name);
+    engine::Scene scene;
+    const engine::PrefabRef prefab = content::BuildDemoMap(map.id);
+    ASSERT_NE(prefab, nullptr);
+    engine::GameObject* root = scene.Instantiate(*prefab);
+    scene.Step();
+    Level* level = root->GetComponent<Level>();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(root->Name(), map.name);
+
+    ASSERT_NE(level->startPosition, nullptr);
+    ASSERT_NE(level->finishPosition, nullptr);
+    EXPECT_GT(level->finishPosition->Position().x, level->GetStartPosition().x);
+    EXPECT_EQ(level->startDirection, engine::Vector3(1, 0, 0));
+    if (level->finishPosition->Position().x > longest) {
+      longest = level->finishPosition->Position().x;
+      longestId = map.id;
+    }
+
+    // One teleporting finish line back to the start, counting laps towards +x.
+    auto finishes = root->GetComponentsInChildren<LevelFinish>(true);
+    ASSERT_EQ(finishes.size(), 1u);
+    EXPECT_TRUE(finishes[0]->IsTeleportFinish());
+    EXPECT_EQ(finishes[0]->GetTeleportPosition(), level->GetStartPosition());
+    EXPECT_TRUE(finishes[0]->CountsLap({1, 0, 0}));
+    EXPECT_TRUE(finishes[0]->GetComponent<engine::Collider>()->IsTrigger());
+
+    // Ranking on a built side-on surface with its own agent.
+    ASSERT_NE(level->navMesh, nullptr);
+    ASSERT_NE(level->navMesh->agent, nullptr);
+    auto* surface = root->GetComponent<engine::NavMeshSurface>();
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(surface->IsBuilt());
+
+    // Coin paths for ordinary races and one for the bonus level.
+    ASSERT_NE(level->normalGoldPath, nullptr);
+    ASSERT_NE(level->bonusGoldPath, nullptr);
+    EXPECT_GE(Count<CoinPath>(*level->normalGoldPath), 3);
+    EXPECT_EQ(Count<CoinPath>(*level->bonusGoldPath), 1);
+
+    // Hint zones: trigger volumes on their own layer, several kinds.
+    const auto zones = root->GetComponentsInChildren<TriggerInfo>(true);
+    EXPECT_GE(zones.size(), 5u);
+    bool trap = false, optionalOrBest = false, delayed = false;
+    for (const TriggerInfo* z : zones) {
+      EXPECT_EQ(z->GetGameObject().Layer(), TriggerInfo::kLayer);
+      EXPECT_TRUE(z->GetComponent<engine::Collider>()->IsTrigger());
+      trap |= z->isTrap;
+      optionalOrBest |= z->isOptional || z->isBestWay;
+      delayed |= z->isDelayedJump || z->isMinDelayed;
+    }
+    EXPECT_TRUE(trap);
+    EXPECT_TRUE(optionalOrBest);
+    if (map.id != 1) {
+      EXPECT_TRUE(delayed);
+    }
+
+    // Every level object the racers know.
+    EXPECT_GE(Count<LadderPlatform>(*root), 1);
+    EXPECT_GE(Count<LadderExit>(*root), 1);
+    EXPECT_GE(Count<Trampoline>(*root), 1);
+    EXPECT_GE(Count<SlidePlatform>(*root), 1);
+    EXPECT_GE(Count<Ramp>(*root), 1);
+    EXPECT_GE(Count<FlipPlatform>(*root), 1);
+    EXPECT_GE(Count<SpeedArea>(*root), 2);
+    EXPECT_GE(Count<ForceArea>(*root), 1);
+    EXPECT_GE(Count<BreakForce>(*root), 1);
+    EXPECT_GE(Count<Teleport>(*root), 1);
+    EXPECT_GE(Count<DirectionCheck>(*root), 1);
+    for (const Ramp* ramp : root->GetComponentsInChildren<Ramp>(true))
+      EXPECT_GT(ramp->GetRampDirection().x, 0) << "ramps rise towards the finish";
+    // Speed areas come in pairs that leave a racer's speed as it was.
+    float product = 1;
+    for (const SpeedArea* area : root->GetComponentsInChildren<SpeedArea>(true))
+      product *= area->GetSpeedMultiplier();
+    EXPECT_NEAR(product, 1.0f, 1e-5f);
+  }
+  EXPECT_EQ(content::LargestDemoMap(), longestId);
+}
+
+TEST(DemoMaps, AnUnknownMapBuildsNothingAndSaysSo) {
+  engine::LogCapture log;
+  engine::Log::SetEchoToStderr(false);
+  EXPECT_EQ(content::BuildDemoMap(0), nullptr);
+  EXPECT_EQ(content::BuildDemoMap(content::kDemoMapCount + 1), nullptr);
+  EXPECT_TRUE(log.Contains("no demo map 0"));
+  engine::Log::SetEchoToStderr(true);
+  EXPECT_EQ(content::BuildDemoMaps().size(), static_cast<size_t>(content::kDemoMapCount));
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+// The race command's scene end to end: whole races on every demo map in both modes, driven by
+// the autopilot or by scripted taps, from the start request to a full leaderboard.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/DemoMaps.h"
+#include "content/RaceRun.h"
+#include "content/RaceScene.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Scene.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Collider.h"
+#include "game/GameManager.h"
+#include "race/FirebaseController.h"
+
+namespace {
+
+using content::RaceOptions;
+using content::RaceResult;
+using content::RunRace;
+
+constexpr uint32_t kSeed = 20240601;
+
+struct RaceCommand : ::testing::Test {
+  engine::LogCapture log;
+  std::vector<std::string> lines;
+
+  void SetUp() override {
+    engine::Log::SetEchoToStderr(false);
+    engine::Prefs::UseMemoryOnly();
+  }
+  void TearDown() override { engine::Log::SetEchoToStderr(true); }
+
+  RaceResult Run(const RaceOptions& options) {
+    lines.clear();
+    return RunRace(options, [this](const std::string& line) { lines.push_back(line); });
+  }
+  int CountLines(const std::string& part) const {
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+      return l.find(part) != std::string::npos;
+    }));
+  }
+};
+
+// Places 1..n, each racer once, the player's place the one its result event gave.
+void ExpectFullLeaderboard(const RaceResult& r) {
+  ASSERT_EQ(static_cast<int>(r.leaderboard.size()), r.racers);
+  std::set<std::string> names;
+  int players = 0;
+  for (size_t i = 0; i < r.leaderboard.size(); ++i) {
+    const content::Standing& s = r.leaderboard[i];
+    EXPECT_EQ(s.place, static_cast<int>(i) + 1);
+    names.insert(s.name);
+    if (s.player) {
+      ++players;
+      EXPECT_EQ(s.place, r.playerPlace);
+    }
+    if (r.mode == GameMode::battleRoyale) {
+      EXPECT_EQ(s.eliminated, s.place != 1) << s.name;
+    }
+  }
+  EXPECT_EQ(static_cast<int>(names.size()), r.racers) << "a racer is listed twice";
+  EXPECT_EQ(players, 1);
+  // A battleRoyale list is filled from the last place up; a fixedLap one from the first down.
+  for (size_t i = 1; i < r.leaderboard.size(); ++i) {
+    if (r.mode == GameMode::battleRoyale) {
+      EXPECT_GE(r.leaderboard[i - 1].time, r.leaderboard[i].time);
+    } else {
+      EXPECT_LE(r.leaderboard[i - 1].time, r.leaderboard[i].time);
+    }
+  }
+}
+
+TEST_F(RaceCommand, EveryDemoMapRunsAWholeRaceInEachModeToAFullLeaderboard) {
+  for (const content::DemoMapInfo& map : content::DemoMaps()) {
+    for (GameMode mode : {GameMode::battleRoyale, GameMode::fixedLap}) {
+      SCOPED_TRACE(map.name + " " + (mode == GameMode::fixedLap ? "fixedLap" : "battleRoyale"));
+      engine::Prefs::UseMemoryOnly();  // a first game on a fresh install each time
+      RaceOptions options;
+      options.mode = mode;
+      options.mapId = map.id;
+      options.seed = kSeed;
+      options.maxSeconds = 600;
+      const RaceResult r = Run(options);
+      ASSERT_TRUE(r.finished) << r.failure;
+      EXPECT_FALSE(r.bonus);
+      EXPECT_EQ(r.mode, mode);
+      EXPECT_EQ(r.mapId, map.id);
+      EXPECT_EQ(r.mapName, map.name);
+      EXPECT_EQ(r.racers, 4);  // both modes' own count
+      ExpectFullLeaderboard(r);
+
+      // The countdown, then laps: n - 1 eliminating laps at least, or three laps each.
+      const auto at = [&](const std::string& l) {
+        return std::find(lines.begin(), lines.end(), l) - lines.begin();
+      };
+      EXPECT_LT(at("countdown 3"), at("countdown 2"));
+      EXPECT_LT(at("countdown 2"), at("countdown 1"));
+      EXPECT_LT(at("countdown 1"), at("countdown GO"));
+      EXPECT_LT(at("countdown GO"), static_cast<long>(lines.size()));
+      if (mode == GameMode::fixedLap) {
+        EXPECT_EQ(CountLines(" lap 3/3: "), 4);
+        EXPECT_EQ(CountLines(" finished "), 4);
+      } else {
+        EXPECT_GE(CountLines(" lap "), 3);
+        EXPECT_EQ(CountLines(" out, "), 3);
+        EXPECT_EQ(CountLines(" winner: "), 1);
+      }
+      EXPECT_EQ(r.gamesPlayed, 1);
+      // A win completes the first season's one stage; a loss leaves the season as it was.
+      EXPECT_EQ(r.season, r.playerPlace == 1 ? 2 : 1);
+    }
+  }
+}
+
+TEST_F(RaceCommand, SavedProgressCarriesOverFromOneRunToTheNext) {
+  RaceOptions options;
+  options.seed = kSeed;
+  options.mapId = 1;
+  const RaceResult first = Run(options);
+  ASSERT_TRUE(first.finished) << first.failure;
+  const RaceResult second = Run(options);
+  ASSERT_TRUE(second.finished) << second.failure;
+  EXPECT_EQ(second.gamesPlayed, 2);
+  EXPECT_GE(second.season, first.season);
+  EXPECT_EQ(engine::Prefs::GetInt("GameCount"), 2);
+  EXPECT_EQ(engine::Prefs::GetInt("CurrentSeason", 1), second.season);
+  EXPECT_EQ(engine::Prefs::GetInt("CurrentAILevel", -1), second.aiLevel);
+}
+
+TEST_F(RaceCommand, ARacerCountAndTheDefaultModeComeFromTheOptionsAndTheTunables) {
+  RaceOptions options;
+  options.seed = kSeed;
+  options.mapId = 2;
+  options.racers = 6;
+  const RaceResult r = Run(options);
+  ASSERT_TRUE(r.finished) << r.failure;
+  EXPECT_EQ(r.mode, GameMode::battleRoyale);  // the tunable values' mode
+  EXPECT_EQ(r.racers, 6);
+  ExpectFullLeaderboard(r);
+  EXPECT_EQ(CountLines(" out, "), 5);
+}
+
+TEST_F(RaceCommand, APlayerWhoNeverTapsIsOutFirstAndTheRaceStillEnds) {
+  RaceOptions options;
+  options.seed = kSeed;
+  options.mapId = 1;
+  options.mode = GameMode::battleRoyale;
+  options.taps = std::vector<float>{};  // stuck at the first obstacle
+  const RaceResult r = Run(options);
+  ASSERT_TRUE(r.finished) << r.failure;
+  ExpectFullLeaderboard(r);
+  EXPECT_EQ(r.playerPlace, r.racers);
+}
+
+TEST_F(RaceCommand, ARaceThatCannotFinishIsReportedWhenTimeRunsOut) {
+  RaceOptions options;
+  options.seed = kSeed;
+  options.mapId = 1;
+  options.mode = GameMode::fixedLap;
+  options.taps = std::vector<float>{};  // the player never reaches the finish line
+  options.maxSeconds = 60;
+  const RaceResult r = Run(options);
+  EXPECT_FALSE(r.finished);
+  EXPECT_NE(r.failure.find("did not finish within 60 simulated seconds"), std::string::npos)
+      << r.failure;
+  EXPECT_NE(r.failure.find("(you)"), std::string::npos) << "names who is still running";
+  EXPECT_NEAR(r.simulatedSeconds, 60, 0.05f);
+  EXPECT_EQ(r.playerPlace, 0);
+}
+
+// The first hurdle of map 1 and where the player's runner is 6 s into the race, with the taps.
+struct HurdleRun {
+  float face = 0;     // x of the hurdle's face
+  float playerX = 0;  // the runner's x
+};
+HurdleRun RunToTheFirstHurdle(std::vector<float> taps) {
+  engine::Prefs::UseMemoryOnly();
+  engine::Random::InitState(kSeed);
+  FirebaseController::MapIDList = std::string("1");
+  engine::Scene scene("race");
+  content::UseRaceFrames(scene);
+  content::RaceSceneSettings settings;
+  settings.autopilot = false;
+  settings.taps = std::move(taps);
+  content::RaceScene race = content::BuildRaceScene(scene, settings);
+  scene.Step();
+  race.director->LoadingFinished();
+  race.director->StartSearching();
+  bool started = false;
+  GameManager::GameStartedEvent.Add([&](Level*) { started = true; });
+  scene.StepUntil([&] { return started; }, 1000);
+  scene.RunFor(6.0f);
+  HurdleRun out;
+  out.face = 1e9f;
+  for (engine::GameObject* go : scene.Objects())
+    if (go->Name() == "hurdle" && !go->IsDestroyed())
+      out.face = std::min(out.face, go->GetComponent<engine::BoxCollider>()->GetBounds().Min().x);
+  out.playerX = race.Player()->GetTransform().Position().x;
+  FirebaseController::MapIDList = std::string(GameManager::kDefaultMapIds);
+  return out;
+}
+
+TEST_F(RaceCommand, ScriptedTapsJumpThePlayerOverTheFirstHurdle) {
+  const HurdleRun still = RunToTheFirstHurdle({});
+  EXPECT_LT(still.playerX, still.face) << "without a tap the runner waits at the hurdle";
+  // 3.3 s in, the runner (still gaining speed) is about 3.5 units short of the face: a jump
+  // from there clears it.
+  const HurdleRun tapped = RunToTheFirstHurdle({3.3f});
+  EXPECT_GT(tapped.playerX, tapped.face + 10);
+  // Tapping much too early lands in front of the hurdle again.
+  const HurdleRun early = RunToTheFirstHurdle({1.0f});
+  EXPECT_LT(early.playerX, early.face);
+}
+
+}  // namespace
