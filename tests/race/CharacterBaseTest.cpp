@@ -2,6 +2,8 @@
 // material, its icons, and turning the icons without turning the model.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Material.h"
@@ -59,12 +61,14 @@ TEST_F(SkinScene, ShowingWearsTheMaterialAndEveryIndicatorSwitchesItsOwnObject) 
     void (CharacterBase::*set)(bool);
     engine::GameObject* target;
   };
-  for (const Switch& s : {Switch{&CharacterBase::SetCrownState, skin->crown},
-                          Switch{&CharacterBase::SetSkullState, skin->skull},
-                          Switch{&CharacterBase::SetRankState, &skin->rankField->GetGameObject()},
-                          Switch{&CharacterBase::SetStepState, skin->stepFx},
-                          Switch{&CharacterBase::SetSlideState, skin->slideFx}}) {
-    for (bool on : {true, false}) {
+  const std::vector<Switch> switches = {
+      {&CharacterBase::SetCrownState, skin->crown},
+      {&CharacterBase::SetSkullState, skin->skull},
+      {&CharacterBase::SetRankState, &skin->rankField->GetGameObject()},
+      {&CharacterBase::SetStepState, skin->stepFx},
+      {&CharacterBase::SetSlideState, skin->slideFx}};
+  for (const Switch& s : switches) {
+    for (const bool on : {true, false}) {
       (skin->*s.set)(on);
       EXPECT_EQ(s.target->ActiveSelf(), on) << s.target->Name();
     }
