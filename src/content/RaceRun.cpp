@@ -134,7 +134,10 @@ class RaceWatcher {
     std::string line = std::string(r_.bonus ? "bonus level" : GameModeName(r_.mode)) + " on map " +
                        std::to_string(r_.mapId) + " (" + r_.mapName + "), " +
                        std::to_string(r_.racers) + (r_.racers == 1 ? " racer" : " racers");
-    if (r_.mode == GameMode::fixedLap) line += ", " + std::to_string(r_.laps) + " laps";
+    if (r_.mode == GameMode::fixedLap) {
+      line += ", " + std::to_string(r_.laps);
+      line += r_.laps == 1 ? " lap" : " laps";
+    }
     Say(line);
     std::string names;
     for (Controller* c : d_.GetActivePlayers()) {
@@ -148,8 +151,13 @@ class RaceWatcher {
     // Counted here: the lap rule may already have reset a racer whose race it ended.
     const int lap = ++laps_[c];
     std::string line = Clock(RaceTime()) + " lap " + std::to_string(lap);
-    if (r_.mode == GameMode::fixedLap) line += "/" + std::to_string(r_.laps);
-    Say(line + ": " + Name(c));
+    if (r_.mode == GameMode::fixedLap) {
+      line += '/';
+      line += std::to_string(r_.laps);
+    }
+    line += ": ";
+    line += Name(c);
+    Say(line);
     TakeFinished();
   }
 

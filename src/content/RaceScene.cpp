@@ -225,6 +225,9 @@ void ScriptedTaps::OnDestroy() {
 
 void HeadlessInterface::Awake() {
   RaceInterfaceHooks::current->startBonusLoading = [this](std::function<void()> done) {
+    // No search names the runner before a bonus level.
+    if (GameManager* director = GameManager::Instance.Get(); director && !director->players.empty())
+      director->players[0]->SetPlayer(director->GetPlayerName());
     StartRoutine(BonusLoadingRoutine(std::move(done)));
   };
 }
