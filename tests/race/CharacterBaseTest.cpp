@@ -2,6 +2,7 @@
 // material, its icons, and turning the icons without turning the model.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -58,20 +59,22 @@ TEST_F(SkinScene, ShowingWearsTheMaterialAndEveryIndicatorSwitchesItsOwnObject) 
   EXPECT_EQ(body->SharedMaterial(), material);
 
   struct Switch {
-    void (CharacterBase::*set)(bool);
+    std::function<void(bool)> set;
     engine::GameObject* target;
   };
+  CharacterBase* c = skin;
   const std::vector<Switch> switches = {
-      {&CharacterBase::SetCrownState, skin->crown},
-      {&CharacterBase::SetSkullState, skin->skull},
-      {&CharacterBase::SetRankState, &skin->rankField->GetGameObject()},
-      {&CharacterBase::SetStepState, skin->stepFx},
-      {&CharacterBase::SetSlideState, skin->slideFx}};
+      {[c](bool on) { c->SetCrownState(on); }, skin->crown},
+      {[c](bool on) { c->SetSkullState(on); }, skin->skull},
+      {[c](bool on) { c->SetRankState(on); }, &skin->rankField->GetGameObject()},
+      {[c](bool on) { c->SetStepState(on); }, skin->stepFx},
+      {[c](bool on) { c->SetSlideState(on); }, skin->slideFx}};
   for (const Switch& s : switches) {
-    for (const bool on : {true, false}) {
-      (skin->*s.set)(on);
-      EXPECT_EQ(s.target->ActiveSelf(), on) << s.target->Name();
-    }
+    ASSERT_NE(s.target, nullptr);
+    s.set(true);
+    EXPECT_TRUE(s.target->ActiveSelf()) << s.target->Name();
+    s.set(false);
+    EXPECT_FALSE(s.target->ActiveSelf()) << s.target->Name();
   }
   skin->UpdateRank(12);
   EXPECT_EQ(skin->rankField->text, "12");
