@@ -332,7 +332,7 @@ std::string FixedPattern(int decimals, bool grouping) {
 
 constexpr int kMaxStandardCount = 99;  // bounds the pattern a count can make
 
-// Formats a number under spec; false when the spec is not one we support for it.
+// Formats a number under a specifier; false when the specifier is not one we support for it.
 bool AppendNumber(std::string& out, const Decimal& value, bool integral, std::string_view spec) {
   char letter = 0;
   int count = -1;

@@ -90,7 +90,7 @@ class FormatArg {
   template <class T>
   FormatArg(T*) = delete;  // see ToText(T*)
 
-  // The argument as text under a format spec (the part after ':' in "{0:F2}"); false if the spec
+  // The argument as text under a format specifier (the part after ':' in "{0:F2}"); false if the specifier
   // does not apply to this kind of value, in which case out holds the plain text.
   bool Append(std::string& out, std::string_view spec) const;
 
@@ -101,7 +101,7 @@ class FormatArg {
 // Composite formatting: "{index[,width][:spec]}" with "{{" and "}}" for literal braces. A
 // positive width right-aligns, a negative one left-aligns. Specs for numbers: a custom pattern
 // (see FormatNumber), Fn (n decimals, default 2), Nn (Fn with thousands separators), Dn
-// (integers, at least n digits), G (same as no spec). Text and bools ignore the spec.
+// (integers, at least n digits), G (same as no specifier). Text and bools ignore the specifier.
 // A malformed placeholder or a missing argument is copied as is and reported once in the log.
 std::string FormatList(std::string_view format, std::span<const FormatArg> args);
 
