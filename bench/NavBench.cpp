@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "RaceSizeLevel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavMesh.h"
@@ -15,43 +16,19 @@ namespace {
 
 using namespace engine;
 
-constexpr float kLength = 300.0f;
-constexpr float kHeight = 40.0f;
-constexpr float kDepth = 1.0f;      // racers run at z = 1
-constexpr float kWallDepth = 4.0f;  // obstacles poke through the surface
-constexpr int kObstacles = 36;
-constexpr int kRacers = 30;
-const Vector3 kFinish{kLength - 5.0f, 5.0f, kDepth};
+using bench_level::kFinish;
+using bench_level::kRacers;
 
-// Walls rising from the bottom and hanging from the top by turns, with a floating block
-// between each pair, so paths weave up and down the level.
 NavGeometry Level() {
   NavGeometry g;
-  g.AddRectXY({0, 0}, {kLength, kHeight}, kDepth);
-  for (int i = 0; i < kObstacles; ++i) {
-    const float x = 12.0f + static_cast<float>(i) * 8.0f;
-    const float tall = 14.0f + static_cast<float>((i * 7) % 11);  // 14..24
-    switch (i % 3) {
-      case 0:
-        g.AddBox(Vector3{x, tall * 0.5f, kDepth}, Vector3{1.5f, tall, kWallDepth});
-        break;
-      case 1:
-        g.AddBox(Vector3{x, kHeight - tall * 0.5f, kDepth}, Vector3{1.5f, tall, kWallDepth});
-        break;
-      default:
-        g.AddBox(Vector3{x, 20.0f, kDepth}, Vector3{4.0f, 6.0f, kWallDepth});
-        break;
-    }
-  }
+  bench_level::AddLevel(g);
   return g;
 }
 
 // Racers spread over the first two thirds of the level, clear of the obstacles' columns.
 std::vector<Vector3> Racers() {
   std::vector<Vector3> out;
-  for (int i = 0; i < kRacers; ++i)
-    out.push_back(
-        {8.0f + static_cast<float>(i) * 6.6f, i % 2 == 0 ? 3.0f : kHeight - 3.0f, kDepth});
+  for (int i = 0; i < kRacers; ++i) out.push_back(bench_level::RacerSpot(i, bench_level::kDepth));
   return out;
 }
 
