@@ -13,7 +13,6 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -28,20 +27,14 @@
 #include "game/Level.h"
 #include "game/RaceInterfaceHooks.h"
 #include "race/CharacterBase.h"
-#include "race/CollisionManager.h"
-#include "race/JumpManager.h"
-#include "race/LadderControl.h"
 #include "race/PlayerStats.h"
-#include "race/StateManager.h"
+#include "race/RacerTemplate.h"
 
 namespace content {
 namespace {
 
 using engine::GameObject;
 
-constexpr float kCapsuleHeight = 2.0f;
-constexpr float kCapsuleRadius = 0.5f;
-constexpr float kRacerMass = 1.0f;
 constexpr int kPickupEffects = 3;
 constexpr float kCoinRadius = 0.4f;
 constexpr float kPickupEffectTime = 0.2f;  // s
@@ -61,24 +54,6 @@ constexpr std::array<const char*, 48> kBotNames = {
     "nina",   "paul",    "vera",  "theo",     "mila",    "otto",    "juna",  "karl",
     "Dash99", "xXrunXx", "Blaze", "LuckyLoo", "Zig Zag", "N1nja",   "Turbo", "MossyRock",
     "QuickQ", "sunny_d", "Flip!", "Pogo",     "Hopper7", "RaceKid", "Comet", "Tiko"};
-
-engine::AnimatorControllerRef RacerAnimatorController() {
-  auto c = std::make_shared<engine::AnimatorController>("Racer");
-  c->AddFloat("SpeedMultiplier", 1).AddFloat("YVelocity").AddFloat("JumpType");
-  c->AddFloat("CryType").AddFloat("DanceType");
-  for (const char* t : {"Start", "Finish", "Dance", "Cry"}) c->AddTrigger(t);
-  for (const char* b : {"OnGround", "OnWall", "isJumped", "isSliding", "isFlipPlatform",
-                        "OnZipline", "OnPole", "OnLadder", "OnRope", "OnSwing", "OnAirBoots"})
-    c->AddBool(b);
-  auto& base = c->BaseLayer();
-  base.AddState("Idle", 1.0f, true);
-  base.AddState("Run", 0.8f, true);
-  base.AddState("Jump Start", 0.5f, false);
-  base.AddState("Slide Start", 0.5f, false);
-  base.AddState("Dance", 2.0f, true);
-  base.AddState("Cry", 2.0f, true);
-  return c;
-}
 
 GameObject* Child(engine::Scene& s, const std::string& name, GameObject* parent) {
   return s.CreateGameObject(name, &parent->GetTransform());
@@ -119,14 +94,7 @@ Controller* AddRacer(engine::Scene& s, int index, const RaceSceneSettings& setti
   GameObject* go = s.CreateGameObject(name);
   go->SetLayer(kRunnerLayer);
   go->GetTransform().SetPosition({0, 1, 0});
-  go->AddComponent<engine::Rigidbody>()->SetMass(kRacerMass);
-  auto* capsule = go->AddComponent<engine::CapsuleCollider>();
-  capsule->SetHeight(kCapsuleHeight);
-  capsule->SetRadius(kCapsuleRadius);
-  go->AddComponent<StateManager>()->groundLayerMask = engine::LayerMask::Of(kGroundLayer);
-  go->AddComponent<JumpManager>();
-  go->AddComponent<LadderControl>();
-  go->AddComponent<CollisionManager>();
+  AddRacerBody(*go, kGroundLayer);
   if (!player) {
     go->AddComponent<AIPlayerNew>();
   } else if (settings.autopilot) {

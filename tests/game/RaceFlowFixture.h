@@ -38,29 +38,18 @@
 #include "race/FirebaseController.h"
 #include "race/JumpManager.h"
 #include "race/LevelFinish.h"
+#include "race/RacerTemplate.h"
 #include "race/StateManager.h"
 
 namespace race_flow {
 
 inline constexpr int kGroundLayer = 8;
 inline constexpr int kRunnerLayer = 9;
-inline constexpr float kStep = 0.02f;      // one physics step per frame of this length
-inline constexpr float kStandingY = 1.0f;  // capsule centre of a 2-unit runner on the ground
+inline constexpr float kStep = 0.02f;  // one physics step per frame of this length
+inline constexpr float kStandingY = kRacerCapsuleHeight * 0.5f;  // capsule centre on the ground
 inline constexpr float kStartX = 2.0f;
 inline constexpr float kFinishX = 30.0f;     // the finish line; crossing it teleports to the start
 inline constexpr float kSurfaceTop = 10.0f;  // the navigation surface spans y 0..10
-
-inline engine::AnimatorControllerRef RacerAnimator() {
-  auto c = std::make_shared<engine::AnimatorController>("Racer");
-  c->AddFloat("SpeedMultiplier", 1).AddFloat("YVelocity").AddFloat("JumpType");
-  c->AddFloat("CryType").AddFloat("DanceType");
-  for (const char* b : {"OnGround", "OnWall", "isJumped", "isSliding", "isFlipPlatform",
-                        "OnZipline", "OnPole", "OnLadder", "OnRope", "OnSwing", "OnAirBoots"})
-    c->AddBool(b);
-  for (const char* t : {"Start", "Finish", "Cry", "Dance"}) c->AddTrigger(t);
-  c->BaseLayer().AddState("Idle", 1.0f, true);
-  return c;
-}
 
 // One race scene; build it with Build(speeds). Each test (or table case) makes its own.
 struct RaceWorld {
@@ -183,14 +172,7 @@ struct RaceWorld {
     auto* go = scene.CreateGameObject(name);
     go->SetLayer(kRunnerLayer);
     go->GetTransform().SetPosition({kStartX, kStandingY, 0});
-    auto* body = go->AddComponent<engine::Rigidbody>();
-    body->SetMass(1);
-    auto* capsule = go->AddComponent<engine::CapsuleCollider>();
-    capsule->SetHeight(2);
-    capsule->SetRadius(0.5f);
-    go->AddComponent<StateManager>()->groundLayerMask = engine::LayerMask::Of(kGroundLayer);
-    go->AddComponent<JumpManager>();
-    go->AddComponent<CollisionManager>();
+    AddRacerBody(*go, kGroundLayer);
     if (!player) go->AddComponent<AIPlayerNew>();
     auto* c = go->AddComponent<Controller>();
     c->groundLayerMask = engine::LayerMask::Of(kGroundLayer);
@@ -199,7 +181,7 @@ struct RaceWorld {
     c->isMyAIPlayer = !player;
     c->playerName = player ? "Racer" : "Bot" + std::to_string(index);
     scene.CreateGameObject("model", &go->GetTransform())
-        ->AddComponent<engine::Animator>(RacerAnimator());
+        ->AddComponent<engine::Animator>(RacerAnimatorController());
     racers.push_back(c);
     return c;
   }

@@ -26,6 +26,7 @@
 #include "race/LadderControl.h"
 #include "race/LadderExit.h"
 #include "race/LadderPlatform.h"
+#include "race/RacerTemplate.h"
 #include "race/StateManager.h"
 
 namespace race_test {
@@ -34,24 +35,9 @@ inline constexpr int kGroundLayer = 8;
 inline constexpr int kRunnerLayer = 9;
 inline constexpr int kDeviceLayer = 10;
 inline constexpr float kStep = 0.02f;  // one physics step per frame of this length
-inline constexpr float kCapsuleHeight = 2.0f;
-inline constexpr float kCapsuleRadius = 0.5f;
+inline constexpr float kCapsuleHeight = kRacerCapsuleHeight;
+inline constexpr float kCapsuleRadius = kRacerCapsuleRadius;
 inline constexpr float kStandingY = kCapsuleHeight * 0.5f;  // capsule centre on the ground
-
-inline engine::AnimatorControllerRef RacerAnimatorController() {
-  auto c = std::make_shared<engine::AnimatorController>("Racer");
-  c->AddFloat("SpeedMultiplier", 1).AddFloat("YVelocity").AddFloat("JumpType");
-  c->AddFloat("CryType").AddFloat("DanceType");
-  for (const char* t : {"Start", "Finish", "Dance", "Cry", "Motion"}) c->AddTrigger(t);
-  for (const char* b : {"OnGround", "OnWall", "isJumped", "isSliding", "isFlipPlatform",
-                        "OnZipline", "OnPole", "OnLadder", "OnRope", "OnSwing", "OnAirBoots"})
-    c->AddBool(b);
-  auto& base = c->BaseLayer();
-  base.AddState("Idle", 1.0f, true);
-  base.AddState("Jump Start", 0.5f, false);
-  base.AddState("Slide Start", 0.5f, false);
-  return c;
-}
 
 struct RaceScene : ::testing::Test {
   engine::Scene scene;
@@ -92,15 +78,7 @@ struct RaceScene : ::testing::Test {
     auto* go = scene.CreateGameObject(name);
     go->SetLayer(kRunnerLayer);
     go->GetTransform().SetPosition(position);
-    auto* body = go->AddComponent<engine::Rigidbody>();
-    body->SetMass(1);
-    auto* capsule = go->AddComponent<engine::CapsuleCollider>();
-    capsule->SetHeight(kCapsuleHeight);
-    capsule->SetRadius(kCapsuleRadius);
-    go->AddComponent<StateManager>()->groundLayerMask = engine::LayerMask::Of(kGroundLayer);
-    go->AddComponent<JumpManager>();
-    go->AddComponent<LadderControl>();
-    go->AddComponent<CollisionManager>();
+    AddRacerBody(*go, kGroundLayer);
     if (extra) extra(*go);
     auto* c = go->AddComponent<Controller>();
     c->groundLayerMask = engine::LayerMask::Of(kGroundLayer);

@@ -1,0 +1,39 @@
+#include "race/RacerTemplate.h"
+
+#include <memory>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "race/CollisionManager.h"
+#include "race/JumpManager.h"
+#include "race/LadderControl.h"
+#include "race/StateManager.h"
+
+engine::AnimatorControllerRef RacerAnimatorController() {
+  auto c = std::make_shared<engine::AnimatorController>("Racer");
+  c->AddFloat("SpeedMultiplier", 1).AddFloat("YVelocity").AddFloat("JumpType");
+  c->AddFloat("CryType").AddFloat("DanceType");
+  for (const char* t : {"Start", "Finish", "Dance", "Cry"}) c->AddTrigger(t);
+  for (const char* b : {"OnGround", "OnWall", "isJumped", "isSliding", "isFlipPlatform",
+                        "OnZipline", "OnPole", "OnLadder", "OnRope", "OnSwing", "OnAirBoots"})
+    c->AddBool(b);
+  auto& base = c->BaseLayer();
+  base.AddState("Idle", 1.0f, true);
+  base.AddState("Run", 0.8f, true);
+  base.AddState("Jump Start", 0.5f, false);
+  base.AddState("Slide Start", 0.5f, false);
+  base.AddState("Dance", 2.0f, true);
+  base.AddState("Cry", 2.0f, true);
+  return c;
+}
+
+void AddRacerBody(engine::GameObject& go, int groundLayer) {
+  go.AddComponent<engine::Rigidbody>()->SetMass(kRacerMass);
+  auto* capsule = go.AddComponent<engine::CapsuleCollider>();
+  capsule->SetHeight(kRacerCapsuleHeight);
+  capsule->SetRadius(kRacerCapsuleRadius);
+  go.AddComponent<StateManager>()->groundLayerMask = engine::LayerMask::Of(groundLayer);
+  go.AddComponent<JumpManager>();
+  go.AddComponent<LadderControl>();
+  go.AddComponent<CollisionManager>();
+}

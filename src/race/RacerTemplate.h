@@ -1,0 +1,19 @@
+// The parts every racer object is made of, shared by the race scene and the test scenes so
+// they build the same runner: the racer's animator controller, and its body (rigidbody, capsule)
+// with the racer companions a Controller expects beside it.
+#pragma once
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/GameObject.h"
+
+inline constexpr float kRacerCapsuleHeight = 2.0f;
+inline constexpr float kRacerCapsuleRadius = 0.5f;
+inline constexpr float kRacerMass = 1.0f;
+
+// The parameters the racer code sets and the states it plays.
+engine::AnimatorControllerRef RacerAnimatorController();
+
+// Rigidbody, capsule, StateManager (grounded on `groundLayer`), JumpManager, LadderControl and
+// CollisionManager. Add the brain and the Controller after this: the racer collects its
+// companions when it is added.
+void AddRacerBody(engine::GameObject& go, int groundLayer);
