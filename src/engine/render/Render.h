@@ -12,7 +12,7 @@
 #pragma once
 
 #include "engine/render/Camera.h"
-#include "engine/render/DebugDraw.h"
+#include "engine/core/DebugDraw.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"

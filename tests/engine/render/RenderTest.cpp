@@ -4,7 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
-#include "engine/render/DebugDraw.h"
+#include "engine/core/DebugDraw.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
@@ -190,7 +190,7 @@ TEST(DebugDrawTest, LinesLastForTheirDurationInGameTime) {
   DebugDraw::Line({0, 0, 0}, {1, 0, 0}, Color::Red(), 0.5f);
   DebugDraw::Ray({0, 0, 0}, {0, 2, 0}, Color::Green());  // this frame only
   ASSERT_EQ(DebugDraw::Lines().size(), 2u);
-  EXPECT_EQ(DebugDraw::Lines()[1].to, Vector3(0, 2, 0));
+  EXPECT_EQ(DebugDraw::Lines()[1].end, Vector3(0, 2, 0));
   scene.Step();
   ASSERT_EQ(DebugDraw::Lines().size(), 1u);
   EXPECT_EQ(DebugDraw::Lines()[0].color, Color::Red());
