@@ -26,6 +26,7 @@
 #include "game/Coin.h"
 #include "game/Level.h"
 #include "game/RaceInterfaceHooks.h"
+#include "game/RankingListTemplate.h"
 #include "race/CharacterBase.h"
 #include "race/PlayerStats.h"
 #include "race/RacerTemplate.h"
@@ -301,16 +302,7 @@ RaceScene BuildRaceScene(engine::Scene& scene, const RaceSceneSettings& settings
     director->players.push_back(racer);
   }
 
-  out.ranking = scene.CreateGameObject("ranking")->AddComponent<RankingManager>();
-  for (int i = 0; i < RankingManager::kRowCount; ++i) {
-    GameObject* row = scene.CreateGameObject("rank row " + std::to_string(i + 1));
-    auto* item = row->AddComponent<RankItem>();
-    item->playerName = row->AddComponent<engine::TextMesh>();
-    item->lastPlayerImage = Child(scene, "last", row);
-    item->eliminatedRed = Child(scene, "eliminated", row);
-    item->outlineGo = Child(scene, "outline", row);
-    out.ranking->rankItems.push_back(item);
-  }
+  out.ranking = BuildRankingList(scene);
 
   GameObject* cam = scene.CreateGameObject("camera");
   cam->SetTag("MainCamera");

@@ -30,6 +30,7 @@
 #include "game/GameManager.h"
 #include "game/Level.h"
 #include "game/NavMeshManager.h"
+#include "game/RankingListTemplate.h"
 #include "game/RankingManager.h"
 #include "race/BasicCoroutineHandler.h"
 #include "race/CameraFollower.h"
@@ -134,16 +135,7 @@ struct RaceWorld {
       for (size_t i = 0; i < speeds.size(); ++i)
         director->players.push_back(AddRacer(i, speeds[i]));
 
-      ranking = scene.CreateGameObject("ranking")->AddComponent<RankingManager>();
-      for (int i = 0; i < RankingManager::kRowCount; ++i) {
-        auto* row = scene.CreateGameObject("row" + std::to_string(i));
-        auto* item = row->AddComponent<RankItem>();
-        item->playerName = row->AddComponent<engine::TextMesh>();
-        item->lastPlayerImage = scene.CreateGameObject("last", &row->GetTransform());
-        item->eliminatedRed = scene.CreateGameObject("eliminated", &row->GetTransform());
-        item->outlineGo = scene.CreateGameObject("outline", &row->GetTransform());
-        ranking->rankItems.push_back(item);
-      }
+      ranking = BuildRankingList(scene);
 
       auto* cam = scene.CreateGameObject("camera");
       cam->SetTag("MainCamera");

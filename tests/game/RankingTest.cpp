@@ -18,6 +18,7 @@
 #include "game/AIPlayerNew.h"
 #include "game/GameManager.h"
 #include "game/NavMeshManager.h"
+#include "game/RankingListTemplate.h"
 #include "game/RankingManager.h"
 #include "race/Controller.h"
 
@@ -71,16 +72,7 @@ struct RankingWorld {
         director->players.push_back(c);
         racers.push_back(c);
       }
-      list = scene.CreateGameObject("ranking")->AddComponent<RankingManager>();
-      for (int i = 0; i < RankingManager::kRowCount; ++i) {
-        auto* row = scene.CreateGameObject("row" + std::to_string(i));
-        auto* item = row->AddComponent<RankItem>();
-        item->playerName = row->AddComponent<engine::TextMesh>();
-        item->lastPlayerImage = scene.CreateGameObject("last", &row->GetTransform());
-        item->eliminatedRed = scene.CreateGameObject("eliminated", &row->GetTransform());
-        item->outlineGo = scene.CreateGameObject("outline", &row->GetTransform());
-        list->rankItems.push_back(item);
-      }
+      list = BuildRankingList(scene);
 
       auto* level = scene.CreateGameObject("level");
       auto* surface = level->AddComponent<engine::NavMeshSurface>();
