@@ -24,6 +24,7 @@
 #include "game/AIPlayerNew.h"
 #include "game/AiSkinManager.h"
 #include "game/Coin.h"
+#include "game/CoinTemplate.h"
 #include "game/Level.h"
 #include "game/RaceInterfaceHooks.h"
 #include "game/RankingListTemplate.h"
@@ -37,8 +38,6 @@ namespace {
 using engine::GameObject;
 
 constexpr int kPickupEffects = 3;
-constexpr float kCoinRadius = 0.4f;
-constexpr float kPickupEffectTime = 0.2f;  // s
 
 // The skins every racer carries, in the store's order; the AI draws reach index 5.
 constexpr std::array<const char*, 6> kSkinNames = {"Runner", "Ninja",  "Robot",
@@ -61,13 +60,7 @@ GameObject* Child(engine::Scene& s, const std::string& name, GameObject* parent)
 }
 
 engine::ParticleSystem* Effect(engine::Scene& s, const std::string& name, GameObject* parent) {
-  GameObject* go = parent ? Child(s, name, parent) : s.CreateGameObject(name);
-  auto* fx = go->AddComponent<engine::ParticleSystem>();
-  fx->main.playOnAwake = false;
-  fx->main.loop = false;
-  fx->main.duration = kPickupEffectTime;
-  go->SetActive(false);
-  return fx;
+  return BuildOneShotEffect(s, name, parent ? &parent->GetTransform() : nullptr);
 }
 
 // One skin model with its animator, icons and mesh.
@@ -126,16 +119,8 @@ Controller* AddRacer(engine::Scene& s, int index, const RaceSceneSettings& setti
 }
 
 engine::PrefabRef CoinPrefab(CoinType type) {
-  return engine::MakePrefab("Coin", [type](engine::Scene& s) {
-    GameObject* go = s.CreateGameObject("Coin");
-    go->SetLayer(kDeviceLayer);
-    s.CreateGameObject("gold", &go->GetTransform());
-    auto* trigger = go->AddComponent<engine::SphereCollider>();
-    trigger->SetRadius(kCoinRadius);
-    trigger->SetIsTrigger(true);
-    go->AddComponent<Coin>()->type = type;
-    return go;
-  });
+  return engine::MakePrefab("Coin",
+                            [type](engine::Scene& s) { return BuildCoin(s, type, kDeviceLayer); });
 }
 
 }  // namespace

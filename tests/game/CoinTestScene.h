@@ -16,11 +16,10 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/spline/Spline.h"
 #include "game/CoinManager.h"
+#include "game/CoinTemplate.h"
 #include "game/GameManager.h"
 
 struct CoinScene : ::testing::Test {
-  static constexpr float kCoinRadius = 0.4f;
-
   engine::Scene scene;
   engine::LogCapture log;
   GameManager* director = nullptr;
@@ -39,25 +38,14 @@ struct CoinScene : ::testing::Test {
       coins->coinTemplates.push_back(
           {type, engine::MakePrefab("Coin", [this, type](engine::Scene& s) {
              ++built[type];
-             auto* go = s.CreateGameObject("Coin");
-             s.CreateGameObject("gold", &go->GetTransform());
-             auto* trigger = go->AddComponent<engine::SphereCollider>();
-             trigger->SetRadius(kCoinRadius);
-             trigger->SetIsTrigger(true);
-             go->AddComponent<Coin>()->type = type;
-             return go;
+             return BuildCoin(s, type);
            })});
   }
   void TearDown() override { engine::Log::SetEchoToStderr(true); }
 
   void AddEffects(int count) {
     for (int i = 0; i < count; ++i) {
-      auto* go = scene.CreateGameObject("pickupFx" + std::to_string(i));
-      auto* fx = go->AddComponent<engine::ParticleSystem>();
-      fx->main.playOnAwake = false;
-      fx->main.loop = false;
-      fx->main.duration = 0.2f;
-      go->SetActive(false);
+      auto* fx = BuildOneShotEffect(scene, "pickupFx" + std::to_string(i));
       effects.push_back(fx);
       coins->coinCollectedParticles.push_back(fx);
     }
