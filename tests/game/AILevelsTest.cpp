@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "RelaunchFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
@@ -19,36 +20,18 @@
 
 namespace {
 
-struct AILevelScene : ::testing::Test {
-  std::unique_ptr<engine::Scene> scene;
-  std::unique_ptr<engine::LogCapture> log;
-  GameManager* director = nullptr;
+// One launch of the game: a fresh race scene over the saved preferences.
+struct AILevelScene : RelaunchFixture {
   Controller* player = nullptr;
   Controller* aiRacer = nullptr;
 
-  void SetUp() override {
-    engine::Log::SetEchoToStderr(false);
-    engine::Prefs::UseMemoryOnly();
-    Launch();
+  void BuildScene() override {
+    director = scene->CreateGameObject("director")->AddComponent<GameManager>();
+    player = AddRacer("Player", false);
+    aiRacer = AddRacer("AIPlayer", true);
+    director->players = {player, aiRacer};
   }
-  void TearDown() override {
-    scene.reset();
-    engine::Log::SetEchoToStderr(true);
-  }
-
-  // One launch of the game: a fresh race scene over the saved preferences.
-  void Launch() {
-    scene.reset();
-    scene = std::make_unique<engine::Scene>("race");
-    log = std::make_unique<engine::LogCapture>();
-    {
-      engine::Scene::BuildScope build(*scene);
-      director = scene->CreateGameObject("director")->AddComponent<GameManager>();
-      player = AddRacer("Player", false);
-      aiRacer = AddRacer("AIPlayer", true);
-      director->players = {player, aiRacer};
-    }
-    scene->Step();
+  void AfterLoad() override {
     player->SetActivePlayer();
     aiRacer->SetActivePlayer();
   }

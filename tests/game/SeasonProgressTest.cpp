@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "RelaunchFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
@@ -19,35 +20,17 @@
 
 namespace {
 
-struct SeasonScene : ::testing::Test {
-  std::unique_ptr<engine::Scene> scene;
-  std::unique_ptr<engine::LogCapture> log;
-  GameManager* director = nullptr;
+// A fresh race scene over the saved preferences, its director started and set up.
+struct SeasonScene : RelaunchFixture {
   std::vector<int> seasonsChanged, stagesCompleted, stagesReset;
   int resultsApplied = 0;
 
-  void SetUp() override {
-    engine::Log::SetEchoToStderr(false);
-    engine::Prefs::UseMemoryOnly();
-    Launch();
+  void BuildScene() override {
+    scene->CreateGameObject("waits")->AddComponent<BasicCoroutineHandler>();
+    scene->CreateGameObject("analytics")->AddComponent<AnalyticsManager>();
+    director = scene->CreateGameObject("director")->AddComponent<GameManager>();
   }
-  void TearDown() override {
-    scene.reset();
-    engine::Log::SetEchoToStderr(true);
-  }
-
-  // A fresh race scene over the saved preferences, its director started and set up.
-  void Launch() {
-    scene.reset();
-    scene = std::make_unique<engine::Scene>("race");
-    log = std::make_unique<engine::LogCapture>();
-    {
-      engine::Scene::BuildScope build(*scene);
-      scene->CreateGameObject("waits")->AddComponent<BasicCoroutineHandler>();
-      scene->CreateGameObject("analytics")->AddComponent<AnalyticsManager>();
-      director = scene->CreateGameObject("director")->AddComponent<GameManager>();
-    }
-    scene->Step();
+  void AfterLoad() override {
     director->LoadingFinished();  // the set-up that reads the wins each season needs
     seasonsChanged.clear();
     stagesCompleted.clear();
