@@ -45,6 +45,14 @@ struct AISkinRange {
 };
 constexpr AISkinRange kAISkinRanges[] = {{0, 1}, {2, 3}, {4, 4}, {5, 5}};
 static_assert(std::size(kAISkinRanges) == std::size(Controller::kAIPlayerNames));
+
+// The marks over a racer's skin: crown, skull or neither; the rank text is hidden either way.
+void ShowIndicators(CharacterBase* skin, bool crown, bool skull) {
+  if (!skin) return;
+  skin->SetCrownState(crown);
+  skin->SetSkullState(skull);
+  skin->SetRankState(false);
+}
 }  // namespace
 
 // --- Skin ---
@@ -256,24 +264,15 @@ void Controller::UpdateRank(int rank) {
 }
 
 void Controller::ShowCrown() {
-  if (!activeCharacter) return;
-  activeCharacter->SetCrownState(true);
-  activeCharacter->SetSkullState(false);
-  activeCharacter->SetRankState(false);
+  ShowIndicators(activeCharacter, true, false);
 }
 
 void Controller::ShowSkull() {
-  if (!activeCharacter) return;
-  activeCharacter->SetCrownState(false);
-  activeCharacter->SetSkullState(true);
-  activeCharacter->SetRankState(false);
+  ShowIndicators(activeCharacter, false, true);
 }
 
 void Controller::HideIndicators() {
-  if (!activeCharacter) return;
-  activeCharacter->SetCrownState(false);
-  activeCharacter->SetSkullState(false);
-  activeCharacter->SetRankState(false);
+  ShowIndicators(activeCharacter, false, false);
 }
 
 // --- Elimination and finishing ---
