@@ -204,6 +204,18 @@ void Scene::CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
   for (Transform* child : go->GetTransform().Children()) CollectSubtree(&child->GetGameObject(), out);
 }
 
+// Marks the component destroyed, ends its routines and delayed calls, and gives it its one
+// OnDestroy call if it was ever awake.
+void Scene::EndComponent(Component* c) {
+  c->destroyed_ = true;
+  StopRoutinesOf(c);
+  CancelInvokes(c, std::nullopt);
+  if (c->awoken_ && !c->destroyCalled_) {
+    c->destroyCalled_ = true;
+    c->OnDestroy();
+  }
+}
+
 void Scene::DestroyNow(GameObject* go) {
   if (go->destroyed_) return;
   std::vector<GameObject*> subtree;
@@ -211,18 +223,8 @@ void Scene::DestroyNow(GameObject* go) {
   for (GameObject* g : subtree) g->destroyed_ = true;
   for (GameObject* g : subtree)
     for (const auto& c : g->Components()) DisableCall(c.get());
-  for (GameObject* g : subtree) {
-    for (const auto& c : g->Components()) {
-      Component* comp = c.get();
-      comp->destroyed_ = true;
-      StopRoutinesOf(comp);
-      CancelInvokes(comp, std::nullopt);
-      if (comp->awoken_ && !comp->destroyCalled_) {
-        comp->destroyCalled_ = true;
-        comp->OnDestroy();
-      }
-    }
-  }
+  for (GameObject* g : subtree)
+    for (const auto& c : g->Components()) EndComponent(c.get());
   go->GetTransform().DetachFromParent();
   for (GameObject* g : subtree) {
     for (const auto& c : g->Components()) c->ReleaseSlot();
@@ -239,13 +241,7 @@ void Scene::DestroyNow(GameObject* go) {
 void Scene::DestroyComponentNow(Component* c) {
   if (c->destroyed_) return;
   DisableCall(c);
-  c->destroyed_ = true;
-  StopRoutinesOf(c);
-  CancelInvokes(c, std::nullopt);
-  if (c->awoken_ && !c->destroyCalled_) {
-    c->destroyCalled_ = true;
-    c->OnDestroy();
-  }
+  EndComponent(c);
   c->ReleaseSlot();
   auto& list = c->gameObject_->components_;
   for (auto it = list.begin(); it != list.end(); ++it) {

@@ -193,6 +193,7 @@ class Scene {
   void KillRoutine(const std::shared_ptr<RoutineState>& s);
   void Flush();
   void DestroyComponentNow(Component* c);
+  void EndComponent(Component* c);
   void FreeDead();
   bool Resume(const std::shared_ptr<RoutineState>& s);
 
