@@ -25,6 +25,7 @@
 #include "game/AiSkinManager.h"
 #include "game/Coin.h"
 #include "game/CoinTemplate.h"
+#include "game/CountdownTemplate.h"
 #include "game/Level.h"
 #include "game/RaceInterfaceHooks.h"
 #include "game/RankingListTemplate.h"
@@ -247,12 +248,6 @@ void HeadlessInterface::OnGameFinished(GameMode, int) {
 
 // --- The scene ---
 
-std::string RacerObjectName(int index) {
-  if (index == 0) return "Player";
-  if (index == 1) return "AIPlayer";
-  return "AIPlayer (" + std::to_string(index - 1) + ")";
-}
-
 void UseRaceFrames(engine::Scene& scene) {
   scene.Settings().frameTime = kFrameTime;
   scene.Settings().physicsStepsPerFrame = 1;
@@ -270,13 +265,7 @@ RaceScene BuildRaceScene(engine::Scene& scene, const RaceSceneSettings& settings
   out.director = director;
   director->levels = BuildDemoMaps();
   director->lightSource = scene.CreateGameObject("sun")->AddComponent<engine::Light>();
-  GameObject* countdown = scene.CreateGameObject("countdown");
-  director->countDownImage = countdown->AddComponent<engine::SpriteRenderer>();
-  countdown->SetActive(false);
-  director->count3 = engine::MakeSprite("3");
-  director->count2 = engine::MakeSprite("2");
-  director->count1 = engine::MakeSprite("1");
-  director->countGO = engine::MakeSprite("GO");
+  AddCountdown(scene, *director);
   director->finishFx = Effect(scene, "finishFx", nullptr);
 
   const auto animator = RacerAnimatorController();

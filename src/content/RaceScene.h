@@ -18,6 +18,7 @@
 #include "race/BasicCoroutineHandler.h"
 #include "race/CameraFollower.h"
 #include "race/Controller.h"
+#include "race/RacerTemplate.h"
 
 class AIPlayerNew;
 class AiSkinManager;
@@ -123,7 +124,7 @@ struct RaceScene {
 };
 
 // Object name of racer `index`: "Player", "AIPlayer", "AIPlayer (1)", ...
-std::string RacerObjectName(int index);
+using ::RacerObjectName;
 // The headless frame: kFrameTime of game time and one physics step per frame.
 void UseRaceFrames(engine::Scene& scene);
 // Builds the race scene into `scene` (frames set with UseRaceFrames) with the demo maps as the

@@ -9,6 +9,12 @@
 #include "race/LadderControl.h"
 #include "race/StateManager.h"
 
+std::string RacerObjectName(int index) {
+  if (index == 0) return "Player";
+  if (index == 1) return "AIPlayer";
+  return "AIPlayer (" + std::to_string(index - 1) + ")";
+}
+
 engine::AnimatorControllerRef RacerAnimatorController() {
   auto c = std::make_shared<engine::AnimatorController>("Racer");
   c->AddFloat("SpeedMultiplier", 1).AddFloat("YVelocity").AddFloat("JumpType");

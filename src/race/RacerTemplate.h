@@ -3,12 +3,18 @@
 // with the racer companions a Controller expects beside it.
 #pragma once
 
+#include <string>
+
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 
 inline constexpr float kRacerCapsuleHeight = 2.0f;
 inline constexpr float kRacerCapsuleRadius = 0.5f;
 inline constexpr float kRacerMass = 1.0f;
+
+// Object name of racer `index`: "Player", "AIPlayer", "AIPlayer (1)", ... (the racer takes its
+// role and AI skin draws from its name).
+std::string RacerObjectName(int index);
 
 // The parameters the racer code sets and the states it plays.
 engine::AnimatorControllerRef RacerAnimatorController();

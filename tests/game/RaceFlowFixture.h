@@ -27,6 +27,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/AIPlayerNew.h"
+#include "game/CountdownTemplate.h"
 #include "game/GameManager.h"
 #include "game/Level.h"
 #include "game/NavMeshManager.h"
@@ -143,13 +144,7 @@ struct RaceWorld {
       camera = cam->AddComponent<CameraFollower>();
       camera->player = racers.front();
 
-      auto* image = scene.CreateGameObject("countdown");
-      director->countDownImage = image->AddComponent<engine::SpriteRenderer>();
-      image->SetActive(false);
-      director->count3 = engine::MakeSprite("3");
-      director->count2 = engine::MakeSprite("2");
-      director->count1 = engine::MakeSprite("1");
-      director->countGO = engine::MakeSprite("GO");
+      AddCountdown(scene, *director);
     }
     GameManager::GameFinishedEvent.Add(
         [this](GameMode mode, int place) { results.emplace_back(mode, place); });
@@ -158,9 +153,7 @@ struct RaceWorld {
 
   Controller* AddRacer(size_t index, float speed) {
     const bool player = index == 0;
-    const std::string name = player       ? "Player"
-                             : index == 1 ? "AIPlayer"
-                                          : "AIPlayer (" + std::to_string(index - 1) + ")";
+    const std::string name = RacerObjectName(static_cast<int>(index));
     auto* go = scene.CreateGameObject(name);
     go->SetLayer(kRunnerLayer);
     go->GetTransform().SetPosition({kStartX, kStandingY, 0});
