@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,8 +14,11 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <set>
 #include <sstream>
 #include <variant>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -25,7 +30,9 @@ namespace fs = std::filesystem;
 
 constexpr int kFileVersion = 1;
 constexpr const char* kFileName = "prefs.json";
-constexpr const char* kTempName = "prefs.json.tmp";
+// Temp files are prefs.json.tmp-<pid>-<n>: two processes on one folder never share one.
+constexpr const char* kTempPrefix = "prefs.json.tmp";
+constexpr int kMaxSymlinkHops = 40;
 constexpr const char* kAppFolder = "runner-race";
 constexpr int kMaxCorruptCopies = 10000;  // prefs.json.corrupt-1 ... before giving up on a name
 
@@ -51,6 +58,8 @@ struct Store {
   bool dirty = false;
   // Set when an unreadable file could not be moved aside: saving would destroy it.
   bool saveBlocked = false;
+  // Keys whose stored value was already reported as unusable since it was last set.
+  std::set<std::string, std::less<>> reported;
 };
 
 Store& TheStore() {
@@ -68,35 +77,69 @@ std::string ErrnoText() {
 
 // --- file format ------------------------------------------------------------------------------
 
-std::string Serialize(const Store& s) {
-  JsonValue values = JsonValue::object();
-  for (const auto& [key, value] : s.values) {
-    JsonValue entry = JsonValue::object();
-    if (const int* i = std::get_if<int>(&value)) {
-      entry["type"] = "int";
-      entry["value"] = *i;
-    } else if (const float* f = std::get_if<float>(&value)) {
-      entry["type"] = "float";
-      if (std::isnan(*f)) {
-        entry["value"] = kNaN;
-      } else if (std::isinf(*f)) {
-        entry["value"] = *f > 0 ? kInfinity : kMinusInfinity;
-      } else {
-        entry["value"] = json_detail::FloatToJson(*f);
-      }
-    } else {
-      entry["type"] = "string";
-      entry["value"] = std::get<std::string>(value);
-    }
-    values[key] = std::move(entry);
-  }
-  JsonValue root = JsonValue::object();
-  root["version"] = kFileVersion;
-  root["values"] = std::move(values);
-  return json_detail::Dump(root, 2) + "\n";
+std::string JsonText(const JsonValue& j) {
+  return json_detail::Dump(j);
 }
 
-bool ParseEntry(const JsonValue& entry, Value& out, std::string& error) {
+// Written entry by entry, in the store's sorted order: linear in the number of keys. The layout
+// is that of an indented JSON dump.
+std::string Serialize(const Store& s) {
+  std::string out = "{\n  \"version\": " + std::to_string(kFileVersion) + ",\n  \"values\": {";
+  bool first = true;
+  for (const auto& [key, value] : s.values) {
+    std::string type;
+    std::string text;
+    if (const int* i = std::get_if<int>(&value)) {
+      type = "int";
+      text = std::to_string(*i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+      type = "float";
+      if (std::isnan(*f)) {
+        text = JsonText(kNaN);
+      } else if (std::isinf(*f)) {
+        text = JsonText(*f > 0 ? kInfinity : kMinusInfinity);
+      } else {
+        text = JsonText(json_detail::FloatToJson(*f));
+      }
+    } else {
+      type = "string";
+      text = JsonText(std::get<std::string>(value));
+    }
+    out += first ? "\n    " : ",\n    ";
+    first = false;
+    out += JsonText(key);
+    out += ": {\n      \"type\": \"" + type + "\",\n      \"value\": " + text + "\n    }";
+  }
+  out += first ? "}\n}\n" : "\n  }\n}\n";
+  return out;
+}
+
+// The file is parsed into the sorted-map JSON type: lookups and inserts stay logarithmic, where
+// the insertion-ordered one is linear per key.
+using FileJson = nlohmann::json;
+
+bool ReadInt(const FileJson& j, int& out, std::string& error) {
+  if (j.is_number_integer() || j.is_number_unsigned()) {
+    if (j.is_number_unsigned()
+            ? j.get<std::uint64_t>() > std::uint64_t(INT32_MAX)
+            : (j.get<std::int64_t>() < INT32_MIN || j.get<std::int64_t>() > INT32_MAX))
+      return json_detail::Fail(&error, "value", "integer out of range");
+    out = static_cast<int>(j.get<std::int64_t>());
+    return true;
+  }
+  if (j.is_number_float()) {
+    const double v = j.get<double>();
+    if (!(v >= INT32_MIN && v < 2147483648.0))
+      return json_detail::Fail(&error, "value", "integer out of range");
+    if (std::trunc(v) != v)
+      return json_detail::Fail(&error, "value", "expected integer, got float");
+    out = static_cast<int>(v);
+    return true;
+  }
+  return json_detail::Fail(&error, "value", std::string("expected integer, got ") + j.type_name());
+}
+
+bool ParseEntry(const FileJson& entry, Value& out, std::string& error) {
   if (!entry.is_object()) {
     error = "not an object";
     return false;
@@ -110,7 +153,7 @@ bool ParseEntry(const JsonValue& entry, Value& out, std::string& error) {
   const std::string& t = type->get_ref<const std::string&>();
   if (t == "int") {
     int i = 0;
-    if (!json_detail::Codec<int>::Read(*value, i, "value", &error)) return false;
+    if (!ReadInt(*value, i, error)) return false;
     out = i;
   } else if (t == "float") {
     float f = 0;
@@ -125,44 +168,59 @@ bool ParseEntry(const JsonValue& entry, Value& out, std::string& error) {
       } else {
         return json_detail::Fail(&error, "value", "not a float");
       }
-    } else if (!json_detail::Codec<float>::Read(*value, f, "value", &error)) {
-      return false;
+    } else if (!value->is_number()) {
+      return json_detail::Fail(&error, "value",
+                               std::string("expected number, got ") + value->type_name());
+    } else if (!json_detail::ToFloat(value->get<double>(), f)) {
+      return json_detail::Fail(&error, "value", "number out of range for float");
     }
     out = f;
   } else if (t == "string") {
-    std::string s;
-    if (!json_detail::Codec<std::string>::Read(*value, s, "value", &error)) return false;
-    out = std::move(s);
+    if (!value->is_string())
+      return json_detail::Fail(&error, "value",
+                               std::string("expected string, got ") + value->type_name());
+    out = value->get<std::string>();
   } else {
     return json_detail::Fail(&error, "type", "unknown type \"" + t + "\"");
   }
   return true;
 }
 
-// Fills values from the file text; false with the reason when the file is not a valid store.
-// All or nothing: one bad entry rejects the file, which is then kept aside intact.
+// Fills values from the file text; false with the reason when the file is not a store at all.
+// An entry that cannot be read is left out and named in badEntries; the others are kept.
 bool ParseFile(std::string_view text, std::map<std::string, Value, std::less<>>& values,
-               std::string& error) {
-  const JsonValue root = json_detail::Parse(text, &error);
-  if (root.is_discarded()) return false;
+               std::vector<std::string>& badEntries, std::string& error) {
+  FileJson root;
+  try {
+    root = FileJson::parse(text.begin(), text.end());
+  } catch (const nlohmann::json::exception& e) {  // syntax errors and number overflow
+    error = e.what();
+    return false;
+  }
   if (!root.is_object()) return json_detail::Fail(&error, "", "not a JSON object");
-  int version = 0;
   const auto v = root.find("version");
   if (v == root.end()) return json_detail::Fail(&error, "version", "missing");
-  if (!json_detail::Codec<int>::Read(*v, version, "version", &error)) return false;
+  int version = 0;
+  if (!ReadInt(*v, version, error)) {
+    error = "version: " + error;
+    return false;
+  }
   if (version != kFileVersion)
     return json_detail::Fail(&error, "version", "unsupported version " + std::to_string(version));
   const auto entries = root.find("values");
   if (entries == root.end() || !entries->is_object())
     return json_detail::Fail(&error, "values", "missing or not an object");
+  auto hint = values.end();
   for (const auto& [key, entry] : entries->items()) {
     Value value;
     std::string entryError;
     if (!ParseEntry(entry, value, entryError)) {
-      error = "values[\"" + key + "\"] " + entryError;
-      return false;
+      badEntries.push_back("\"" + key + "\" (" + entryError + ")");
+      continue;
     }
-    values.insert_or_assign(key, std::move(value));
+    // The keys come sorted: each insert lands at the end.
+    hint = values.insert_or_assign(hint, key, std::move(value));
+    ++hint;
   }
   return true;
 }
@@ -170,6 +228,16 @@ bool ParseFile(std::string_view text, std::map<std::string, Value, std::less<>>&
 // --- disk -------------------------------------------------------------------------------------
 
 bool ReadWholeFile(const fs::path& file, std::string& text, std::string& error) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(file, ec);
+  if (fs::is_directory(status)) {
+    error = "it is a folder, not a file";
+    return false;
+  }
+  if (fs::exists(status) && !fs::is_regular_file(status)) {
+    error = "not a regular file";
+    return false;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = "cannot open: " + ErrnoText();
@@ -185,21 +253,37 @@ bool ReadWholeFile(const fs::path& file, std::string& text, std::string& error) 
   return true;
 }
 
-// Renames the bad file to the first free prefs.json.corrupt-<n>; returns the new path or empty.
-fs::path MoveAside(const fs::path& file) {
+// The first free prefs.json.corrupt-<n> beside the file; empty when there is none.
+fs::path FreeAsideName(const fs::path& file) {
   std::error_code ec;
   for (int n = 1; n <= kMaxCorruptCopies; ++n) {
     fs::path aside = file;
     aside += ".corrupt-" + std::to_string(n);
-    if (fs::exists(fs::symlink_status(aside, ec))) continue;
-    fs::rename(file, aside, ec);
-    if (!ec) return aside;
-    // Renaming may fail where copying works (e.g. odd mounts); the copy keeps the data too.
-    fs::copy_file(file, aside, ec);
-    if (!ec) return aside;
-    return {};
+    if (!fs::exists(fs::symlink_status(aside, ec))) return aside;
   }
   return {};
+}
+
+// Renames the bad file to the first free prefs.json.corrupt-<n>; returns the new path or empty.
+fs::path MoveAside(const fs::path& file) {
+  const fs::path aside = FreeAsideName(file);
+  if (aside.empty()) return {};
+  std::error_code ec;
+  fs::rename(file, aside, ec);
+  if (!ec) return aside;
+  // Renaming may fail where copying works (e.g. odd mounts); the copy keeps the data too.
+  fs::copy_file(file, aside, ec);
+  if (!ec) return aside;
+  return {};
+}
+
+// Copies the file, byte for byte, to the first free prefs.json.corrupt-<n>; empty on failure.
+fs::path CopyAside(const fs::path& file) {
+  const fs::path aside = FreeAsideName(file);
+  if (aside.empty()) return {};
+  std::error_code ec;
+  fs::copy_file(file, aside, ec);
+  return ec ? fs::path() : aside;
 }
 
 void Load(Store& s) {
@@ -207,12 +291,27 @@ void Load(Store& s) {
   std::error_code ec;
   const fs::file_status status = fs::symlink_status(file, ec);
   if (!fs::exists(status)) return;  // first run: nothing saved yet
+  if (fs::is_symlink(status) && !fs::exists(fs::status(file, ec))) return;  // dangling link
 
   std::string text;
   std::string error;
   std::map<std::string, Value, std::less<>> values;
-  if (ReadWholeFile(file, text, error) && ParseFile(text, values, error)) {
+  std::vector<std::string> badEntries;
+  if (ReadWholeFile(file, text, error) && ParseFile(text, values, badEntries, error)) {
     s.values = std::move(values);
+    if (badEntries.empty()) return;
+    for (const std::string& entry : badEntries)
+      Log::Error("Prefs: cannot read the entry " + entry + " of " + file.string() +
+                 "; it takes its default");
+    const fs::path aside = CopyAside(file);
+    if (aside.empty()) {
+      s.saveBlocked = true;
+      Log::Error("Prefs: cannot keep a copy of " + file.string() +
+                 "; not saving over it, so its unreadable entries stay as they are");
+    } else {
+      Log::Error("Prefs: kept the file as it was in " + aside.string() +
+                 "; every other entry is read");
+    }
     return;
   }
   const fs::path aside = MoveAside(file);
@@ -238,6 +337,48 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
+// The file a save replaces: prefs.json itself, or what it links to, so a link is kept.
+fs::path SaveTarget(const fs::path& file) {
+  std::error_code ec;
+  fs::path target = file;
+  for (int hop = 0; hop < kMaxSymlinkHops && fs::is_symlink(fs::symlink_status(target, ec));
+       ++hop) {
+    const fs::path next = fs::read_symlink(target, ec);
+    if (ec) break;
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  return target;
+}
+
+// Creates a temp file no other process uses (O_EXCL), beside the target.
+int CreateTemp(const fs::path& dir, fs::path& temp, std::string& error) {
+  static int counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = dir / (std::string(kTempPrefix) + "-" + std::to_string(::getpid()) + "-" +
+                  std::to_string(++counter));
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) break;
+  }
+  error = "cannot create " + temp.string() + ": " + ErrnoText();
+  return -1;
+}
+
+// Temp files of processes that died mid-save; those of live processes are still being written.
+void RemoveStaleTemps(const fs::path& dir) {
+  std::error_code ec;
+  const std::string prefix = std::string(kTempPrefix) + "-";
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    const int pid = std::atoi(name.c_str() + prefix.size());
+    if (pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    std::error_code ignored;
+    fs::remove(it->path(), ignored);
+  }
+}
+
 // Write to a temporary file, make it durable, then rename over the old file: readers (and a
 // crash at any point) see either the old complete file or the new complete one.
 bool WriteAtomically(const fs::path& dir, std::string_view text, std::string& error) {
@@ -247,13 +388,11 @@ bool WriteAtomically(const fs::path& dir, std::string_view text, std::string& er
     error = "cannot create folder: " + ec.message();
     return false;
   }
-  const fs::path temp = dir / kTempName;
-  const fs::path file = dir / kFileName;
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = "cannot create " + temp.string() + ": " + ErrnoText();
-    return false;
-  }
+  const fs::path file = SaveTarget(dir / kFileName);
+  const fs::path fileDir = file.parent_path();
+  fs::path temp;
+  const int fd = CreateTemp(fileDir, temp, error);
+  if (fd < 0) return false;
   bool ok = WriteAll(fd, text);
   if (!ok) error = "write failed: " + ErrnoText();
   if (ok && ::fsync(fd) != 0) {
@@ -273,11 +412,12 @@ bool WriteAtomically(const fs::path& dir, std::string_view text, std::string& er
     return false;
   }
   // Persist the rename itself; failure here only weakens durability, the file is already whole.
-  const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dirFd = ::open(fileDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     ::fsync(dirFd);
     ::close(dirFd);
   }
+  RemoveStaleTemps(fileDir);
   return true;
 }
 
@@ -302,17 +442,46 @@ Store::~Store() {
   if (opened) SaveStore(*this);
 }
 
+const char* TypeName(const Value& v) {
+  return std::holds_alternative<int>(v)     ? "an int"
+         : std::holds_alternative<float>(v) ? "a float"
+                                            : "a string";
+}
+
+std::string Describe(const Value& v) {
+  if (const int* i = std::get_if<int>(&v)) return std::to_string(*i);
+  if (const float* f = std::get_if<float>(&v)) return JsonText(json_detail::FloatToJson(*f));
+  constexpr size_t kShown = 40;  // a long text is cut in the log line
+  const std::string& text = std::get<std::string>(v);
+  return "the text " + JsonText(text.size() > kShown ? text.substr(0, kShown) + "..." : text);
+}
+
+// One warning per key until the key is set again, however often the game reads it.
+void ReportOnce(std::string_view key, const std::string& stored, const std::string& used) {
+  Store& s = TheStore();
+  if (s.reported.find(key) != s.reported.end()) return;
+  s.reported.emplace(key);
+  Log::Warning("Prefs: \"" + std::string(key) + "\" holds " + stored + "; using " + used);
+}
+
+// The value of the key when it holds a T; a value of another type is reported and reads as
+// absent.
 template <class T>
-const T* Find(std::string_view key) {
+const T* Find(std::string_view key, const char* wanted, const std::string& def) {
   EnsureOpen();
   const auto& values = TheStore().values;
   const auto it = values.find(key);
-  return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+  if (it == values.end()) return nullptr;
+  if (const T* v = std::get_if<T>(&it->second)) return v;
+  ReportOnce(key, Describe(it->second) + " (" + TypeName(it->second) + ", not " + wanted + ")",
+             def);
+  return nullptr;
 }
 
 void Set(std::string_view key, Value value) {
   EnsureOpen();
   Store& s = TheStore();
+  if (const auto r = s.reported.find(key); r != s.reported.end()) s.reported.erase(r);
   s.values.insert_or_assign(std::string(key), std::move(value));
   s.dirty = true;
 }
@@ -325,17 +494,28 @@ std::string EnvOrEmpty(const char* name) {
 }  // namespace
 
 int Prefs::GetInt(std::string_view key, int def) {
-  const int* v = Find<int>(key);
+  const int* v = Find<int>(key, "an int", std::to_string(def));
   return v ? *v : def;
 }
 
+int Prefs::GetInt(std::string_view key, int def, int min, int max) {
+  const int* v = Find<int>(key, "an int", std::to_string(def));
+  if (!v) return def;
+  if (*v >= min && *v <= max) return *v;
+  const int used = *v < min ? min : max;
+  ReportOnce(key,
+             std::to_string(*v) + ", out of " + std::to_string(min) + ".." + std::to_string(max),
+             std::to_string(used));
+  return used;
+}
+
 float Prefs::GetFloat(std::string_view key, float def) {
-  const float* v = Find<float>(key);
+  const float* v = Find<float>(key, "a float", Describe(def));
   return v ? *v : def;
 }
 
 std::string Prefs::GetString(std::string_view key, std::string_view def) {
-  const std::string* v = Find<std::string>(key);
+  const std::string* v = Find<std::string>(key, "a string", Describe(std::string(def)));
   return v ? *v : std::string(def);
 }
 
@@ -360,6 +540,7 @@ void Prefs::DeleteKey(std::string_view key) {
   const auto it = s.values.find(key);
   if (it == s.values.end()) return;
   s.values.erase(it);
+  s.reported.erase(std::string(key));
   s.dirty = true;
 }
 
@@ -367,6 +548,7 @@ void Prefs::DeleteAll() {
   EnsureOpen();
   Store& s = TheStore();
   s.values.clear();
+  s.reported.clear();
   s.dirty = true;
 }
 
@@ -384,6 +566,7 @@ void Prefs::Open(std::filesystem::path dir) {
   s.memoryOnly = false;
   s.dirty = false;
   s.saveBlocked = false;
+  s.reported.clear();
   Load(s);
 }
 
@@ -396,6 +579,7 @@ void Prefs::UseMemoryOnly() {
   s.memoryOnly = true;
   s.dirty = false;
   s.saveBlocked = false;
+  s.reported.clear();
 }
 
 std::filesystem::path Prefs::DefaultDirectory() {

@@ -4,12 +4,17 @@
 // process exits normally or the store is pointed at another folder.
 //
 // Values are typed: a key holds an int, a float or a string, and reading it as another type gives
-// the default (an int key read with GetFloat too). Setting a key replaces its value and type.
+// the default (an int key read with GetFloat too) with a warning naming the key, once until the
+// key is set again. Setting a key replaces its value and type.
 // Keys are plain map keys, never paths: "../x" or "a/b" is just a key.
 //
 // Saving is atomic: a crash mid-save leaves the previous file or the new one, never a torn one.
 // A file that cannot be read or parsed is renamed to prefs.json.corrupt-<n> (kept for recovery),
-// an error naming it is logged, and the store starts empty.
+// an error naming it is logged, and the store starts empty. A file with some unreadable entries
+// keeps the others: each bad entry is logged and reads as absent, and the file is first copied,
+// byte for byte, to prefs.json.corrupt-<n>. Loading and saving are linear in the number of keys.
+//
+// A prefs.json that is a symbolic link stays one: saves replace the file it points to.
 #pragma once
 
 #include <filesystem>
@@ -21,6 +26,9 @@ namespace engine {
 class Prefs {
  public:
   static int GetInt(std::string_view key, int def = 0);
+  // A stored value outside min..max reads as the nearest end, with a warning naming the key, the
+  // stored value and the value used (once until the key is set again).
+  static int GetInt(std::string_view key, int def, int min, int max);
   static float GetFloat(std::string_view key, float def = 0);
   static std::string GetString(std::string_view key, std::string_view def = "");
   static void SetInt(std::string_view key, int value);

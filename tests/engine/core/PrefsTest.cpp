@@ -9,6 +9,9 @@
 #include <optional>
 #include <sstream>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -149,8 +152,10 @@ TEST_F(PrefsTest, SaveReplacesTheFileAtomically) {
   EXPECT_EQ(FileNames(dir_), std::vector<std::string>{"prefs.json"});  // no temp file left
   const std::string firstSave = ReadFile(File());
 
-  // A save interrupted before its rename leaves a torn temp file beside the intact old file.
-  WriteFile(dir_ / "prefs.json.tmp", R"({"version":1,"values":{"Gold":{"ty)");
+  // A save interrupted before its rename (here by a process that died) leaves a torn temp file
+  // beside the intact old file; the next save clears it away.
+  const fs::path torn = dir_ / "prefs.json.tmp-999999999-1";  // beyond any pid
+  WriteFile(torn, R"({"version":1,"values":{"Gold":{"ty)");
   {
     engine::LogCapture log;
     Prefs::Open(dir_);
@@ -163,20 +168,66 @@ TEST_F(PrefsTest, SaveReplacesTheFileAtomically) {
   EXPECT_TRUE(nlohmann::json::accept(ReadFile(File())));
 
   // A save that cannot complete reports failure, keeps the old file and retries later.
-  fs::create_directory(dir_ / "prefs.json.tmp");  // the temp file cannot be created
+  const fs::path moved = root_ / "moved";
+  fs::rename(dir_, moved);
+  WriteFile(dir_, "not a folder");  // the folder cannot be written into
   Prefs::SetInt("Gold", 3);
-  const std::string beforeFailure = ReadFile(File());
   {
     engine::LogCapture log;
     EXPECT_FALSE(Prefs::Save());
     EXPECT_TRUE(log.ContainsSubstring("cannot save " + File().string()));
   }
-  EXPECT_EQ(ReadFile(File()), beforeFailure);
-  fs::remove(dir_ / "prefs.json.tmp");
+  EXPECT_EQ(ReadFile(dir_), "not a folder");
+  fs::remove(dir_);
+  fs::rename(moved, dir_);
   ASSERT_TRUE(Prefs::Save());
   Prefs::Open(dir_);
   EXPECT_EQ(Prefs::GetInt("Gold"), 3);
   EXPECT_NE(firstSave, ReadFile(File()));
+}
+
+TEST_F(PrefsTest, TwoProcessesSavingInOneFolderNeverFail) {
+  constexpr int kSaves = 150;
+  Prefs::Open(dir_);
+  Prefs::SetInt("Gold", 0);
+  ASSERT_TRUE(Prefs::Save());
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  int failures = 0;
+  for (int i = 1; i <= kSaves; ++i) {
+    Prefs::SetInt(child == 0 ? "Child" : "Parent", i);
+    if (!Prefs::Save()) ++failures;
+  }
+  if (child == 0) {
+    Prefs::UseMemoryOnly();
+    ::_exit(failures);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "saves that failed in the child";
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(FileNames(dir_), std::vector<std::string>{"prefs.json"});
+  Prefs::Open(dir_);
+  EXPECT_TRUE(Prefs::HasKey("Child") || Prefs::HasKey("Parent"));  // the last rename won
+}
+
+TEST_F(PrefsTest, ALinkedFileStaysALinkAndIsWrittenThrough) {
+  const fs::path real = root_ / "real" / "saved.json";
+  fs::create_directories(real.parent_path());
+  fs::create_directories(dir_);
+  fs::create_symlink("../real/saved.json", File());  // dangling until the first save
+  Prefs::Open(dir_);
+  Prefs::SetInt("Gold", 7);
+  ASSERT_TRUE(Prefs::Save());
+  EXPECT_TRUE(fs::is_symlink(File()));
+  EXPECT_EQ(FileNames(real.parent_path()), std::vector<std::string>{"saved.json"});
+  Prefs::Open(dir_);
+  EXPECT_EQ(Prefs::GetInt("Gold"), 7);
+  Prefs::SetInt("Gold", 8);
+  ASSERT_TRUE(Prefs::Save());
+  EXPECT_TRUE(fs::is_symlink(File()));
+  EXPECT_NE(ReadFile(real).find("8"), std::string::npos);
 }
 
 TEST_F(PrefsTest, UnreadableFileIsMovedAsideAndDefaultsUsed) {
@@ -188,12 +239,6 @@ TEST_F(PrefsTest, UnreadableFileIsMovedAsideAndDefaultsUsed) {
       R"({"values":{}})",
       R"({"version":2,"values":{}})",
       R"({"version":1})",
-      R"({"version":1,"values":{"Gold":5}})",
-      R"({"version":1,"values":{"Gold":{"type":"int"}}})",
-      R"({"version":1,"values":{"Gold":{"type":"int","value":"5"}}})",
-      R"({"version":1,"values":{"Gold":{"type":"int","value":9999999999}}})",
-      R"({"version":1,"values":{"Gold":{"type":"float","value":"fast"}}})",
-      R"({"version":1,"values":{"Gold":{"type":"long","value":5}}})",
   };
   for (const char* text : bad) {
     fs::remove_all(dir_);
@@ -218,6 +263,79 @@ TEST_F(PrefsTest, UnreadableFileIsMovedAsideAndDefaultsUsed) {
   ASSERT_TRUE(Prefs::Save());
   Prefs::Open(dir_);
   EXPECT_EQ(Prefs::GetInt("Gold"), 8);
+
+  // A folder in the file's place is reported as such, not as an empty file.
+  fs::remove(File());
+  fs::create_directories(File() / "inside");
+  engine::LogCapture log;
+  Prefs::Open(dir_);
+  EXPECT_TRUE(log.ContainsSubstring("it is a folder")) << log.Lines().at(0).text;
+  EXPECT_TRUE(fs::is_directory(dir_ / "prefs.json.corrupt-3" / "inside"));
+}
+
+TEST_F(PrefsTest, ABadEntryTakesItsDefaultAndEveryOtherEntryIsKept) {
+  const char* bad[] = {
+      R"("Gold":5)",
+      R"("Gold":{"type":"int"})",
+      R"("Gold":{"type":"int","value":"5"})",
+      R"("Gold":{"type":"int","value":9999999999})",
+      R"("Gold":{"type":"float","value":"fast"})",
+      R"("Gold":{"type":"long","value":5})",
+  };
+  for (const char* entry : bad) {
+    SCOPED_TRACE(entry);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const std::string text =
+        std::string(R"({"version":1,"values":{"Aim":{"type":"int","value":3},)") + entry +
+        R"(,"Name":{"type":"string","value":"Ann"}}})";
+    WriteFile(File(), text);
+    engine::LogCapture log;
+    Prefs::Open(dir_);
+    EXPECT_FALSE(Prefs::HasKey("Gold"));
+    EXPECT_EQ(Prefs::GetInt("Gold", 350), 350);
+    EXPECT_EQ(Prefs::GetInt("Aim"), 3);
+    EXPECT_EQ(Prefs::GetString("Name"), "Ann");
+    EXPECT_TRUE(log.ContainsSubstring("\"Gold\""));
+    EXPECT_TRUE(log.ContainsSubstring((dir_ / "prefs.json.corrupt-1").string()));
+    // The original stays intact beside the first save over it.
+    EXPECT_EQ(ReadFile(dir_ / "prefs.json.corrupt-1"), text);
+    Prefs::SetInt("Aim", 4);
+    ASSERT_TRUE(Prefs::Save());
+    EXPECT_EQ(ReadFile(dir_ / "prefs.json.corrupt-1"), text);
+    Prefs::Open(dir_);
+    EXPECT_EQ(Prefs::GetInt("Aim"), 4);
+    EXPECT_EQ(Prefs::GetString("Name"), "Ann");
+  }
+}
+
+TEST_F(PrefsTest, UnusableStoredValuesAreReportedOnceWithTheValueUsed) {
+  Prefs::UseMemoryOnly();
+  Prefs::SetString("Gold", "lots");
+  Prefs::SetInt("Stage", -5);
+  Prefs::SetInt("Level", 1000);
+  Prefs::SetInt("Season", 4);
+  engine::LogCapture log;
+  for (int read = 0; read < 3; ++read) {
+    EXPECT_EQ(Prefs::GetInt("Gold", 350, 0, INT32_MAX), 350);
+    EXPECT_EQ(Prefs::GetInt("Stage", 0, 0, INT32_MAX), 0);
+    EXPECT_EQ(Prefs::GetInt("Level", 10, 10, 100), 100);
+    EXPECT_EQ(Prefs::GetInt("Season", 1, 1, INT32_MAX), 4);
+  }
+  const std::vector<std::string> expected = {
+      R"(Prefs: "Gold" holds the text "lots" (a string, not an int); using 350)",
+      R"(Prefs: "Stage" holds -5, out of 0..2147483647; using 0)",
+      R"(Prefs: "Level" holds 1000, out of 10..100; using 100)",
+  };
+  ASSERT_EQ(log.Lines().size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(log.Lines()[i].text, expected[i]);
+    EXPECT_EQ(log.Lines()[i].level, engine::LogLevel::Warning);
+  }
+  // Set again, a key is reported afresh when its new value is unusable too.
+  Prefs::SetInt("Stage", -6);
+  EXPECT_EQ(Prefs::GetInt("Stage", 0, 0, INT32_MAX), 0);
+  EXPECT_TRUE(log.ContainsSubstring("holds -6"));
 }
 
 TEST_F(PrefsTest, KeysWithPathCharactersAreJustKeys) {
