@@ -1,14 +1,18 @@
 #include "game/RecordKeeper.h"
 
+#include <memory>
+
 #include "engine/core/Static.h"
 #include "engine/core/Time.h"
 
 namespace {
-engine::Static<RecordKeeper> instance;
-}
+// Held by pointer: the keeper's tick event cannot be copied, and the reset drops the keeper.
+engine::Static<std::shared_ptr<RecordKeeper>> instance;
+}  // namespace
 
 RecordKeeper& RecordKeeper::Instance() {
-  return instance.Mutable();
+  if (!instance.Value()) instance = std::make_shared<RecordKeeper>();
+  return *instance.Value();
 }
 
 void RecordKeeper::StartRaceTimer() {
@@ -17,7 +21,9 @@ void RecordKeeper::StartRaceTimer() {
 }
 
 void RecordKeeper::TickRaceTimer() {
-  if (isRunning) elapsedTime += engine::Time::DeltaTime();
+  if (!isRunning) return;
+  elapsedTime += engine::Time::DeltaTime();
+  if (onTimerTick.HasSubscribers()) onTimerTick.Raise(elapsedTime);
 }
 
 void RecordKeeper::OnRaceFinished(int, bool) {

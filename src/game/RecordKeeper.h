@@ -2,6 +2,8 @@
 // times per map come with the records screens; for now a finish only stops the timer.
 #pragma once
 
+#include "engine/core/Event.h"
+
 class RecordKeeper {
  public:
   // Created on first use; cleared with the scene's statics.
@@ -9,10 +11,13 @@ class RecordKeeper {
 
   bool isRunning = false;
   float elapsedTime = 0;  // s of game time since StartRaceTimer
+  // Each tick of a running timer, with the new elapsed time; listeners add and remove
+  // themselves directly.
+  engine::Event<float> onTimerTick;
 
   // Starts from 0, also when already running.
   void StartRaceTimer();
-  // Per frame: adds the frame's time while the timer runs.
+  // Per frame: adds the frame's time while the timer runs, and tells the listeners.
   void TickRaceTimer();
   float GetElapsedTime() const { return elapsedTime; }
   // The player's race ended on the map; finished is false when the player was eliminated.

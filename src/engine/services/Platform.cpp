@@ -22,6 +22,7 @@ Slot<IAnalyticsService, LoggingAnalyticsService> gAnalytics;
 Slot<ISocialNetwork, LoggingSocialNetwork> gSocial;
 Slot<IHaptics, LoggingHaptics> gHaptics;
 Slot<IBrowser, LoggingBrowser> gBrowser;
+RuntimePlatform gRunning = RuntimePlatform::Other;
 
 std::string Env(const char* name) {
   const char* v = std::getenv(name);
@@ -32,6 +33,13 @@ std::string Env(const char* name) {
 
 void LoggingBrowser::OpenUrl(const std::string& url) {
   Log::Info("[browser] open " + url);
+}
+
+RuntimePlatform PlatformServices::Running() {
+  return gRunning;
+}
+void PlatformServices::SetRunning(RuntimePlatform platform) {
+  gRunning = platform;
 }
 
 IAdNetwork& PlatformServices::Ads() {
@@ -79,6 +87,7 @@ void PlatformServices::ResetToDefaults() {
   gSocial.installed.reset();
   gHaptics.installed.reset();
   gBrowser.installed.reset();
+  gRunning = RuntimePlatform::Other;
 }
 
 PlatformSettings PlatformSettings::FromEnvironment() {
@@ -86,6 +95,8 @@ PlatformSettings PlatformSettings::FromEnvironment() {
   s.adGameId = Env("RR_AD_GAME_ID");
   s.adsStateUrl = Env("RR_ADS_STATE_URL");
   s.privacyPolicyUrl = Env("RR_PRIVACY_POLICY_URL");
+  s.androidStoreUrl = Env("RR_ANDROID_STORE_URL");
+  s.iosStoreUrl = Env("RR_IOS_STORE_URL");
   return s;
 }
 

@@ -16,8 +16,19 @@
 
 namespace engine {
 
+// The platform the game runs on; the app stores differ by it.
+enum class RuntimePlatform {
+  Other,  // desktop builds and tests
+  Android,
+  IPhone,
+};
+
 class PlatformServices {
  public:
+  // Other unless a platform build (or a test) sets it; ResetToDefaults puts Other back.
+  static RuntimePlatform Running();
+  static void SetRunning(RuntimePlatform platform);
+
   static IAdNetwork& Ads();
   static IStoreReview& StoreReview();
   static IAnalyticsService& Analytics();
@@ -41,6 +52,8 @@ struct PlatformSettings {
   std::string adGameId;          // $RR_AD_GAME_ID: the game's id at the ad network
   std::string adsStateUrl;       // $RR_ADS_STATE_URL: the remote switch that turns adverts on
   std::string privacyPolicyUrl;  // $RR_PRIVACY_POLICY_URL
+  std::string androidStoreUrl;   // $RR_ANDROID_STORE_URL: the game's page in the Android store
+  std::string iosStoreUrl;       // $RR_IOS_STORE_URL: the game's page in the iPhone store
 
   static PlatformSettings FromEnvironment();
 };

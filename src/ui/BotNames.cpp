@@ -1,0 +1,58 @@
+#include "ui/BotNames.h"
+
+namespace GameUI {
+
+// Mostly common first names and short forms in lower case; the rest made-up handles. Two entries
+// occur twice ("alex" and "Turbo"), so one search may name two runners alike.
+const std::array<const char*, kBotNameCount> kBotNames = {
+    "anna",      "ben",         "carl",      "dora",        "emil",         "fay",
+    "gus",       "hana",        "ivan",      "jade",        "kai",          "lara",
+    "milo",      "nora",        "omar",      "pia",         "quinn",        "rosa",
+    "sam",       "tina",        "uma",       "vic",         "will",         "xena",
+    "yara",      "zack",        "abby",      "adam",        "alex",         "alma",
+    "amir",      "andy",        "anya",      "ari",         "arlo",         "asha",
+    "aya",       "bea",         "bella",     "bert",        "beth",         "bill",
+    "bo",        "brad",        "cara",      "cass",        "chad",         "chloe",
+    "cleo",      "cole",        "dan",       "dani",        "dave",         "dean",
+    "dex",       "dina",        "duke",      "eli",         "ella",         "emma",
+    "eric",      "eva",         "evan",      "ezra",        "finn",         "flo",
+    "fred",      "gabe",        "gina",      "gwen",        "hal",          "hank",
+    "hugo",      "ian",         "ida",       "iris",        "isla",         "jack",
+    "jake",      "jan",         "jay",       "jen",         "jill",         "jim",
+    "joe",       "joey",        "jon",       "josh",        "joy",          "jude",
+    "jules",     "june",        "kate",      "katy",        "ken",          "kim",
+    "kira",      "kit",         "kyle",      "lena",        "leo",          "lexi",
+    "liam",      "lily",        "lisa",      "liz",         "lou",          "luca",
+    "lucy",      "luke",        "lulu",      "mack",        "mae",          "maia",
+    "max",       "meg",         "mia",       "mike",        "mila",         "mo",
+    "molly",     "nate",        "ned",       "nell",        "nia",          "nick",
+    "nico",      "nina",        "noah",      "noel",        "ola",          "oli",
+    "olga",      "oscar",       "otto",      "owen",        "paco",         "pat",
+    "paul",      "peg",         "pete",      "phil",        "pip",          "polly",
+    "raj",       "ray",         "reed",      "rex",         "rhea",         "rick",
+    "rita",      "rob",         "ron",       "rory",        "roy",          "ruby",
+    "rudy",      "russ",        "ruth",      "ryan",        "sade",         "sally",
+    "sara",      "sean",        "seth",      "sid",         "sky",          "sofia",
+    "stan",      "sue",         "tad",       "tara",        "ted",          "tess",
+    "theo",      "tim",         "toby",      "tom",         "tony",         "tyra",
+    "val",       "vera",        "vince",     "wade",        "walt",         "wes",
+    "willa",     "wyatt",       "yusuf",     "zara",        "zoe",          "zeke",
+    "lars",      "ines",        "jonas",     "mats",        "noa",          "karl",
+    "juna",      "vito",        "ada",       "bram",        "gil",          "hedy",
+    "ilse",      "jo",          "alex",      "Dash99",      "xXrunXx",      "Blaze",
+    "LuckyLoo",  "Zig Zag",     "N1nja",     "Turbo",       "MossyRock",    "QuickQ",
+    "sunny_d",   "Flip!",       "Pogo",      "Hopper7",     "RaceKid",      "Comet",
+    "Tiko",      "Mr Bean Bag", "Rocket88",  "BoltZ",       "Captain K",    "Jumpy.J",
+    "Sk8rBoi",   "NoobMaster",  "Pixel",     "Gr8Escape",   "TopDog",       "Lil Sprout",
+    "MegaMo",    "Speedy G",    "Zoom-Zoom", "Ace_2000",    "BigFoot",      "Tornado",
+    "Rook",      "Quasar",      "Ghost99",   "FlashBack",   "Kiwi!",        "The Wall",
+    "Cheetah",   "Slippy",      "BunnyHop",  "Wobbles",     "DJ Run",       "Bananaman",
+    "RunRunRun", "Dizzy D",     "Mochi",     "Peanut",      "Bubbles",      "Zap",
+    "Iron Sox",  "CoolCat42",   "JetLag",    "Lazy Sunday", "Nitro",        "Yeti",
+    "Panda-Pop", "OneMoreLap",  "Vroom",     "Blitz",       "Marathon Man", "Sprinter_X",
+    "Mighty Mo", "Gecko",       "LapKing",   "Dr. Dash",    "SirTrips",     "HopScotch",
+    "Noodle",    "Turbo",       "Taco",      "Ziggy",       "K2",           "Frosty",
+    "Rainbow",   "Sparky",      "Mr.Fast",   "4Real",       "GG_EZ",        "Tumbleweed",
+};
+
+}  // namespace GameUI
