@@ -67,6 +67,8 @@ class Component : public Object {
   virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // The immediate-mode interface pass (engine/ui/Gui.h), once a frame after LateUpdate.
+  virtual void OnGui() {}
 
   // --- Contacts: delivered also to switched-off components of active objects ---
   virtual void OnTriggerEnter(Collider&) {}

@@ -17,6 +17,7 @@ class Scene;
 
 constexpr int kDefaultLayer = 0;
 constexpr int kIgnoreRaycastLayer = 2;
+constexpr int kUILayer = 5;  // "UI": interface elements
 inline constexpr std::string_view kUntagged = "Untagged";
 
 class GameObject : public Object {

@@ -354,6 +354,11 @@ void Scene::Step() {
     if (!c->destroyed_ && c->started_ && c->enabledCalled_) c->LateUpdate();
   ForEachSystemIn(systems_, [&](SceneSystem& s) { s.OnLateUpdate(); });
   ForEachSystemIn(systems_, [&](SceneSystem& s) { s.OnLayout(); });
+  ForEachSystemIn(systems_, [&](SceneSystem& s) { s.OnGuiBegin(); });
+  snapshot = components_;
+  for (Component* c : snapshot)
+    if (!c->destroyed_ && c->started_ && c->enabledCalled_) c->OnGui();
+  ForEachSystemIn(systems_, [&](SceneSystem& s) { s.OnGuiEnd(); });
   ForEachSystemIn(systems_, [&](SceneSystem& s) { s.OnDraw(); });
   ResumeRoutines(WaitKind::EndOfFrame);
   ForEachSystemIn(systems_, [&](SceneSystem& s) { s.OnFrameEnd(); });

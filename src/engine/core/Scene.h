@@ -4,8 +4,8 @@
 // component's FixedUpdate, the systems' physics step with its contact calls, then routines
 // waiting for the physics step); Update calls; systems' update (tweens); routines after
 // next-frame, timed and condition waits, and delayed calls; the animator update; LateUpdate
-// calls; systems' after-frame and layout passes; draw hooks; end-of-frame routines; deferred
-// destroys.
+// calls; systems' after-frame and layout passes; the immediate-mode interface pass (OnGui);
+// draw hooks; end-of-frame routines; deferred destroys.
 #pragma once
 
 #include <functional>
@@ -39,6 +39,8 @@ class SceneSystem {
   virtual void OnAnimatorUpdate(float /*dt*/) {}
   virtual void OnLateUpdate() {}  // after the components' LateUpdate
   virtual void OnLayout() {}
+  virtual void OnGuiBegin() {}  // around the components' OnGui calls
+  virtual void OnGuiEnd() {}
   virtual void OnDraw() {}
   virtual void OnFrameEnd() {}  // before deferred destroys
   virtual void OnSceneTeardown() {}

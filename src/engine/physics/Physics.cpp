@@ -36,6 +36,7 @@ LayerNames DefaultLayerNames() {
   LayerNames n;
   n[kDefaultLayer] = "Default";
   n[kIgnoreRaycastLayer] = "Ignore Raycast";
+  n[kUILayer] = "UI";
   return n;
 }
 Static<LayerNames>& Names() {

@@ -5,6 +5,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
+#include "engine/render/Font.h"
+#include "engine/render/Material.h"
 
 namespace engine {
 
@@ -25,7 +27,8 @@ class TextMesh : public Component {
   ENGINE_COMPONENT(TextMesh)
  public:
   std::string text;
-  std::string font;  // a font name; empty for the default
+  FontAssetPtr font;               // null: the default font
+  MaterialPtr fontSharedMaterial;  // the font material (its role: plain, outline, title...)
   Color color = Color::White();
   int fontSize = 0;            // 0: the font's own size
   float characterSize = 1.0f;  // world units per character height at font size 10

@@ -1,0 +1,97 @@
+// The controls a player works: buttons, toggles, text fields, sliders and scroll views. Code
+// and tests act on them like a player through UiSystem's Press/SetToggle/EndEdit/SetSlider,
+// which respect the same gates as the pointer (see UiSystem.h).
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/math/Vector.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/UiAction.h"
+
+namespace engine {
+
+class Graphic;
+class RectTransform;
+class Text;
+
+// A control that can be switched to not take input while staying visible.
+class Selectable : public Behaviour {
+ public:
+  bool interactable = true;
+  Graphic* targetGraphic = nullptr;  // the control's own picture (optional)
+};
+
+class Button : public Selectable, public IPointerClickHandler {
+  ENGINE_COMPONENT(Button)
+ public:
+  UiAction<> onClick;
+  void OnPointerClick() override { onClick.Invoke(); }
+};
+
+class Toggle : public Selectable, public IPointerClickHandler {
+  ENGINE_COMPONENT(Toggle)
+ public:
+  bool IsOn() const { return isOn_; }
+  // Calls onValueChanged when the value changes.
+  void SetIsOn(bool on);
+  // Sets the value without calling anyone (scene set-up).
+  void SetIsOnWithoutNotify(bool on) { isOn_ = on; }
+  UiAction<bool> onValueChanged;
+  void OnPointerClick() override { SetIsOn(!isOn_); }
+
+ private:
+  bool isOn_ = true;
+};
+
+class InputField : public Selectable {
+  ENGINE_COMPONENT(InputField)
+ public:
+  Text* textComponent = nullptr;  // shows the typed text when set
+  int characterLimit = 0;         // 0: no limit
+
+  const std::string& text() const { return text_; }
+  // Sets the text (cut to characterLimit) as typing would; calls onValueChanged when it changes.
+  void SetText(std::string text);
+  UiAction<const std::string&> onValueChanged;
+  UiAction<const std::string&> onEndEdit;
+
+ private:
+  std::string text_;
+};
+
+class Slider : public Selectable {
+  ENGINE_COMPONENT(Slider)
+ public:
+  float minValue = 0.0f;
+  float maxValue = 1.0f;
+  bool wholeNumbers = false;
+
+  float Value() const { return value_; }
+  // Clamped to [minValue, maxValue] (rounded when wholeNumbers); calls onValueChanged on a change.
+  void SetValue(float v);
+  float NormalizedValue() const;
+  UiAction<float> onValueChanged;
+
+ private:
+  float value_ = 0.0f;
+};
+
+// A view onto a larger content rectangle. The normalised position runs from 0 (content's bottom,
+// or left edge, in view) to 1 (its top, or right edge, in view).
+class ScrollRect : public Behaviour {
+  ENGINE_COMPONENT(ScrollRect)
+ public:
+  RectTransform* content = nullptr;
+  RectTransform* viewport = nullptr;  // null: this object's rectangle
+  bool horizontal = false;
+  bool vertical = true;
+
+  Vector2 NormalizedPosition() const;
+  // Moves the content; calls onValueChanged.
+  void SetNormalizedPosition(Vector2 p);
+  UiAction<Vector2> onValueChanged;
+};
+
+}  // namespace engine

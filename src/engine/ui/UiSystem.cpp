@@ -1,0 +1,326 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Gui.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+namespace {
+
+// Every group on the object and above it lets input through.
+bool GroupsPassInput(const GameObject& go) {
+  for (const Transform* t = &go.GetTransform(); t; t = t->Parent())
+    for (const CanvasGroup* g : t->GetGameObject().GetComponents<CanvasGroup>())
+      if (!g->interactable || !g->blocksRaycasts) return false;
+  return true;
+}
+
+bool GroupsBlockRaycasts(const GameObject& go) {
+  for (const Transform* t = &go.GetTransform(); t; t = t->Parent())
+    for (const CanvasGroup* g : t->GetGameObject().GetComponents<CanvasGroup>())
+      if (!g->blocksRaycasts) return false;
+  return true;
+}
+
+// The handlers of interface I on one object.
+template <class I>
+std::vector<I*> HandlersOn(const GameObject& go) {
+  std::vector<I*> out;
+  for (const auto& c : go.Components())
+    if (auto* h = dynamic_cast<I*>(c.get())) out.push_back(h);
+  return out;
+}
+
+// Calls every handler of the object that could take a tap; false when none could.
+template <class I, class F>
+bool CallHandlers(GameObject* target, F&& call) {
+  if (!target) return false;
+  bool any = false;
+  for (I* h : HandlersOn<I>(*target)) {
+    if (!UiSystem::CanInteract(dynamic_cast<Component*>(h))) continue;
+    any = true;
+    call(*h);
+  }
+  return any;
+}
+
+// The nearest object at or above go that carries a handler of interface I.
+template <class I>
+GameObject* NearestWith(GameObject* go) {
+  for (Transform* t = go ? &go->GetTransform() : nullptr; t; t = t->Parent())
+    if (!HandlersOn<I>(t->GetGameObject()).empty()) return &t->GetGameObject();
+  return nullptr;
+}
+
+// Depth first in drawing order over the active part of a tree.
+template <class F>
+void WalkActive(const GameObject& go, F&& f) {
+  if (!go.ActiveInHierarchy()) return;
+  f(go);
+  for (const Transform* child : go.GetTransform().Children()) WalkActive(child->GetGameObject(), f);
+}
+
+std::string PathFrom(const GameObject& root, const GameObject& go) {
+  std::string path = go.Name();
+  for (const Transform* t = go.GetTransform().Parent(); t && &go != &root; t = t->Parent()) {
+    path = t->GetGameObject().Name() + "/" + path;
+    if (&t->GetGameObject() == &root) break;
+  }
+  return path;
+}
+
+struct PointerSample {
+  bool down = false;
+  bool up = false;
+  Vector2 position;
+};
+
+PointerSample SamplePointer() {
+  PointerSample p;
+  if (!Input::SimulateMouseWithTouches() && Input::TouchCount() > 0) {
+    const Touch t = Input::GetTouch(0);
+    p.down = t.phase == TouchPhase::Began;
+    p.up = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    p.position = t.position;
+    return p;
+  }
+  p.down = Input::GetMouseButtonDown(0);
+  p.up = Input::GetMouseButtonUp(0);
+  const Vector3 m = Input::MousePosition();
+  p.position = {m.x, m.y};
+  return p;
+}
+
+}  // namespace
+
+// --- Canvases and layout ---
+
+void UiSystem::Register(Canvas* canvas) {
+  if (std::find(canvases_.begin(), canvases_.end(), Handle<Canvas>(canvas)) == canvases_.end())
+    canvases_.emplace_back(canvas);
+}
+
+void UiSystem::Unregister(Canvas* canvas) {
+  std::erase_if(canvases_, [canvas](const Handle<Canvas>& h) { return !h || h.Get() == canvas; });
+}
+
+std::vector<Canvas*> UiSystem::RootCanvases() const {
+  std::vector<Canvas*> out;
+  for (const Handle<Canvas>& h : canvases_)
+    if (h && !h->IsDestroyed() && h->IsRoot()) out.push_back(h.Get());
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
+  return out;
+}
+
+void UiSystem::LayoutTree(GameObject& go) {
+  if (go.IsDestroyed()) return;
+  if (RectTransform* rt = go.GetComponent<RectTransform>()) rt->Place();
+  for (LayoutGroup* group : go.GetComponents<LayoutGroup>())
+    if (group->Enabled()) group->Arrange();
+  for (Transform* child : go.GetTransform().Children()) LayoutTree(child->GetGameObject());
+}
+
+void UiSystem::ForceLayout() {
+  for (Canvas* canvas : RootCanvases()) {
+    RectTransform& rt = canvas->GetRectTransform();
+    constexpr Vector2 kCentre{0.5f, 0.5f};
+    rt.SetAnchors(kCentre, kCentre);
+    rt.SetPivot(kCentre);
+    rt.SetSizeDelta(canvas->CanvasSize());
+    LayoutTree(canvas->GetGameObject());
+  }
+}
+
+void UiSystem::OnLayout() {
+  ForceLayout();
+}
+
+void UiSystem::OnGuiBegin() {
+  Gui::BeginPass();
+}
+void UiSystem::OnGuiEnd() {
+  Gui::EndPass();
+}
+
+void UiSystem::OnSceneTeardown() {
+  canvases_.clear();
+  Gui::Reset();
+}
+
+// --- Pointer ---
+
+Graphic* UiSystem::HitTest(Vector2 screen) const {
+  Graphic* top = nullptr;
+  for (Canvas* canvas : RootCanvases()) {
+    if (!canvas->IsActiveAndEnabled()) continue;
+    const Vector2 point = canvas->ScreenToCanvas(screen);
+    const Transform& root = canvas->GetTransform();
+    WalkActive(canvas->GetGameObject(), [&](const GameObject& go) {
+      for (Graphic* g : go.GetComponents<Graphic>()) {
+        if (!g->raycastTarget || !g->Enabled() || !GroupsBlockRaycasts(go)) continue;
+        // Closed on every edge: a tap on the border of a button counts.
+        const Rect r = g->GetRectTransform().RectIn(root);
+        if (point.x >= r.xMin() && point.x <= r.xMax() && point.y >= r.yMin() &&
+            point.y <= r.yMax())
+          top = g;
+      }
+    });
+  }
+  return top;
+}
+
+void UiSystem::OnUpdate(float) {
+  ReadPointer();
+}
+
+void UiSystem::ReadPointer() {
+  if (canvases_.empty()) return;
+  const PointerSample p = SamplePointer();
+  if (p.down) {
+    Graphic* hit = HitTest(p.position);
+    GameObject* target = hit ? &hit->GetGameObject() : nullptr;
+    pressDown_ = NearestWith<IPointerDownHandler>(target);
+    pressClick_ = NearestWith<IPointerClickHandler>(target);
+    pressing_ = true;
+    PointerDown(pressDown_.Get());
+  }
+  if (p.up && pressing_) {
+    pressing_ = false;
+    CallHandlers<IPointerUpHandler>(pressDown_.Get(),
+                                    [](IPointerUpHandler& h) { h.OnPointerUp(); });
+    Graphic* hit = HitTest(p.position);
+    GameObject* releaseClick =
+        NearestWith<IPointerClickHandler>(hit ? &hit->GetGameObject() : nullptr);
+    if (releaseClick && pressClick_ && releaseClick == pressClick_.Get()) Click(releaseClick);
+    pressDown_.Reset();
+    pressClick_.Reset();
+  }
+}
+
+// --- Acting like a player ---
+
+bool UiSystem::CanInteract(const Component* element) {
+  if (!element || element->IsDestroyed() || !element->Enabled()) return false;
+  const GameObject& go = element->GetGameObject();
+  if (!go.ActiveInHierarchy()) return false;
+  if (const auto* s = dynamic_cast<const Selectable*>(element); s && !s->interactable) return false;
+  return GroupsPassInput(go);
+}
+
+bool UiSystem::Press(Button* button) {
+  if (!CanInteract(button)) return false;
+  button->onClick.Invoke();
+  return true;
+}
+
+bool UiSystem::SetToggle(Toggle* toggle, bool on) {
+  if (!CanInteract(toggle)) return false;
+  toggle->SetIsOn(on);
+  return true;
+}
+
+bool UiSystem::EndEdit(InputField* field, std::string_view text) {
+  if (!CanInteract(field)) return false;
+  field->SetText(std::string(text));
+  field->onEndEdit.Invoke(field->text());
+  return true;
+}
+
+bool UiSystem::SetSlider(Slider* slider, float value) {
+  if (!CanInteract(slider)) return false;
+  slider->SetValue(value);
+  return true;
+}
+
+bool UiSystem::PointerDown(GameObject* target) {
+  return CallHandlers<IPointerDownHandler>(target,
+                                           [](IPointerDownHandler& h) { h.OnPointerDown(); });
+}
+
+bool UiSystem::Click(GameObject* target) {
+  return CallHandlers<IPointerClickHandler>(target,
+                                            [](IPointerClickHandler& h) { h.OnPointerClick(); });
+}
+
+// --- Reading ---
+
+float UiSystem::GroupAlpha(const GameObject& go) {
+  float alpha = 1.0f;
+  for (const Transform* t = &go.GetTransform(); t; t = t->Parent())
+    for (const CanvasGroup* g : t->GetGameObject().GetComponents<CanvasGroup>()) alpha *= g->alpha;
+  return alpha;
+}
+
+bool UiSystem::IsShown(const Graphic* graphic) {
+  if (!graphic || !graphic->IsActiveAndEnabled()) return false;
+  return GroupAlpha(graphic->GetGameObject()) * graphic->color.a > 0.0f;
+}
+
+bool UiSystem::IsShown(const GameObject* go) {
+  return go && !go->IsDestroyed() && go->ActiveInHierarchy() && GroupAlpha(*go) > 0.0f;
+}
+
+std::vector<VisibleText> UiSystem::DumpVisibleTexts(const GameObject& root) {
+  std::vector<VisibleText> out;
+  WalkActive(root, [&](const GameObject& go) {
+    for (const Text* t : go.GetComponents<Text>())
+      if (IsShown(t) && !t->PlainText().empty())
+        out.push_back({PathFrom(root, go), t->PlainText()});
+    for (const TextMesh* m : go.GetComponents<TextMesh>()) {
+      if (!m->Enabled() || m->color.a * GroupAlpha(go) <= 0.0f) continue;
+      std::string plain = ParseRichText(m->text).plain;
+      if (!plain.empty()) out.push_back({PathFrom(root, go), std::move(plain)});
+    }
+  });
+  return out;
+}
+
+std::string UiSystem::FormatVisibleTexts(const std::vector<VisibleText>& texts) {
+  std::string out;
+  for (const VisibleText& t : texts) out += t.path + ": " + t.text + "\n";
+  return out;
+}
+
+std::vector<DrawItem> UiSystem::BuildDrawList(const Canvas& canvas) {
+  std::vector<DrawItem> out;
+  WalkActive(canvas.GetGameObject(), [&](const GameObject& go) {
+    const float groupAlpha = GroupAlpha(go);
+    for (const Graphic* g : go.GetComponents<Graphic>()) {
+      if (!g->Enabled() || groupAlpha * g->color.a <= 0.0f) continue;
+      DrawItem item;
+      item.source = g;
+      item.color = g->color.WithAlpha(g->color.a * groupAlpha);
+      item.rect = g->GetRectTransform().RectIn(canvas.GetTransform());
+      if (const auto* image = dynamic_cast<const Image*>(g)) {
+        item.sprite = image->sprite;
+        if (image->type == ImageType::Filled) {
+          item.fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
+          item.rect.width *= item.fill;
+        }
+      } else if (const auto* text = dynamic_cast<const Text*>(g)) {
+        item.kind = DrawItem::Kind::Text;
+        item.font = text->font;
+        item.fontSize = text->fontSize;
+        for (TextRun run : text->Runs()) {
+          if (run.color) run.color = run.color->WithAlpha(run.color->a * item.color.a);
+          item.runs.push_back(std::move(run));
+        }
+      }
+      out.push_back(std::move(item));
+    }
+  });
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+// The interface of a scene: the layout pass, the pointer, and the ways code and tests act on and
+// read the interface as a player would.
+//
+// Acting like a player: Press, SetToggle, EndEdit, SetSlider, PointerDown and Click return false
+// and call nothing unless the element could take a tap: its object is active in the hierarchy,
+// the element (its component) is enabled, a control is interactable, and every CanvasGroup on
+// its object and above it is interactable and blocks raycasts. Otherwise they do what the tap
+// (or typing) would do and return true.
+//
+//   UiSystem::Press(playButton);                // onClick ran, if the button could be tapped
+//   UiSystem::EndEdit(nicknameField, "Ann");    // text set, onEndEdit("Ann") ran
+//   UiSystem::IsShown(lapText)                  // active, enabled and not faded out
+//
+// The pointer: once a frame (after Update) the system reads Input's pointer (the first touch
+// drives it) and hits the topmost raycast target under it: canvases by sortingOrder, then
+// depth-first sibling order, later on top; elements under a group that does not block raycasts
+// are passed through. The press goes to the nearest IPointerDownHandler at or above the hit;
+// the click to the nearest IPointerClickHandler, only when press and release hit the same one.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/math/Color.h"
+#include "engine/math/Geometry.h"
+#include "engine/render/Font.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/RichText.h"
+
+namespace engine {
+
+class Button;
+class Canvas;
+class Component;
+class Graphic;
+class InputField;
+class Slider;
+class Text;
+class Toggle;
+
+// One shown text: where it is in the tree ("Canvas/Finish/Rank") and what it reads.
+struct VisibleText {
+  std::string path;
+  std::string text;
+};
+
+// One thing to draw, in drawing order (later on top). Rectangles are canvas layout units with
+// the origin at the canvas centre, y up.
+struct DrawItem {
+  enum class Kind { Quad, Text };
+  Kind kind = Kind::Quad;
+  const Graphic* source = nullptr;
+  Rect rect;                  // a filled image: the filled part only
+  Color color;                // the element's colour, alpha times every group's alpha above it
+  SpritePtr sprite;           // Quad: may be null (a plain rectangle)
+  float fill = 1.0f;          // Quad: the share of the sprite's width shown, from the left
+  std::vector<TextRun> runs;  // Text: run colours already times the group alpha; none = color
+  FontAssetPtr font;
+  float fontSize = 0.0f;
+};
+
+class UiSystem : public SceneSystem {
+ public:
+  explicit UiSystem(Scene& scene) : scene_(scene) {}
+  static UiSystem& Of(Scene& scene) { return scene.System<UiSystem>(); }
+
+  // --- Frame hooks ---
+  void OnUpdate(float dt) override;  // the pointer
+  void OnLayout() override;          // after LateUpdate, before end-of-frame routines
+  void OnGuiBegin() override;
+  void OnGuiEnd() override;
+  void OnSceneTeardown() override;
+
+  // Lays every canvas out now (tests, and code that reads positions within the frame).
+  void ForceLayout();
+
+  // Root canvases by sortingOrder, then by creation.
+  std::vector<Canvas*> RootCanvases() const;
+  void Register(Canvas* canvas);
+  void Unregister(Canvas* canvas);
+
+  // --- Acting like a player ---
+  static bool Press(Button* button);
+  static bool SetToggle(Toggle* toggle, bool on);
+  static bool EndEdit(InputField* field, std::string_view text);
+  static bool SetSlider(Slider* slider, float value);
+  // The pointer-down and click notifications of the object's handlers (PointerEventTrigger and
+  // any IPointer*Handler component).
+  static bool PointerDown(GameObject* target);
+  static bool Click(GameObject* target);
+
+  // --- Reading ---
+  // Whether a tap could reach the component (see the top of this file).
+  static bool CanInteract(const Component* element);
+  // Active and enabled, and its colour alpha times the group alphas above it is above zero.
+  static bool IsShown(const Graphic* graphic);
+  // Active, and the group alphas above it are above zero.
+  static bool IsShown(const GameObject* go);
+  // The product of the alphas of every CanvasGroup on the object and above it.
+  static float GroupAlpha(const GameObject& go);
+  // Every shown text under root (itself included), depth first: interface texts and 3D labels.
+  static std::vector<VisibleText> DumpVisibleTexts(const GameObject& root);
+  static std::string FormatVisibleTexts(const std::vector<VisibleText>& texts);  // "path: text"
+  // The shown graphics of a canvas tree in drawing order.
+  static std::vector<DrawItem> BuildDrawList(const Canvas& canvas);
+
+  // The topmost raycast target at a screen point, or null.
+  Graphic* HitTest(Vector2 screen) const;
+
+ private:
+  void LayoutTree(GameObject& go);
+  void ReadPointer();
+  Scene& scene_;
+  std::vector<Handle<Canvas>> canvases_;
+  Handle<GameObject> pressDown_;   // took the press
+  Handle<GameObject> pressClick_;  // would take the click
+  bool pressing_ = false;
+};
+
+}  // namespace engine
