@@ -540,4 +540,21 @@ std::string FormatList(std::string_view format, std::span<const FormatArg> args)
   return out;
 }
 
+std::string RecordText(std::optional<float> value, std::string_view pattern) {
+  return value ? FormatNumber(*value, pattern) : std::string("-");
+}
+
+std::string ColorToHex(Color color) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (float channel : {color.r, color.g, color.b}) {
+    // nearbyint under the default rounding mode takes halves to even; NaN reads as 0.
+    const float scaled = std::nearbyint(channel * 255.0f);
+    const int v = scaled >= 0.0f ? static_cast<int>(std::min(scaled, 255.0f)) : 0;
+    out += kDigits[v >> 4];
+    out += kDigits[v & 15];
+  }
+  return out;
+}
+
 }  // namespace engine

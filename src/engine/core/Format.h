@@ -11,11 +11,14 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <variant>
+
+#include "engine/math/Color.h"
 
 namespace engine {
 
@@ -66,6 +69,14 @@ requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) std::string
     return format_detail::FormatUnsigned(value, pattern);
   }
 }
+
+// A time or score that may be missing: the number under the pattern, or "-" when there is none.
+std::string RecordText(std::optional<float> value, std::string_view pattern);
+
+// Six upper-case hexadecimal digits RRGGBB (alpha left out), as colour markup takes them: each
+// channel times 255, rounded to the nearest integer with halves to even, clamped to 0..255.
+// (1, 0.5, 0) gives "FF8000".
+std::string ColorToHex(Color color);
 
 // One argument of Format; converts implicitly from the supported types. Text is viewed, not
 // copied, so a FormatArg must not outlive the Format call it is made for.

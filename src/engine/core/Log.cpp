@@ -10,6 +10,7 @@ std::vector<LogCapture*>& Captures() {
   return captures;
 }
 bool g_echo = true;
+bool g_echoStdout = true;
 }  // namespace
 
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
@@ -18,12 +19,19 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
   for (LogCapture* c : Captures()) c->lines_.push_back({level, std::string(text)});
+  if (level == LogLevel::Output) {
+    if (g_echoStdout) std::printf("%.*s\n", static_cast<int>(text.size()), text.data());
+    return;
+  }
   if (!g_echo) return;
   const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
   std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
 }
 
+void Log::Print(std::string_view text) { Write(LogLevel::Output, text); }
+
 void Log::SetEchoToStderr(bool echo) { g_echo = echo; }
+void Log::SetEchoToStdout(bool echo) { g_echoStdout = echo; }
 
 LogCapture::LogCapture() { Captures().push_back(this); }
 LogCapture::~LogCapture() {

@@ -1,4 +1,5 @@
-// Log lines of the game: to stderr and to any capturing sink a test installs.
+// Log lines of the game: to stderr and to any capturing sink a test installs. Output lines
+// (Log::Print) are the program's own words to the standard output, captured the same way.
 #pragma once
 
 #include <string>
@@ -7,7 +8,12 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel {
+  Info,
+  Warning,
+  Error,
+  Output,  // a line for the standard output, not a diagnostic
+};
 
 struct LogLine {
   LogLevel level;
@@ -20,9 +26,13 @@ class Log {
   static void Warning(std::string_view text);
   static void Error(std::string_view text);
   static void Write(LogLevel level, std::string_view text);
+  // One line to the standard output (level Output).
+  static void Print(std::string_view text);
 
   // Mutes the stderr echo (the capture still records). Tests and the headless race use it.
   static void SetEchoToStderr(bool echo);
+  // Mutes the standard-output echo of Print (the capture still records).
+  static void SetEchoToStdout(bool echo);
 };
 
 // Records every line written while it lives; captures nest.

@@ -23,6 +23,7 @@ Slot<ISocialNetwork, LoggingSocialNetwork> gSocial;
 Slot<IHaptics, LoggingHaptics> gHaptics;
 Slot<IBrowser, LoggingBrowser> gBrowser;
 RuntimePlatform gRunning = RuntimePlatform::Other;
+std::string gLanguage;  // empty: from the environment
 
 std::string Env(const char* name) {
   const char* v = std::getenv(name);
@@ -40,6 +41,15 @@ RuntimePlatform PlatformServices::Running() {
 }
 void PlatformServices::SetRunning(RuntimePlatform platform) {
   gRunning = platform;
+}
+
+std::string PlatformServices::SystemLanguage() {
+  if (!gLanguage.empty()) return gLanguage;
+  const std::string env = Env("RR_LANGUAGE");
+  return env.empty() ? std::string("English") : env;
+}
+void PlatformServices::SetSystemLanguage(std::string language) {
+  gLanguage = std::move(language);
 }
 
 IAdNetwork& PlatformServices::Ads() {
@@ -88,6 +98,7 @@ void PlatformServices::ResetToDefaults() {
   gHaptics.installed.reset();
   gBrowser.installed.reset();
   gRunning = RuntimePlatform::Other;
+  gLanguage.clear();
 }
 
 PlatformSettings PlatformSettings::FromEnvironment() {

@@ -29,6 +29,11 @@ class PlatformServices {
   static RuntimePlatform Running();
   static void SetRunning(RuntimePlatform platform);
 
+  // The device's language by its English name ("Turkish", "Chinese Traditional"): $RR_LANGUAGE
+  // when set, else "English". A test sets another; ResetToDefaults goes back to the environment.
+  static std::string SystemLanguage();
+  static void SetSystemLanguage(std::string language);
+
   static IAdNetwork& Ads();
   static IStoreReview& StoreReview();
   static IAnalyticsService& Analytics();

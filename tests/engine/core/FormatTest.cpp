@@ -114,6 +114,34 @@ TEST(FormatTest, CustomNumberPatterns) {
     EXPECT_EQ(FormatNumber(c.value, c.pattern), c.text) << c.value << " as " << c.pattern;
 }
 
+// Race times are floats: the shown digits are those of the float, not of its double widening.
+TEST(FormatTest, RaceTimePatternsOnFloats) {
+  struct Case {
+    float value;
+    const char* pattern;
+    const char* text;
+  };
+  const Case cases[] = {
+      {7.5f, "00.00", "07.50"},   {123.456f, "00.00", "123.46"}, {12.5f, "##.##", "12.5"},
+      {12.0f, "##.##", "12"},     {0.5f, "##.##", ".5"},         {0.0f, "##.##", ""},
+      {-44.51f, "##.##", "-44.51"}, {-0.001f, "##.##", ""},      {2.675f, "00.00", "02.68"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FormatNumber(c.value, c.pattern), c.text) << c.value << " as " << c.pattern;
+  EXPECT_EQ(engine::RecordText(std::nullopt, "##.##"), "-");
+  EXPECT_EQ(engine::RecordText(12.5f, "##.##"), "12.5");
+  EXPECT_EQ(engine::RecordText(0.0f, "00.00"), "00.00");
+}
+
+TEST(FormatTest, ColourToSixHexDigits) {
+  using engine::Color;
+  using engine::ColorToHex;
+  EXPECT_EQ(ColorToHex({1, 0.5f, 0, 1}), "FF8000");  // 127.5 rounds to even: 128
+  EXPECT_EQ(ColorToHex(Color::Red().WithAlpha(0.2f)), "FF0000");
+  EXPECT_EQ(ColorToHex({2, -1, 0.1f, 1}), "FF001A");  // clamped; 25.5 rounds to even: 26
+  EXPECT_EQ(ColorToHex({1.5f / 255.0f, 2.5f / 255.0f, 0.5f / 255.0f, 1}), "020200");
+}
+
 TEST(FormatTest, NumberPatternsKeepTheArgumentType) {
   EXPECT_EQ(FormatNumber(2.675f, "0.00"), "2.68");
   EXPECT_EQ(FormatNumber(0.1f, "0.0000000000"), "0.1000000000");  // float digits, not double's

@@ -63,5 +63,17 @@ TEST_F(PlatformServicesTest, SettingsComeFromTheEnvironmentWithNoBuiltInValues) 
   ::unsetenv("RR_AD_GAME_ID");
 }
 
+TEST_F(PlatformServicesTest, SystemLanguageFromTheEnvironmentElseEnglish) {
+  ::unsetenv("RR_LANGUAGE");
+  EXPECT_EQ(PlatformServices::SystemLanguage(), "English");
+  ::setenv("RR_LANGUAGE", "Turkish", 1);
+  EXPECT_EQ(PlatformServices::SystemLanguage(), "Turkish");
+  PlatformServices::SetSystemLanguage("Chinese Traditional");
+  EXPECT_EQ(PlatformServices::SystemLanguage(), "Chinese Traditional");
+  PlatformServices::ResetToDefaults();
+  EXPECT_EQ(PlatformServices::SystemLanguage(), "Turkish");
+  ::unsetenv("RR_LANGUAGE");
+}
+
 }  // namespace
 }  // namespace engine
