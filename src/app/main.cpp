@@ -1,5 +1,6 @@
 // The game's command line. `race` runs one race of the race scene headless, from a start request
-// through the opponent search, countdown and race to the result, and saves what a race changes.
+// through the opponent search, countdown and race to the result, and saves what a race changes;
+// `kit` runs one character-kit scenario headless (app/KitCommand.cpp).
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/KitCommand.h"
 #include "content/DemoMaps.h"
 #include "content/RaceRun.h"
 #include "engine/core/Log.h"
@@ -122,7 +124,15 @@ int main(int argc, char** argv) {
       ->default_val(kDefaultMaxSeconds);
   race->add_flag("--verbose", verbose, "show the game's log on the error stream");
 
-  CLI11_PARSE(app, argc, argv);
+  CLI::App* kit = AddKitCommand(app);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // --help and the like exit 0; every bad option exits 2, as the README says.
+    return app.exit(e) == 0 ? 0 : 2;
+  }
+  if (kit->parsed()) return RunKitCommand();
   if (race->parsed())
     return RunRaceCommand(mode, racers, map, seed, dataDir, taps, maxSeconds, verbose);
   return 0;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Static.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 namespace {
@@ -28,6 +29,12 @@ struct Scheduled {
   std::function<void()> action;
 };
 
+std::array<int64_t, kKeyCodeCount> MakeNoPresses() {
+  std::array<int64_t, kKeyCodeCount> a{};
+  a.fill(-1);
+  return a;
+}
+
 struct InputWorld {
   // Device side, written by Simulate* between latches.
   std::array<bool, kKeyCodeCount> held{};
@@ -37,13 +44,22 @@ struct InputWorld {
   Vector2 pointerMotion;
   float scroll = 0;
   std::vector<DeviceTouch> touches;  // in the order they began
-  std::vector<std::pair<std::string, float>> axisOverrides;
+  struct AxisOverride {
+    std::string name;
+    float smoothed = 0;
+    float raw = 0;
+  };
+  std::vector<AxisOverride> axisOverrides;
   std::vector<Scheduled> scheduled;
 
   // Frame side, fixed at the latch.
   std::array<bool, kKeyCodeCount> frameHeld{};
   std::array<bool, kKeyCodeCount> frameDown{};
   std::array<bool, kKeyCodeCount> frameUp{};
+  // Per key, the number the physics step counter will have at the step that sees its last press;
+  // -1 for none. Counting steps rather than clearing a flag after a step keeps a press for a frame
+  // that runs no step and shows it to one step only in a frame that runs two.
+  std::array<int64_t, kKeyCodeCount> stepOfPress = MakeNoPresses();
   Vector2 framePointer;
   Vector2 frameMotion;
   float frameScroll = 0;
@@ -134,17 +150,23 @@ float RawValue(const InputAxis& a) {
   return a.invert ? -v : v;
 }
 
-float OverrideValue(std::string_view name) {
-  for (const auto& [n, v] : World().axisOverrides)
-    if (n == name) return v;
+float OverrideValue(std::string_view name, bool raw) {
+  for (const auto& o : World().axisOverrides)
+    if (o.name == name) return raw ? o.raw : o.smoothed;
   return 0;
+}
+
+bool StepDown(KeyCode k) {
+  if (!ValidKey(k)) return false;
+  const TimeState& t = Time::State();
+  return t.inPhysicsStep && World().stepOfPress[Index(k)] == t.physicsStepCount;
 }
 
 // Largest magnitude over the entries of this name and a held simulated stick.
 float ReadAxis(std::string_view name, bool raw) {
   if (!KnownName(name)) return 0;
   const InputWorld& w = World();
-  float best = OverrideValue(name);
+  float best = OverrideValue(name, raw);
   for (size_t i = 0; i < w.axes.size(); ++i) {
     const InputAxis& a = w.axes[i];
     if (a.name != name) continue;
@@ -305,6 +327,13 @@ std::string_view KeyCodeName(KeyCode key) {
   return (i >= 0 && i < kKeyCodeCount) ? kNames[i] : "None";
 }
 
+KeyCode KeyCodeFromName(std::string_view name) {
+  if (name == "Joystick1Button8") return KeyCode::Joystick1Button8;
+  for (int i = 1; i < kKeyCodeCount; ++i)
+    if (KeyCodeName(static_cast<KeyCode>(i)) == name) return static_cast<KeyCode>(i);
+  return KeyCode::None;
+}
+
 std::vector<InputAxis> DefaultInputAxes() {
   using K = KeyCode;
   std::vector<InputAxis> axes;
@@ -391,6 +420,12 @@ bool Input::AnyKeyDown() {
 bool Input::GetButtonDown(std::string_view name) {
   return AnyButtonKey(name, FrameDown);
 }
+bool Input::GetKeyDownForStep(KeyCode key) {
+  return StepDown(key);
+}
+bool Input::GetButtonDownForStep(std::string_view name) {
+  return AnyButtonKey(name, StepDown);
+}
 bool Input::GetButton(std::string_view name) {
   return AnyButtonKey(name, FrameHeld);
 }
@@ -410,6 +445,7 @@ void Input::ResetInputAxes() {
   w.frameHeld.fill(false);
   w.frameDown.fill(false);
   w.frameUp.fill(false);
+  w.stepOfPress.fill(-1);
 }
 
 const std::vector<InputAxis>& Input::Axes() {
@@ -499,15 +535,20 @@ void Input::SimulateTouchCancel(int fingerId) {
 }
 
 void Input::SimulateAxis(std::string_view name, float value) {
+  SimulateAxis(name, value, value);
+}
+
+void Input::SimulateAxis(std::string_view name, float smoothed, float raw) {
   EnsureLatching();
-  auto& o = World().axisOverrides;
-  for (auto& [n, v] : o) {
-    if (n == name) {
-      v = value;
+  auto& overrides = World().axisOverrides;
+  for (auto& o : overrides) {
+    if (o.name == name) {
+      o.smoothed = smoothed;
+      o.raw = raw;
       return;
     }
   }
-  o.emplace_back(std::string(name), value);
+  overrides.push_back({std::string(name), smoothed, raw});
 }
 
 void Input::Play(const InputScript& script) {
@@ -587,6 +628,10 @@ void Input::Latch(float dt) {
     w.frameMotion += primary.deltaPosition;
     w.pointer = primary.position;
   }
+
+  const int64_t nextStep = Time::State().physicsStepCount + 1;
+  for (int k = 0; k < kKeyCodeCount; ++k)
+    if (w.frameDown[k]) w.stepOfPress[k] = nextStep;
 
   // Key-driven axes move towards the held direction, or fall back by gravity.
   for (size_t i = 0; i < w.axes.size(); ++i) {

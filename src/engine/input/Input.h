@@ -119,6 +119,13 @@ class Input {
   static bool GetButtonUp(std::string_view name);
   static float GetAxis(std::string_view name);
   static float GetAxisRaw(std::string_view name);
+
+  // --- Presses for physics steps ---
+  // A press reported to exactly one physics step: the first one run in or after the frame it went
+  // down in. The frame-based GetKeyDown is seen by every step of its frame and by none when the
+  // frame runs no step, which loses or doubles a press read in FixedUpdate. False outside a step.
+  static bool GetKeyDownForStep(KeyCode key);
+  static bool GetButtonDownForStep(std::string_view name);
   static void ResetInputAxes();  // smoothed values to 0 and keys released, for this frame
 
   // The axis table; replacing it resets the smoothed values.
@@ -146,6 +153,9 @@ class Input {
   static void SimulateTouchCancel(int fingerId);
   // A held stick value for the named axis (raw and smoothed read it), until set again; 0 lets go.
   static void SimulateAxis(std::string_view name, float value);
+  // The same with different smoothed (GetAxis) and raw (GetAxisRaw) reads, as a stick that is
+  // still easing towards where it is held.
+  static void SimulateAxis(std::string_view name, float smoothed, float raw);
   // Runs the script's steps at their frames (see InputScript).
   static void Play(const InputScript& script);
   // Releases everything and forgets pending and latched input and the scripts.

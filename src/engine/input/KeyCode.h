@@ -96,7 +96,10 @@ enum class KeyCode : int {
   JoystickButton7,
   JoystickButton8,
   JoystickButton9,
-  Count
+  Count,
+  // The first joystick's button 8 under the name settings may use for it; after Count so that it
+  // takes no slot of its own.
+  Joystick1Button8 = JoystickButton8,
 };
 
 inline constexpr int kKeyCodeCount = static_cast<int>(KeyCode::Count);
@@ -116,5 +119,7 @@ constexpr KeyCode JoystickButtonKey(int button) {
 
 // "LeftControl", "A", "JoystickButton8"... for logs and the call records of tests.
 std::string_view KeyCodeName(KeyCode key);
+// The key of a KeyCodeName text, "Joystick1Button8" included; None for any other text.
+KeyCode KeyCodeFromName(std::string_view name);
 
 }  // namespace engine

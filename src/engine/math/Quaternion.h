@@ -39,6 +39,10 @@ struct Quaternion {
   static float Dot(Quaternion a, Quaternion b) {
     return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
   }
+  // The raw dot product above kQuaternionEqualDot, with no sign folding: q and -q differ and the
+  // all-zero value equals nothing, itself included. For code that stores a rotation to compare
+  // against later and must see a stored all-zero value as "no rotation yet".
+  static bool EqualsNoFlip(Quaternion a, Quaternion b) { return Dot(a, b) > kQuaternionEqualDot; }
   // Spherical interpolation along the shorter arc; t clamped to [0, 1].
   static Quaternion Slerp(Quaternion a, Quaternion b, float t);
   static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);

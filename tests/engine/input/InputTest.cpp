@@ -173,6 +173,69 @@ TEST_F(InputTest, MouseAxesAreThisFramesMotionAndSticksHold) {
   EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
 }
 
+TEST_F(InputTest, ATwoValueStickReadsApartSmoothedAndRaw) {
+  Input::SimulateAxis("Horizontal", 0.25f, 1.0f);
+  scene.Step();
+  EXPECT_EQ(Input::GetAxis("Horizontal"), 0.25f);
+  EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 1.0f);
+  Input::SimulateAxis("Horizontal", -0.5f);  // the one-value form sets both again
+  scene.Step();
+  EXPECT_EQ(Input::GetAxis("Horizontal"), -0.5f);
+  EXPECT_EQ(Input::GetAxisRaw("Horizontal"), -0.5f);
+}
+
+TEST(KeyCodeNames, TheJoystickOneAliasIsButtonEightAndTakesNoSlot) {
+  EXPECT_EQ(KeyCode::Joystick1Button8, KeyCode::JoystickButton8);
+  EXPECT_EQ(kKeyCodeCount, static_cast<int>(KeyCode::JoystickButton9) + 1);
+  EXPECT_EQ(KeyCodeFromName("Joystick1Button8"), KeyCode::JoystickButton8);
+  EXPECT_EQ(KeyCodeFromName("LeftControl"), KeyCode::LeftControl);
+  EXPECT_EQ(KeyCodeFromName("None"), KeyCode::None);
+  EXPECT_EQ(KeyCodeFromName("Jump"), KeyCode::None);  // a button, not a key
+}
+
+// Records, per physics step, whether the step-latched and the frame reads saw the press.
+class StepPressProbe : public Behaviour {
+  ENGINE_COMPONENT(StepPressProbe)
+ public:
+  int stepButton = 0, stepKey = 0, frameButton = 0, outsideStep = 0;
+  void FixedUpdate() override {
+    stepButton += Input::GetButtonDownForStep("Jump");
+    stepKey += Input::GetKeyDownForStep(KeyCode::Space);
+    frameButton += Input::GetButtonDown("Jump");
+  }
+  void Update() override { outsideStep += Input::GetButtonDownForStep("Jump"); }
+};
+
+// A press goes to exactly one step, the first one run in or after its frame; the frame read loses
+// it in a frame without a step and doubles it in a frame with two.
+TEST_F(InputTest, AStepLatchedPressIsSeenByExactlyOneStep) {
+  struct Case {
+    std::vector<int> stepsPerFrame;  // from the frame the press goes down in
+    int frameReads;                  // how many steps the frame read saw it in
+  };
+  const Case cases[] = {
+      {{1, 1}, 1}, {{2, 2}, 2}, {{0, 1}, 0}, {{0, 0, 2}, 0}, {{0, 2, 1}, 0},
+  };
+  for (const Case& c : cases) {
+    Scene s{"StepPress"};
+    s.Settings().frameTime = kFrame;
+    s.Settings().physicsStepsPerFrame = 1;
+    auto* probe = s.CreateGameObject("probe")->AddComponent<StepPressProbe>();
+    s.Step();  // an earlier step must not count the press
+    Input::SimulateKeyDown(KeyCode::Space);
+    for (size_t f = 0; f < c.stepsPerFrame.size(); ++f) {
+      s.Settings().physicsStepsPerFrame = c.stepsPerFrame[f];
+      s.Step();
+      if (f == 0) Input::SimulateKeyUp(KeyCode::Space);
+    }
+    const std::string what = ::testing::PrintToString(c.stepsPerFrame);
+    EXPECT_EQ(probe->stepButton, 1) << what;
+    EXPECT_EQ(probe->stepKey, 1) << what;
+    EXPECT_EQ(probe->frameButton, c.frameReads) << what;
+    EXPECT_EQ(probe->outsideStep, 0) << what;
+  }
+}
+
 TEST_F(InputTest, ScriptedTapPressesInOneFrameAndReleasesInTheNext) {
   InputScript script;
   script.Tap(1, {300, 400}).HoldKey(0, KeyCode::L, 2);

@@ -260,3 +260,35 @@ TEST(QuaternionInterpolation, SlerpLerpRotateTowards) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// EqualsNoFlip keeps the sign that operator== folds away, and sees no rotation in the all-zero
+// value; the two agree on rotations close to each other.
+TEST(QuaternionEqualsNoFlip, SignAndZeroAgainstOperatorEquals) {
+  const Quaternion q = Quaternion::Euler(10, 40, -5);
+  const Quaternion minusQ{-q.x, -q.y, -q.z, -q.w};
+  const Quaternion zero{0, 0, 0, 0};
+  struct Case {
+    const char* what;
+    Quaternion a, b;
+    bool noFlip, operatorEquals;
+  };
+  const Case cases[] = {
+      {"same", q, q, true, true},
+      {"q and -q", q, minusQ, false, true},
+      {"zero and identity", zero, Quaternion::Identity(), false, false},
+      {"zero and zero", zero, zero, false, true},
+      {"0.05 degrees apart", q, q * Quaternion::Euler(0, 0.05f, 0), true, true},
+      {"0.2 degrees apart", q, q * Quaternion::Euler(0, 0.2f, 0), false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Quaternion::EqualsNoFlip(c.a, c.b), c.noFlip) << c.what;
+    EXPECT_EQ(Quaternion::EqualsNoFlip(c.b, c.a), c.noFlip) << c.what;
+    EXPECT_EQ(c.a == c.b, c.operatorEquals) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace engine

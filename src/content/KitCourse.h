@@ -1,0 +1,52 @@
+// The kit's demo course: named areas, each a small set of pieces (KitFixtures) around an origin of
+// its own with named spawn points, built alone for a scenario or test, or all together.
+//
+// Areas sit 50 m apart along +x so that no probe of one reaches another; a new area takes the
+// next free slot and is listed in KitAreas() (KitCourse.cpp), its builder in a file of its own.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/math/Vector.h"
+
+namespace content {
+
+inline constexpr float kKitAreaSpacing = 50.0f;  // m along +x between area origins
+
+struct KitSpawn {
+  std::string name;
+  engine::Vector3 position;  // of the character's feet, from the area's origin
+  float yaw = 0;             // degrees; 0 faces +z
+};
+
+struct KitArea {
+  std::string name;
+  std::string description;
+  engine::Vector3 origin;        // where the area sits in the whole course
+  std::vector<KitSpawn> spawns;  // the first is the default
+  // Builds the area's pieces around origin (its own, or another one a test moves it to).
+  std::function<void(engine::Scene&, engine::Vector3 origin)> build;
+
+  // The named spawn (the first for an empty name); null when there is none of that name.
+  const KitSpawn* FindSpawn(std::string_view spawn = {}) const;
+};
+
+// Every area, in course order.
+const std::vector<KitArea>& KitAreas();
+const KitArea* FindKitArea(std::string_view name);
+
+// Builds one area around its own origin, or around the one given; returns the origin used.
+engine::Vector3 BuildKitArea(engine::Scene& scene, const KitArea& area,
+                             std::optional<engine::Vector3> origin = {});
+// Builds every area at its own origin.
+void BuildKitCourse(engine::Scene& scene);
+
+// The basic areas: "flat" (a 20 m square floor, top at y = 0; spawn "start" 1 m above it).
+void AddBasicKitAreas(std::vector<KitArea>& areas);
+
+}  // namespace content
