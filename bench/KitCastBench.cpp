@@ -1,0 +1,185 @@
+// The character kit's probes: 1,000 short line casts per physics step round a layer-2 character
+// capsule on a course area, half of them starting inside the capsule, masks -1 and -21, through
+// the engine, against the same casts on bare Bullet (rayTest, closest hit). ratio = engine time /
+// Bullet time per cast; the goal is 1.3 or less.
+#include <benchmark/benchmark.h>
+#include <btBulletCollisionCommon.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "content/KitCourse.h"
+#include "content/KitFixtures.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "kit/common/KitConventions.h"
+#include "kit/common/KitProbes.h"
+
+namespace {
+
+using engine::Vector3;
+namespace fixtures = content::KitFixtures;
+
+constexpr int kCastsPerStep = 1000;
+constexpr float kRadius = 0.5f;  // the character capsule
+constexpr float kHeight = 2.0f;
+
+struct Piece {
+  Vector3 center, size;
+  int layer;
+  bool trigger;
+};
+// Around the capsule at the origin, on top of the flat area's floor: a wall ahead, a ledge to
+// the right, water to the left, a step behind.
+const std::vector<Piece>& Pieces() {
+  static const std::vector<Piece> pieces = {
+      {{0, 1.5f, 1.0f}, {4, 3, 0.5f}, 0, false},
+      {{1.4f, 0.6f, 0}, {0.8f, 1.2f, 3}, 0, false},
+      {{-1.6f, 0.5f, 0}, {1.5f, 1, 3}, kit::kWaterLayer, true},
+      {{0, 0.2f, -1.2f}, {2, 0.4f, 0.6f}, 0, false},
+  };
+  return pieces;
+}
+
+struct Probe {
+  Vector3 start, end;
+  uint32_t mask;
+};
+
+// Probes like the kit's detectors: rings of short lines at several heights, even ones starting
+// inside the capsule, odd ones just outside it, pointing out, down or across.
+std::vector<Probe> MakeProbes() {
+  std::vector<Probe> out;
+  constexpr float kGoldenAngle = 2.39996f;  // radians: spreads the probes evenly round the ring
+  for (int i = 0; i < kCastsPerStep; ++i) {
+    const float a = kGoldenAngle * static_cast<float>(i);
+    const Vector3 out2{std::sin(a), 0, std::cos(a)};
+    const float h = 0.1f + 1.8f * static_cast<float>(i % 37) / 36.0f;
+    const bool inside = i % 2 == 0;
+    const Vector3 start = Vector3{0, h, 0} + out2 * (inside ? 0.2f : 0.7f);
+    const float len = 0.3f + 1.2f * static_cast<float>(i % 11) / 10.0f;
+    const Vector3 dir = (i % 3 == 0) ? Vector3{0, -1, 0} : (i % 3 == 1) ? out2 : -out2;
+    out.push_back({start, start + dir * len,
+                   (i / 2) % 2 == 0 ? kit::kMaskAllLayers : kit::kMaskAllButCharacterAndWater});
+  }
+  return out;
+}
+
+struct EngineScene {
+  engine::Scene scene{"KitCastBench"};
+  EngineScene() {
+    content::BuildKitArea(scene, *content::FindKitArea("flat"), Vector3{});
+    for (const Piece& p : Pieces())
+      fixtures::Box(scene,
+                    {.center = p.center, .size = p.size, .layer = p.layer, .trigger = p.trigger});
+    fixtures::Character(scene, {.radius = kRadius, .height = kHeight, .animator = false});
+    scene.Load();
+  }
+};
+
+struct BareWorld {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btCollisionWorld world{&dispatcher, &broadphase, &config};
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::unique_ptr<btCollisionObject>> objects;
+
+  void Add(std::unique_ptr<btCollisionShape> shape, Vector3 at, int layer, bool trigger) {
+    auto o = std::make_unique<btCollisionObject>();
+    o->setCollisionShape(shape.get());
+    o->getWorldTransform().setOrigin(btVector3(at.x, at.y, at.z));
+    if (trigger)
+      o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    world.addCollisionObject(o.get(), static_cast<int>(engine::LayerMask::Of(layer)), -1);
+    shapes.push_back(std::move(shape));
+    objects.push_back(std::move(o));
+  }
+  static std::unique_ptr<btCollisionShape> BoxShape(Vector3 size) {
+    return std::make_unique<btBoxShape>(btVector3(size.x / 2, size.y / 2, size.z / 2));
+  }
+  BareWorld() {
+    constexpr float kFloor = 20.0f;
+    Add(BoxShape({kFloor, 1, kFloor}), {0, -0.5f, 0}, 0, false);
+    for (const Piece& p : Pieces()) Add(BoxShape(p.size), p.center, p.layer, p.trigger);
+    Add(std::make_unique<btCapsuleShape>(kRadius, kHeight - 2 * kRadius), {0, kHeight / 2, 0},
+        kit::kCharacterLayer, false);
+    world.updateAabbs();
+  }
+  ~BareWorld() {
+    for (auto& o : objects) world.removeCollisionObject(o.get());
+  }
+  bool Cast(const Probe& p) {
+    const btVector3 a(p.start.x, p.start.y, p.start.z), b(p.end.x, p.end.y, p.end.z);
+    btCollisionWorld::ClosestRayResultCallback cb(a, b);
+    cb.m_collisionFilterMask = static_cast<int>(p.mask);
+    world.rayTest(a, b, cb);
+    benchmark::DoNotOptimize(cb.m_hitPointWorld);
+    return cb.hasHit();
+  }
+};
+
+int EngineStep(const std::vector<Probe>& probes, engine::RaycastHit& hit) {
+  int hits = 0;
+  for (const Probe& p : probes) hits += kit::LineHit(p.start, p.end, p.mask, hit);
+  benchmark::DoNotOptimize(hit);
+  return hits;
+}
+
+int BulletStep(BareWorld& bare, const std::vector<Probe>& probes) {
+  int hits = 0;
+  for (const Probe& p : probes) hits += bare.Cast(p);
+  return hits;
+}
+
+void SetPerCast(benchmark::State& state) {
+  state.SetItemsProcessed(state.iterations() * kCastsPerStep);
+  state.counters["per_cast"] = benchmark::Counter(
+      kCastsPerStep, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_KitCastsPerStep(benchmark::State& state) {
+  EngineScene s;
+  const auto probes = MakeProbes();
+  engine::RaycastHit hit;
+  int hits = 0;
+  for (auto _ : state) hits = EngineStep(probes, hit);
+  SetPerCast(state);
+  state.counters["hits"] = hits;
+}
+BENCHMARK(BM_KitCastsPerStep);
+
+void BM_KitCastsPerStepBareBullet(benchmark::State& state) {
+  BareWorld bare;
+  const auto probes = MakeProbes();
+  int hits = 0;
+  for (auto _ : state) hits = BulletStep(bare, probes);
+  SetPerCast(state);
+  state.counters["hits"] = hits;
+}
+BENCHMARK(BM_KitCastsPerStepBareBullet);
+
+// Both in turn each iteration, so that the ratio compares like with like on a busy machine.
+void BM_KitCastsRatioToBareBullet(benchmark::State& state) {
+  EngineScene s;
+  BareWorld bare;
+  const auto probes = MakeProbes();
+  engine::RaycastHit hit;
+  using Clock = std::chrono::steady_clock;
+  double engineSeconds = 0, bulletSeconds = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    EngineStep(probes, hit);
+    const auto t1 = Clock::now();
+    BulletStep(bare, probes);
+    const auto t2 = Clock::now();
+    engineSeconds += std::chrono::duration<double>(t1 - t0).count();
+    bulletSeconds += std::chrono::duration<double>(t2 - t1).count();
+  }
+  state.counters["ratio"] = bulletSeconds > 0 ? engineSeconds / bulletSeconds : 0;
+}
+BENCHMARK(BM_KitCastsRatioToBareBullet);
+
+}  // namespace
