@@ -1,0 +1,535 @@
+// The character kit's player controller: one component that walks, runs, crouches, turns,
+// jumps, slides down steep slopes, rides moving platforms and attacks, moving its object with
+// a character capsule or a rigid body. Every tunable value is a public settings field, grouped
+// in nested settings classes whose constructors hold the defaults.
+//
+// The engine drives it: Update is the per-frame routine (jump and crouch input), FixedUpdate the
+// per-step sequence, LateUpdate the first-person facing after the camera rig has run. The
+// routines take no arguments and talk only through the fields below, in the fixed orders of
+// Update and FixedUpdate; a field read before its writer runs in a step holds the value of the
+// previous step.
+//
+// Routines whose bodies belong to the wall-jump, climbing, swimming and ledge features are
+// declared here with empty bodies (PlayerControllerStubs.cpp) so that the sequence is complete;
+// those features fill them in.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/Rigidbody.h"
+
+class CameraController;
+class LedgeClimbController;
+
+class PlayerController : public engine::Behaviour {
+  ENGINE_COMPONENT(PlayerController)
+
+ public:
+  // Water is recognised on this layer; the character itself sits on layer 2.
+  static constexpr int kWaterLayer = 4;
+  static constexpr uint32_t kAllButLayer2 = ~(1u << 2);
+  static constexpr uint32_t kAllButLayers2And4 = ~((1u << 2) | (1u << 4));
+  // Every timer of the kit adds this per physics step or frame, whatever the real duration.
+  static constexpr float kTimerStep = 0.02f;
+
+  // ---------------------------------------------------------------- settings groups
+
+  struct Grounded {
+    bool showGroundDetectionRays = false;
+    float maxGroundedHeight = 0.2f;    // probes start this far above groundProbeOrigin
+    float maxGroundedRadius = 0.2f;    // spread of the probes (used minus 0.0075)
+    float maxGroundedDistance = 0.2f;  // reach of the probes below groundProbeOrigin
+    bool currentlyGrounded = false;    // result of DetectGround
+  };
+
+  struct Movement {
+    struct Running {
+      bool useRunningButton = false;
+      std::string runInputButton = "Fire3";
+      float runSpeedMultiple = 1.3f;
+    };
+    struct Crouching {
+      bool allowCrouching = true;
+      float crouchMovementSpeedMultiple = 0.4f;
+      float crouchColliderHeightMultiple = 0.7f;
+    };
+    struct SideScrolling {
+      float movementSpeedIfAxisLocked = 6;
+      bool lockMovementOnZAxis = false;
+      float zValue = 0;
+      bool lockMovementOnXAxis = false;
+      float xValue = 0;
+      bool flipAxisRotation = false;
+      bool rotateInwards = true;
+    };
+    struct FirstPerson {
+      bool useCameraControllerSettingsIfPossible = true;
+      bool alwaysUseFirstPerson = false;
+      bool switchToFirstPersonIfInputButtonPressed = false;
+      std::string firstPersonInputButton = "Fire3";
+      bool startOffInFirstPersonModeForSwitching = false;
+      bool walkBackwardsWhenDownKeyIsPressed = true;
+      bool onlyRotateWithCamera = true;
+    };
+
+    float forwardSpeed = 6;  // units per second
+    float sideSpeed = 4;
+    float backSpeed = 5;
+    Running running;
+    Crouching crouching;
+    float midAirMovementSpeedMultiple = 1.1f;
+    float acceleration = 50;  // accelerationRamp gains acceleration * 0.01 per step
+    float movementFriction = 0;
+    float rotationSpeed = 8;
+    float midAirRotationSpeedMultiple = 1;
+    float slopeSlideSpeed = 1;
+    float slideFriction = 4;
+    bool hardStickToGround = false;
+    SideScrolling sideScrolling;
+    FirstPerson firstPerson;
+  };
+
+  struct Jumping {
+    std::vector<float> numberAndHeightOfJumps{6, 8, 12};  // upward speeds of the sequence
+    float timeLimitBetweenJumps = 1;                      // seconds on the ground
+    bool allowJumpWhenSlidingFacingUphill = false;
+    bool allowJumpWhenSlidingFacingDownhill = true;
+    bool doNotIncreaseJumpNumberWhenSliding = true;
+    engine::PrefabRef jumpLandingEffect;
+    bool allowDoubleJump = true;
+    bool doubleJumpPerformableOutOfWallJump = true;
+    bool doubleJumpPerformableIfInMidAirInGeneral = true;
+    float doubleJumpHeight = 7;  // upward speed
+    engine::PrefabRef doubleJumpEffect;
+    float maxFallingSpeed = 90;
+  };
+
+  struct WallJumping {
+    bool allowWallJumping = true;
+    float minimumWallAngle = 80;
+    float wallJumpDistance = 6;
+    float wallJumpHeight = 10;
+    float wallJumpDecelerationRate = 2;
+    float overallMovementSpeed = 2;
+    float forwardMovementSpeedMultiple = 0.85f;
+    float sideMovementSpeedMultiple = 0.85f;
+    float backMovementSpeedMultiple = 0.75f;
+    float rotationSpeedMultiple = 0;
+    float distanceToKeepFromWallWhenOnWall = 1;
+    bool useWallJumpTimeLimit = true;
+    float wallJumpTimeLimit = 2;
+    bool slideDownWalls = true;
+    float slideDownSpeed = 8;
+    float rotationToWallSpeed = 6;
+    float inputPercentageNeededToWallJump = 50;
+    bool showWallJumpDetectors = false;
+    float spaceOnWallNeededToWallJumpUpAmount = 0;
+    float spaceOnWallNeededToWallJumpHeight = 0;
+    float spaceOnWallNeededToWallJumpLength = 0;
+    float spaceOnWallNeededToWallJumpWidth = 0;
+    float spaceBelowNeededToWallJump = 0;
+  };
+
+  struct Attacking {
+    struct WaitingBeforeAttackingAgain {
+      float waitingTime = 0.2f;
+      bool waitForAnimationToFinish = false;
+    };
+    struct Ground {
+      std::vector<float> numberAndStrengthOfAttacks{1, 1, 2};
+      float comboTimeLimit = 0.5f;
+      bool rememberAttackButtonPresses = false;
+      WaitingBeforeAttackingAgain waitingBeforeAttackingAgain;
+    };
+    struct Crouch {
+      bool allowCrouchAttack = true;
+      float crouchAttackStrength = 1;
+      float timeLimitBetweenCrouchAttacks = 0.5f;
+    };
+    struct Air {
+      std::vector<float> numberAndStrengthOfMidAirAttacks{1};
+      bool onlyAllowAttackOnceInMidAir = true;
+      float comboTimeLimit = 0.5f;
+      bool rememberAttackButtonPresses = false;
+      WaitingBeforeAttackingAgain waitingBeforeAttackingAgain;
+    };
+
+    Ground ground;
+    Crouch crouch;
+    Air air;
+    std::string attackInputButton = "Fire1";
+  };
+
+  // One climbable kind; the climbing feature fills in its settings.
+  struct Climbing {
+    std::string climbableTag = "Ladder";
+  };
+
+  struct Swimming {
+    struct FirstPerson {
+      struct RotationLimitsIfMovementIsNotAllowed {
+        int yMinLimit = -68;
+        int yMaxLimit = 68;
+        int xMinLimit = -68;
+        int xMaxLimit = 68;
+      };
+      bool allowMovement = true;
+      bool allowShiftingWithJoystick = true;
+      float joystickMovementSpeed = 4;
+      float joystickDecelerationSpeed = 3;
+      float cameraAngleOffset = 0;
+      RotationLimitsIfMovementIsNotAllowed rotationLimitsIfMovementIsNotAllowed;
+    };
+
+    bool allowSwimming = true;
+    float swimMovementSpeed = 6;
+    float accelerationRate = 6;
+    float decelerationRate = 4;
+    float swimRotationSpeed = 6;
+    int ySwimmingRotationMaxLimit = 70;
+    int ySwimmingRotationMinLimit = -80;
+    int yIdleRotationMaxLimit = 40;
+    int yIdleRotationMinLimit = -50;
+    engine::Vector3 idleFloatingDirection{0, 0.2f, 0};
+    bool invertXRotation = false;
+    bool invertYRotation = false;
+    float angleNeededToJumpOut = 39;
+    float jumpInHeight = 0;
+    float jumpOutHeight = 0;
+    float walkOutHeight = 0;
+    bool allowColliderRotationByUsingRigidbody = true;
+    FirstPerson firstPerson;
+    std::vector<std::string> scriptsToEnableOnEnter;
+    std::vector<std::string> scriptsToDisableOnEnter{"LedgeClimbController"};
+    engine::PrefabRef splashEffect;
+  };
+
+  struct MovingPlatforms {
+    bool allowMovingPlatformSupport = true;
+    std::string movingPlatformTag = "Platform";
+  };
+
+  // ---------------------------------------------------------------- settings
+
+  // Its yaw steers movement; its CameraController supplies first-person settings. Unset, the
+  // controller steers as if the camera had yaw 0 and no rig (and says so once in the log).
+  engine::Transform* playerCamera = nullptr;
+  float gravity = 20;     // units per second squared on moveVelocity.y
+  float slopeLimit = 25;  // degrees: the steepest walkable ground
+  Grounded grounded;
+  Movement movement;
+  Jumping jumping;
+  WallJumping wallJumping;
+  Attacking attacking;
+  std::vector<Climbing> climbing = std::vector<Climbing>(1);
+  Swimming swimming;
+  MovingPlatforms movingPlatforms;
+
+  // ---------------------------------------------------------------- public state
+  // Read by the other kit components (camera rig, ledges, health, enemies).
+
+  std::vector<float> attacksToPerform;
+  std::string climbableTag2;
+  float bodyRotation = 0;  // yaw, degrees, the body turns toward
+  bool crouching = false;
+  bool crouchCancelsAttack = false;
+  engine::Vector3 colliderBottom, colliderTop;
+  engine::Vector3 colliderBottom2, colliderTop2;
+  bool canCrouchToAction = false;  // false while crouched under something that blocks standing
+  bool firstPersonButtonPressed = false;
+  bool firstPersonStart = false;
+  bool inFirstPersonMode = false;
+  int attackState = 0;  // 0 ground, 1 mid-air, 2 crouch attack
+  int currentAttackNumber = 0;
+  int totalAttackNumber = 0;
+  float attackTimer = 0;
+  bool attackFinishedLastUpdate = false;
+  bool currentlyOnWall = false;
+  bool turningToWall = false;
+  bool currentlyClimbingWall = false;
+  bool wallIsClimbable = false;
+  bool climbableWallInFront = false;
+  bool finishedRotatingToWall = false;
+  bool fifthTest = false;
+  bool turnBack = false;
+  bool back2 = false;
+  engine::Vector3 rotationHit;
+  float horizontalValue = 1;  // facing sign along the side-scrolling axis
+  bool inWater = false;
+  float outOfWaterTimer = 5;
+  float currentHeadPosition = 0;
+  float currentFeetPosition = 0;
+  float rbHeadPositionInWater2 = 0;
+  float rbFeetPositionInWater2 = 0;
+  float xDeg = 0;
+  float yDeg = 0;
+  float noCollisionWithWaterTimer = 5;
+  engine::Handle<engine::GameObject> oldParent;
+  engine::Handle<engine::GameObject> emptyObject;  // the "PlatformPlayerConnector"
+
+  // ---------------------------------------------------------------- working state
+  // Owned by the routines named beside each group. Public so that tests and the scenario
+  // watcher can read them; scene code leaves them alone.
+
+  // Body and shared records.
+  engine::CharacterController* characterCapsule = nullptr;
+  engine::Rigidbody* rigidBody = nullptr;
+  engine::Animator* animator = nullptr;
+  engine::RaycastHit hitInfo;
+  engine::LayerMask detectionLayers{kAllButLayers2And4};
+  engine::Vector3 moveVelocity;
+  float moveSpeed = 0;
+  float stepsSinceControllerHit = 0;
+  float physicsStepCount = 0;
+  float stepsSincePlatformContact = 0;
+  bool splashChecked = false;
+  bool usesCharacterCapsule = false;
+  bool rigidBodyUsedGravity = false;
+
+  // Jumps (per-frame routine, StartJump, StartDoubleJump).
+  bool jumpRequested = false;
+  float jumpPressTimer = 0;
+  bool inJump = false;
+  bool jumpTakeOff = false;
+  float takeOffTimer = 0;
+  float timeSinceLanding = 0;
+  int currentJumpNumber = 0;
+  int numberOfJumps = 0;
+  bool doubleJumpAvailable = true;
+  bool jumpInputReady = false;
+  bool jumpAllowedOnSlope = false;
+  bool onWallOrClimbing = false;
+  bool riseBlocked = false;
+  float lastPositionY = 0;
+  float lastVerticalVelocity = 0;
+  bool leftWallAfterWallJump = false;
+  bool inWallJump = false;
+
+  // Crouching (per-frame routine, UpdateCrouchCollider).
+  bool crouchToggled = false;
+  bool crouchToggleAllowed = false;
+  bool colliderShrunk = false;
+  float standingColliderCenterY = 0;
+  float standingColliderHeight = 0;
+  engine::Vector3 standingBoundsMin, standingBoundsMax;
+  float standingRecordY = 0;
+  float standingBottomY = 0;
+  float standingTopY = 0;
+
+  // Ground and slopes (DetectGround, UpdateSlopeDetection, DetectSlope, SlideDownSteepSlope).
+  float slopeAngle = 0;
+  bool slopeGroundFound = false;
+  bool groundCloseBelow = false;
+  bool facingUphill = false;
+  engine::RaycastHit uphillHitAhead, uphillHitBehind;
+  bool wedgedBetweenSteepSlopes = false;
+  bool slidingDownSlope = false;
+  float slideSpeedFactor = 6;
+  engine::Vector3 slideDirection;
+  engine::Vector3 steepSlopeNormal;
+
+  // Contacts (contact handlers).
+  engine::Vector3 lastContactPoint;
+  float contactSurfaceAngle = 0;
+  bool contactAboveFeet = false;
+  engine::Handle<engine::GameObject> currentPlatform;
+
+  // Walking (ReadMoveInput, UpdateBodyRotation, UpdateMoveSpeed, UpdateHorizontalVelocity).
+  engine::Vector3 moveInput;
+  float accelerationRamp = 0;
+  float facingSign = 1;
+  bool bodyRotationStarted = false;
+  float currentRunMultiple = 1;
+  float sideInputWeight = 0;
+  float forwardInputWeight = 0;
+  float midAirMoveSpeed = 0;
+  float smoothedMoveSpeed = 0;
+  float stoppingDecay = 0;
+  float speedDecayStep = 1;
+  float currentRotationSpeed = 0;
+
+  // Set by the wall detectors; false until walls are detected.
+  bool bodyObstructed = false;
+  bool wedgedBetweenWalls = false;
+  bool obstructedWithoutGround = false;
+  bool pressingAgainstWall = false;
+  bool wallAheadCentre = false, wallAheadLeft = false, wallAheadRight = false;
+  float alternateStepPhase = 2;
+
+  // Attacks (HandleAttackInput, StartAttack, ToggleAttackState).
+  int queuedAttackNumber = 0;
+  float groundAttackWaitTimer = 0;
+  float airAttackWaitTimer = 0;
+  float timeSinceAttackPress = 0;
+  bool attackPressPending = false;
+  bool attackButtonHeld = false;
+  bool attackReady = false;
+  bool airAttackUsed = false;
+  bool noCrouchAttackThisStep = false;
+
+  // Climbing and swimming values the movement routines touch.
+  float timeSinceLetGo = 1;
+  bool currentSnapToCenter = false;
+  bool snappingToCenter = false;
+  float snapToCenterTimer = 1;
+  bool straightTurnBack = true;
+  bool pullingUp = false;
+  engine::Vector3 climbVelocity;
+  bool waterDetected = false;
+  bool swimStopped = true;
+  engine::Vector3 swimVelocity;
+  float swimSpeed = 0;
+  float timeInWater = 5;
+  float stepsSinceWaterLayerHit = 5;
+  float swimPitchMinLimit = 0;
+  float swimPitchMaxLimit = 0;
+  bool swimLastHorizontalRight = true;
+  bool swimLastVerticalUp = true;
+
+  // Working values refreshed at the start of every frame (RefreshWorkingValues).
+  engine::Vector3 groundCheckUpOffset;
+  float currentGroundedRadius = 0;
+  float currentGroundedDistance = 0;
+  engine::Vector3 groundCheckDownOffset;
+  float currentForwardSpeed = 0, currentSideSpeed = 0, currentBackSpeed = 0;
+  float currentMidAirSpeedMultiple = 0;
+  float currentAcceleration = 0;
+  float currentSlopeSlideSpeed = 0;
+  std::vector<float> currentJumpHeights;
+  float currentTimeLimitBetweenJumps = 0;
+  engine::PrefabRef currentJumpLandingEffect, currentDoubleJumpEffect;
+  bool currentAllowDoubleJump = false;
+  bool currentDoubleJumpInMidAir = false;
+  float currentDoubleJumpHeight = 0;
+  float currentMaxFallingSpeed = 0;
+  engine::Vector3 wallJumpSpaceUpOffset;
+  float currentWallJumpSpaceHeight = 0;
+  float currentWallJumpSpaceLength = 0;
+  float currentWallJumpSpaceWidth = 0;
+  engine::Vector3 wallJumpSpaceBelowOffset;
+  float currentGroundComboTimeLimit = 0, currentAirComboTimeLimit = 0;
+  bool currentGroundRememberPresses = false, currentAirRememberPresses = false;
+  bool currentAllowMovingPlatforms = false;
+  std::string currentMovingPlatformTag;
+  float halfJumpInHeight = 0;
+  float jumpOutHeightOffset = 0;
+  std::vector<std::string> currentScriptsToEnableOnEnter, currentScriptsToDisableOnEnter;
+  engine::Vector3 groundProbeOrigin;
+
+  // `collisionLayers` sits after the state, as in the component's declaration.
+  engine::LayerMask collisionLayers{kAllButLayer2};  // the water detection's mask
+
+  // ---------------------------------------------------------------- engine entry points
+
+  // After the camera rig, so that the first-person facing follows this frame's camera.
+  int ExecutionOrder() const override { return 100; }
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;       // the per-frame routine
+  void FixedUpdate() override;  // the per-step sequence
+  void LateUpdate() override;   // the after-frame step
+  void OnControllerColliderHit(const engine::ControllerColliderHit& hit) override;
+  void OnCollisionStay(const engine::Collision& collision) override;
+  void OnTriggerStay(engine::Collider& other) override;
+
+  // ---------------------------------------------------------------- routines
+  // Per frame.
+  void ChooseCapsuleOrRigidBody();
+  void RefreshWorkingValues();
+  void DrawWallJumpDetectors() const;
+  void CheckRiseBlocked();
+  void UpdateJumpBuffer();
+  void TryGroundJump();
+  void TryDoubleJump();
+  void UpdateLanding();
+  void UpdateJumpNumber();
+  void HandleCrouchKeys();
+  void LeaveMovingPlatform();
+  void StartJump();
+  void StartDoubleJump();
+
+  // Per step, in the order of FixedUpdate.
+  void UpdateCrouchCollider();
+  void ParentToMovingPlatform();
+  void HandleAttackInput();
+  void ReadMoveInput();
+  void SplashTest();
+  void UpdateBodyRotation();
+  void UpdateMoveSpeed();
+  void DetectGround();
+  void UpdateSlopeDetection();
+  void DetectSlope();
+  void UpdateHorizontalVelocity();
+  void LockSideScrollingAxis();
+  void SlideDownSteepSlope();
+  void StickToGroundOnSlope();
+  void ApplyGravity();
+  void ApplyGroundStick();
+  void ToggleAttackState();
+  void UpdateFirstPersonMode();
+  void StartAttack();
+
+  // Filled in by the wall-jump, climbing and swimming features.
+  void ComputeClimbingDetectorPositions();
+  void CopyClimbingSettings();
+  void ApplyPositionCorrection();
+  void UpdateGravityWhileClimbing();
+  void CheckWallJumpConditions();
+  void UpdateWallState();
+  void UpdateWallJumpFlight();
+  void DetectWallsForWallJump();
+  void UpdateWallContact();
+  void CheckGrabClimbableSurface();
+  void ReadClimbingInput();
+  void JumpOffClimbableSurface();
+  void UpdateClimbing();
+  void PullUpAtTop();
+  void UpdateClimbAnimator();
+  void ApplyPositionCorrectionAfterMove();
+  void UpdateSwimming();
+  void GrabOnContact(engine::GameObject& touched);
+
+  // Shared pieces of the routines.
+  static float ClampAngle(float angle, float min, float max);
+  // Angle in degrees between world up and a normal; 90 for the empty record's zero normal.
+  static float SurfaceAngle(engine::Vector3 normal);
+
+  // The capsule when present and enabled.
+  engine::CharacterController* EnabledCapsule() const;
+  // The rigid body when it moves the character (no enabled capsule).
+  engine::Rigidbody* BodyInUse() const;
+  bool HasAnimatorController() const { return animator && animator->HasController(); }
+  bool AnimatorInState(std::string_view state) const;
+  LedgeClimbController* LedgeClimber() const;
+  bool CanGrabBackOn() const;
+  // Camera reads; an unset playerCamera reads as yaw 0 with no parent and no rig.
+  float CameraYaw() const;
+  bool CameraHangsUnderPlayer() const;
+  CameraController* CameraRig() const;
+  void WarnMissingCameraOnce() const;
+  bool ClimbingLike() const { return currentlyClimbingWall || turnBack || back2; }
+  bool CrouchKeyHeld() const;
+  bool CrouchKeyWentDown() const;
+  // Standing room: the line through the standing collider at the current height is free.
+  bool RoomToStand();
+  // Places a copy of an effect template, keeping the template's own rotation.
+  void PlaceEffect(const engine::PrefabRef& effect, engine::Vector3 position) const;
+  // Moves the character: by the capsule's move, else a rigid body's velocity.
+  void MoveCapsule(engine::Vector3 displacement);
+  // The platform attach shared by the contact handlers.
+  void AttachToPlatform(engine::GameObject& touched);
+  void RecordContact(engine::Vector3 point, engine::Vector3 normal);
+
+ private:
+  mutable bool cameraWarned_ = false;
+};

@@ -1,0 +1,103 @@
+// A small kit scene for the movement tests: frame = physics step = 0.02 s, a flat floor with
+// its top at y = 0, a camera, and the kit character built on demand.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "kit/movement/KitPlayer.h"
+#include "kit/movement/PlayerController.h"
+
+namespace kit_test {
+
+inline constexpr float kFrame = 0.02f;
+
+// Every state and parameter the movement routines touch.
+inline engine::AnimatorControllerRef MovementAnimations() {
+  auto c = std::make_shared<engine::AnimatorController>("KitMovement");
+  for (const char* f : {"speed", "jumpNumber", "attackState", "attackNumber", "wallState"})
+    c->AddFloat(f);
+  c->AddBool("crouch").AddBool("grounded");
+  for (const char* s : {"Movement", "Jump", "DoubleJump", "Falling", "Crouching", "Attack"})
+    c->BaseLayer().AddState(s, 1.0f, true);
+  return c;
+}
+
+class KitSceneTest : public ::testing::Test {
+ protected:
+  KitSceneTest() { Rebuild(); }
+  ~KitSceneTest() override { engine::Input::ResetAll(); }
+
+  // A fresh scene (the old one and its input go).
+  void Rebuild() {
+    engine::Input::ResetAll();
+    player = nullptr;
+    scene.reset();
+    scene = std::make_unique<engine::Scene>("KitTest");
+    scene->Settings().frameTime = kFrame;
+    scene->Settings().physicsStepsPerFrame = 1;
+    scene->GetTime().fixedDeltaTime = kFrame;
+    scene->Load();
+    camera = scene->CreateGameObject("Camera");
+  }
+
+  engine::GameObject* Box(const std::string& name, engine::Vector3 centre, engine::Vector3 size,
+                          engine::Vector3 euler = {}, const std::string& tag = "Untagged",
+                          bool trigger = false) {
+    engine::GameObject* go = scene->CreateGameObject(name);
+    go->SetTag(tag);
+    go->GetTransform().SetPosition(centre);
+    go->GetTransform().SetEulerAngles(euler);
+    auto* b = go->AddComponent<engine::BoxCollider>();
+    b->SetSize(size);
+    b->SetIsTrigger(trigger);
+    return go;
+  }
+  engine::GameObject* Floor() { return Box("Floor", {0, -0.5f, 0}, {60, 1, 60}); }
+
+  PlayerController* Player(engine::Vector3 feet, float yaw = 0, bool animated = false) {
+    KitPlayerOptions o;
+    o.feet = feet;
+    o.yaw = yaw;
+    o.camera = &camera->GetTransform();
+    if (animated) o.animations = MovementAnimations();
+    player = BuildKitPlayer(*scene, o);
+    return player;
+  }
+
+  void Frames(int n) { scene->Step(n); }
+  // Presses a button (or key) for exactly one frame.
+  void Tap(const std::string& button) {
+    engine::Input::SimulateButtonDown(button);
+    Frames(1);
+    engine::Input::SimulateButtonUp(button);
+  }
+  void TapKey(engine::KeyCode key) {
+    engine::Input::SimulateKeyDown(key);
+    Frames(1);
+    engine::Input::SimulateKeyUp(key);
+  }
+  // Steps until the predicate holds; false when it did not within the limit.
+  template <class F>
+  bool FramesUntil(F done, int limit = 500) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      Frames(1);
+    }
+    return done();
+  }
+  engine::Vector3 Position() const { return player->GetTransform().Position(); }
+
+  std::unique_ptr<engine::Scene> scene;
+  engine::GameObject* camera = nullptr;
+  PlayerController* player = nullptr;
+};
+
+}  // namespace kit_test
