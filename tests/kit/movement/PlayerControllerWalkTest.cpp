@@ -124,3 +124,39 @@ TEST_F(WalkTest, AMissingCameraSteersWithYawZeroAndWarnsOnce) {
 
 }  // namespace
 }  // namespace kit_test
+
+namespace kit_test {
+namespace {
+
+TEST_F(WalkTest, ARigidBodyCharacterLandsAndWalks) {
+  Floor();
+  KitPlayerOptions o;
+  o.feet = {0, 1, 0};
+  o.camera = &camera->GetTransform();
+  o.rigidBody = true;
+  player = BuildKitPlayer(*scene, o);
+  Frames(60);
+  EXPECT_EQ(player->characterCapsule, nullptr);
+  ASSERT_NE(player->rigidBody, nullptr);
+  EXPECT_TRUE(player->grounded.currentlyGrounded);
+  EXPECT_NEAR(Position().y, 0, 0.05f);
+  Input::SimulateAxis("Vertical", 1);
+  Frames(100);
+  EXPECT_NEAR(player->rigidBody->Velocity().z, 6, 0.3f);
+  EXPECT_NEAR(Position().y, 0, 0.05f);
+}
+
+TEST_F(WalkTest, DisablingMidJumpEndsTheJumpAndRestartsTheSequence) {
+  Floor();
+  Player({0, 0.1f, 0});
+  Frames(20);
+  Tap("Jump");
+  ASSERT_TRUE(player->inJump);
+  player->SetEnabled(false);
+  player->SetEnabled(true);
+  EXPECT_FALSE(player->inJump);
+  EXPECT_EQ(player->currentJumpNumber, player->numberOfJumps);
+}
+
+}  // namespace
+}  // namespace kit_test
