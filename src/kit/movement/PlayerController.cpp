@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/math/MathUtil.h"
 #include "engine/physics/Physics.h"
+#include "kit/common/KitProbes.h"
 #include "kit/extras/CameraController.h"
 #include "kit/ledge/LedgeClimbController.h"
 
@@ -25,7 +26,7 @@ float PlayerController::ClampAngle(float angle, float min, float max) {
 }
 
 float PlayerController::SurfaceAngle(Vector3 normal) {
-  return std::acos(Clamp(normal.y, -1.0f, 1.0f)) * 57.2958f;
+  return kit::Steepness(normal);
 }
 
 CharacterController* PlayerController::EnabledCapsule() const {
@@ -260,7 +261,7 @@ void PlayerController::DrawWallJumpDetectors() const {
 
 void PlayerController::FixedUpdate() {
   if (!inWater) UpdateCrouchCollider();
-  detectionLayers = collisionLayers.value & ~LayerMask::Of(kWaterLayer);
+  detectionLayers = collisionLayers.value & ~LayerMask::Of(kit::kWaterLayer);
   if (!climbing.empty()) CopyClimbingSettings();
   stepsSinceControllerHit += 1;
   if (!inWater) {

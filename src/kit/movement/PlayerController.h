@@ -26,6 +26,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
+#include "kit/common/KitConventions.h"
 
 class CameraController;
 class LedgeClimbController;
@@ -34,10 +35,6 @@ class PlayerController : public engine::Behaviour {
   ENGINE_COMPONENT(PlayerController)
 
  public:
-  // Water is recognised on this layer; the character itself sits on layer 2.
-  static constexpr int kWaterLayer = 4;
-  static constexpr uint32_t kAllButLayer2 = ~(1u << 2);
-  static constexpr uint32_t kAllButLayers2And4 = ~((1u << 2) | (1u << 4));
   // Every timer of the kit adds this per physics step or frame, whatever the real duration.
   static constexpr float kTimerStep = 0.02f;
 
@@ -285,7 +282,7 @@ class PlayerController : public engine::Behaviour {
   engine::Rigidbody* rigidBody = nullptr;
   engine::Animator* animator = nullptr;
   engine::RaycastHit hitInfo;
-  engine::LayerMask detectionLayers{kAllButLayers2And4};
+  engine::LayerMask detectionLayers{kit::kMaskAllButCharacterAndWater};
   engine::Vector3 moveVelocity;
   float moveSpeed = 0;
   float stepsSinceControllerHit = 0;
@@ -426,7 +423,7 @@ class PlayerController : public engine::Behaviour {
   engine::Vector3 groundProbeOrigin;
 
   // `collisionLayers` sits after the state, as in the component's declaration.
-  engine::LayerMask collisionLayers{kAllButLayer2};  // the water detection's mask
+  engine::LayerMask collisionLayers{kit::kMaskAllButCharacter};  // the water detection's mask
 
   // ---------------------------------------------------------------- engine entry points
 

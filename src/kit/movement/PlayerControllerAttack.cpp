@@ -142,7 +142,7 @@ void PlayerController::ToggleAttackState() {
     if (animator) animator->SetFloat("attackState", static_cast<float>(kCrouchAttack));
     StartAttack();
   }
-  if ((crouching || crouchToggled) && !Input::GetButtonDown(attacking.attackInputButton) &&
+  if ((crouching || crouchToggled) && !Input::GetButtonDownForStep(attacking.attackInputButton) &&
       attackFinishedLastUpdate)
     crouchCancelsAttack = true;
   if ((!crouching && !crouchToggled) || !allowCrouching) crouchCancelsAttack = false;

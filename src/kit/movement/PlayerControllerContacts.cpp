@@ -56,7 +56,7 @@ void PlayerController::OnCollisionStay(const Collision& collision) {
 void PlayerController::OnTriggerStay(Collider& other) {
   GameObject& go = other.GetGameObject();
   AttachToPlatform(go);
-  if (go.Layer() == kWaterLayer && swimming.allowSwimming) {
+  if (go.Layer() == kit::kWaterLayer && swimming.allowSwimming) {
     noCollisionWithWaterTimer = 0;
     stepsSinceWaterLayerHit = 0;
   }

@@ -7,28 +7,16 @@
 #include <memory>
 #include <string>
 
+#include "content/KitFixtures.h"
 #include "engine/anim/Animator.h"
-#include "engine/anim/AnimatorController.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
-#include "kit/movement/KitPlayer.h"
 #include "kit/movement/PlayerController.h"
 
 namespace kit_test {
 
 inline constexpr float kFrame = 0.02f;
-
-// Every state and parameter the movement routines touch.
-inline engine::AnimatorControllerRef MovementAnimations() {
-  auto c = std::make_shared<engine::AnimatorController>("KitMovement");
-  for (const char* f : {"speed", "jumpNumber", "attackState", "attackNumber", "wallState"})
-    c->AddFloat(f);
-  c->AddBool("crouch").AddBool("grounded");
-  for (const char* s : {"Movement", "Jump", "DoubleJump", "Falling", "Crouching", "Attack"})
-    c->BaseLayer().AddState(s, 1.0f, true);
-  return c;
-}
 
 class KitSceneTest : public ::testing::Test {
  protected:
@@ -62,13 +50,12 @@ class KitSceneTest : public ::testing::Test {
   }
   engine::GameObject* Floor() { return Box("Floor", {0, -0.5f, 0}, {60, 1, 60}); }
 
+  // The kit character (capsule 2 x 0.5, pivot at the feet, layer 2) with a PlayerController.
   PlayerController* Player(engine::Vector3 feet, float yaw = 0, bool animated = false) {
-    KitPlayerOptions o;
-    o.feet = feet;
-    o.yaw = yaw;
-    o.camera = &camera->GetTransform();
-    if (animated) o.animations = MovementAnimations();
-    player = BuildKitPlayer(*scene, o);
+    engine::GameObject* go =
+        content::KitFixtures::Character(*scene, {.feet = feet, .yaw = yaw, .animator = animated});
+    player = go->AddComponent<PlayerController>();
+    player->playerCamera = &camera->GetTransform();
     return player;
   }
 

@@ -117,7 +117,7 @@ TEST_F(PlatformTest, TheStandaloneRiderRidesAndLetsGo) {
   Platform();
   Box("Ground", {20, -0.5f, 0}, {6, 1, 6});
   GameObject* go = scene->CreateGameObject("Rider");
-  go->SetLayer(kKitPlayerLayer);
+  go->SetLayer(kit::kCharacterLayer);
   CharacterControllerSettings s;
   s.center = {0, 1, 0};
   auto* cc = go->AddComponent<CharacterController>(s);

@@ -4,6 +4,8 @@
 
 #include "KitSceneFixture.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Rigidbody.h"
+#include "kit/common/KitConventions.h"
 
 using namespace engine;
 
@@ -130,11 +132,15 @@ namespace {
 
 TEST_F(WalkTest, ARigidBodyCharacterLandsAndWalks) {
   Floor();
-  KitPlayerOptions o;
-  o.feet = {0, 1, 0};
-  o.camera = &camera->GetTransform();
-  o.rigidBody = true;
-  player = BuildKitPlayer(*scene, o);
+  GameObject* go = scene->CreateGameObject("Player");
+  go->SetLayer(kit::kCharacterLayer);
+  go->GetTransform().SetPosition({0, 1, 0});
+  go->AddComponent<Rigidbody>()->SetFreezeRotation(true);
+  auto* capsule = go->AddComponent<CapsuleCollider>();
+  capsule->SetCenter({0, 1, 0});
+  capsule->SetMaterial(PhysicMaterial::Frictionless());
+  player = go->AddComponent<PlayerController>();
+  player->playerCamera = &camera->GetTransform();
   Frames(60);
   EXPECT_EQ(player->characterCapsule, nullptr);
   ASSERT_NE(player->rigidBody, nullptr);
