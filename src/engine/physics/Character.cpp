@@ -22,7 +22,14 @@ constexpr float kBackOff = 1e-4f;          // m kept short of a hit, against tun
 constexpr float kPenetrationSlop = 1e-4f;  // m of overlap that is left alone
 constexpr float kFlagBand = 1e-3f;         // m; hits this far past a cap centre count as caps
 
-struct CharacterSweep : btCollisionWorld::ConvexResultCallback {
+// The capsule meets solid colliders of the layers its own layer collides with, other than its
+// own object's.
+bool WantedByCapsule(const ColliderRec& self, const ColliderRec& r, uint32_t mask) {
+  return &r != &self && !r.trigger && ((mask >> r.layer) & 1u) &&
+         &r.collider->GetGameObject() != &self.collider->GetGameObject();
+}
+
+struct CharacterSweep : FilteredSweep {
   const PhysicsWorld::Impl& w;
   const ColliderRec& self;
   uint32_t mask;
@@ -34,17 +41,8 @@ struct CharacterSweep : btCollisionWorld::ConvexResultCallback {
                  const btVector3& d)
       : w(world), self(s), mask(m), dir(d) {}
 
-  bool Wanted(const ColliderRec& r) const {
-    return &r != &self && !r.trigger && ((mask >> r.layer) & 1u) &&
-           &r.collider->GetGameObject() != &self.collider->GetGameObject();
-  }
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (o == self.object.get()) return false;
-    if (o->getUserIndex() == kTagBody) return true;
-    if (o->getUserIndex() != kTagCollider) return false;
-    return Wanted(*static_cast<const ColliderRec*>(o->getUserPointer()));
-  }
+  bool Wanted(const ColliderRec& r) const override { return WantedByCapsule(self, r, mask); }
+  bool WantedObject(const btCollisionObject& o) const override { return &o != self.object.get(); }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
     const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     ColliderRec* rec = w.Resolve(r.m_hitCollisionObject, index);
@@ -69,7 +67,7 @@ struct CharacterSweep : btCollisionWorld::ConvexResultCallback {
   }
 };
 
-struct Penetration : btCollisionWorld::ContactResultCallback {
+struct Penetration : FilteredContact {
   const PhysicsWorld::Impl& w;
   const ColliderRec& self;
   uint32_t mask;
@@ -79,19 +77,14 @@ struct Penetration : btCollisionWorld::ContactResultCallback {
   Penetration(const PhysicsWorld::Impl& world, const ColliderRec& s, uint32_t m)
       : w(world), self(s), mask(m) {}
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return o != self.object.get() &&
-           (o->getUserIndex() == kTagBody || o->getUserIndex() == kTagCollider);
-  }
+  bool Wanted(const ColliderRec& r) const override { return WantedByCapsule(self, r, mask); }
+  bool WantedObject(const btCollisionObject& o) const override { return &o != self.object.get(); }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
                            const btCollisionObjectWrapper* w1, int, int i1) override {
     const bool selfFirst = w0->getCollisionObject() == self.object.get();
     const ColliderRec* rec = w.Resolve(
         selfFirst ? w1->getCollisionObject() : w0->getCollisionObject(), selfFirst ? i1 : i0);
-    if (!rec || rec == &self || rec->trigger || !((mask >> rec->layer) & 1u) ||
-        &rec->collider->GetGameObject() == &self.collider->GetGameObject())
-      return 0;
+    if (!rec || !WantedByCapsule(self, *rec, mask)) return 0;
     const float d = -cp.getDistance();
     if (d > depth) {
       depth = d;
@@ -132,7 +125,7 @@ CollisionFlags PhysicsWorld::Impl::Move(CharacterController& cc, Vector3 motion)
   // Something moved into the capsule: push it out before sweeping.
   for (int i = 0; i < kMaxDepenetrationIterations; ++i) {
     Penetration pen(*this, *self, mask);
-    world->contactTest(&obj, pen);
+    pen.Run(*world, obj);
     if (pen.depth <= kPenetrationSlop || pen.push.length2() == 0) break;
     pos += pen.push.normalized() * (pen.depth + kBackOff);
     setPos(pos);
@@ -150,7 +143,7 @@ CollisionFlags PhysicsWorld::Impl::Move(CharacterController& cc, Vector3 motion)
     const float len = delta.length();
     CharacterSweep cb(*this, *self, mask, delta / len);
     btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), from + delta);
-    world->convexSweepTest(&shape, a, b, cb, 0);
+    cb.Run(*world, shape, a, b);
     if (!cb.found) return false;
     hit = cb.best;
     hit.distance = cb.best.distance * len;

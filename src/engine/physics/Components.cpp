@@ -39,10 +39,7 @@ void Collider::ShapeChanged() {
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {
-  if (rec_) {
-    if (world_) world_->SyncTransforms();
-    return rec_ && rec_->body ? rec_->body->rb : nullptr;
-  }
+  if (rec_ && world_) return world_->AttachedBody(this);
   return GetComponentInParent<Rigidbody>();
 }
 

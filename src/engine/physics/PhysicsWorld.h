@@ -76,6 +76,8 @@ class PhysicsWorld : public SceneSystem {
   void Remove(Joint* j);
   void JointChanged(Joint* j);
   Bounds ColliderBounds(const Collider* c) const;
+  // The body a collider belongs to, as the next pick-up will bind it; changes nothing.
+  Rigidbody* AttachedBody(const Collider* c) const;
   bool ColliderRaycast(const Collider* c, Vector3 origin, Vector3 direction, float maxDistance,
                        RaycastHit* hit);
   CollisionFlags MoveCharacter(CharacterController* cc, Vector3 displacement);

@@ -284,7 +284,7 @@ int PhysicsWorld::Impl::RayQuery(const btVector3& from, const btVector3& dir, fl
 }
 
 namespace {
-struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+struct SweepCallback : FilteredSweep {
   const PhysicsWorld::Impl& w;
   uint32_t mask;
   bool triggers;
@@ -295,12 +295,7 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
   SweepCallback(const PhysicsWorld::Impl& world, uint32_t m, bool t, const btVector3& d)
       : w(world), mask(m), triggers(t), dir(d) {}
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (o->getUserIndex() == kTagBody) return true;
-    if (o->getUserIndex() != kTagCollider) return false;
-    return Accept(*static_cast<const ColliderRec*>(o->getUserPointer()), mask, triggers);
-  }
+  bool Wanted(const ColliderRec& r) const override { return Accept(r, mask, triggers); }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
     const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -341,7 +336,7 @@ bool PhysicsWorld::Impl::Sweep(const btConvexShape& shape, const btTransform& fr
   to.setOrigin(from.getOrigin() + dir * length);
   SweepCallback cb(*this, mask, triggers, dir);
   cb.length = length;
-  world->convexSweepTest(&shape, from, to, cb, 0);
+  cb.Run(*world, shape, from, to);
   if (!cb.found) return false;
   out = cb.best;
   out.distance = cb.best.distance * length;
@@ -349,7 +344,7 @@ bool PhysicsWorld::Impl::Sweep(const btConvexShape& shape, const btTransform& fr
 }
 
 namespace {
-struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+struct OverlapCallback : FilteredContact {
   PhysicsWorld::Impl& w;
   const btCollisionObject* self;
   uint32_t mask;
@@ -361,13 +356,8 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
                   uint32_t v, std::vector<ColliderRec*>& f)
       : w(world), self(s), mask(m), triggers(t), visit(v), found(f) {}
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (o == self) return false;
-    if (o->getUserIndex() == kTagBody) return true;
-    if (o->getUserIndex() != kTagCollider) return false;
-    return Accept(*static_cast<const ColliderRec*>(o->getUserPointer()), mask, triggers);
-  }
+  bool WantedObject(const btCollisionObject& o) const override { return &o != self; }
+  bool Wanted(const ColliderRec& r) const override { return Accept(r, mask, triggers); }
 
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
                            const btCollisionObjectWrapper* w1, int, int i1) override {
@@ -391,7 +381,7 @@ int PhysicsWorld::Impl::Overlap(btCollisionShape& shape, const btTransform& pose
   queryObject.setCollisionShape(&shape);
   queryObject.setWorldTransform(pose);
   OverlapCallback cb(*this, &queryObject, mask, triggers, ++visitCounter, overlapScratch);
-  world->contactTest(&queryObject, cb);
+  cb.Run(*world, queryObject);
   std::sort(overlapScratch.begin(), overlapScratch.end(),
             [](const ColliderRec* a, const ColliderRec* b) { return a->id < b->id; });
   if (out)

@@ -378,6 +378,14 @@ void PhysicsWorld::JointChanged(Joint* j) {
   impl_->anyDirty = true;
 }
 
+Rigidbody* PhysicsWorld::AttachedBody(const Collider* c) const {
+  const ColliderRec* r = c->rec_;
+  if (!r) return nullptr;
+  if (!impl_->bindingsDirty) return r->body ? r->body->rb : nullptr;
+  const BodyRec* b = r->character ? nullptr : impl_->FindBody(r->collider);
+  return b ? b->rb : nullptr;
+}
+
 Bounds PhysicsWorld::ColliderBounds(const Collider* c) const {
   impl_->QuerySync();
   const ColliderRec* r = c->rec_;
@@ -548,6 +556,7 @@ void PhysicsWorld::Impl::BuildCollider(ColliderRec& r) {
     }
   }
   if (!r.shape) return;
+  r.shape->setUserPointer(&r);  // a compound child's filter finds its collider through it
   if (r.body && !r.trigger && d.kind != ShapeKind::Mesh) {
     r.isChild = true;  // joins the body's compound when the body is built
     return;

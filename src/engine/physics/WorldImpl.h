@@ -131,6 +131,46 @@ struct HitCandidate {
   int triangle = 0;
 };
 
+// How many of a body's colliders a query's filter lets through.
+enum class BodyFilter { None, Some, All };
+template <class Wanted>
+BodyFilter FilterBody(const BodyRec& b, const Wanted& wanted) {
+  size_t n = 0;
+  for (const ColliderRec* c : b.children) n += wanted(*c) ? 1 : 0;
+  if (n == 0) return BodyFilter::None;
+  return n == b.children.size() ? BodyFilter::All : BodyFilter::Some;
+}
+
+// A convex sweep whose filter runs in the broad phase, before any narrow-phase test: objects
+// the query skips never reach GJK or EPA. A body with only some of its colliders wanted is swept
+// here, child by child in the compound's own order, exactly as the library's compound sweep
+// would, minus the unwanted children.
+struct FilteredSweep : btCollisionWorld::ConvexResultCallback {
+  const btConvexShape* castShape = nullptr;
+  btTransform from, to;
+  float allowedPenetration = 0;
+
+  virtual bool Wanted(const ColliderRec& r) const = 0;
+  virtual bool WantedObject(const btCollisionObject&) const { return true; }
+  bool needsCollision(btBroadphaseProxy* proxy) const final;
+  // Runs the sweep through the world.
+  void Run(const btCollisionWorld& world, const btConvexShape& shape, const btTransform& a,
+           const btTransform& b);
+
+ private:
+  void SweepChildren(const btCollisionObject& o, const BodyRec& b);
+};
+
+// The filter of an overlap test: whole objects in the broad phase, and a body's colliders one
+// by one before the compound's narrow phase (through the library's child pair hook, set only
+// while the test runs).
+struct FilteredContact : btCollisionWorld::ContactResultCallback {
+  virtual bool Wanted(const ColliderRec& r) const = 0;
+  virtual bool WantedObject(const btCollisionObject&) const { return true; }
+  bool needsCollision(btBroadphaseProxy* proxy) const final;
+  void Run(btCollisionWorld& world, btCollisionObject& query);
+};
+
 }  // namespace engine::detail
 
 namespace engine {

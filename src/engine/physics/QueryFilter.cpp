@@ -1,0 +1,107 @@
+// Query filters that run before the narrow phase. A probe starts inside its own runner's
+// capsule, so letting such a body through to the exact test costs a penetration solve on every
+// step of the sweep, only for the hit to be thrown away afterwards.
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+
+#include "engine/physics/WorldImpl.h"
+
+namespace engine::detail {
+
+namespace {
+// Passes a child's hits on with its index, as the library's compound sweep does, and keeps
+// both closest fractions in step.
+struct ChildResult : btCollisionWorld::ConvexResultCallback {
+  btCollisionWorld::ConvexResultCallback& user;
+  int index;
+  ChildResult(btCollisionWorld::ConvexResultCallback& u, int i) : user(u), index(i) {
+    m_closestHitFraction = user.m_closestHitFraction;
+  }
+  bool needsCollision(btBroadphaseProxy* p) const override { return user.needsCollision(p); }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart = -1;
+    info.m_triangleIndex = index;
+    if (!r.m_localShapeInfo) r.m_localShapeInfo = &info;
+    const btScalar result = user.addSingleResult(r, normalInWorld);
+    m_closestHitFraction = user.m_closestHitFraction;
+    return result;
+  }
+};
+
+const FilteredContact* g_contactFilter = nullptr;
+
+bool ContactChildWanted(const btCollisionShape*, const btCollisionShape* child) {
+  if (!g_contactFilter) return true;
+  const auto* r = static_cast<const ColliderRec*>(child->getUserPointer());
+  return !r || g_contactFilter->Wanted(*r);
+}
+}  // namespace
+
+bool FilteredSweep::needsCollision(btBroadphaseProxy* proxy) const {
+  const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (!WantedObject(*o)) return false;
+  if (o->getUserIndex() == kTagCollider)
+    return Wanted(*static_cast<const ColliderRec*>(o->getUserPointer()));
+  if (o->getUserIndex() != kTagBody) return false;
+  const auto& b = *static_cast<const BodyRec*>(o->getUserPointer());
+  switch (FilterBody(b, [this](const ColliderRec& c) { return Wanted(c); })) {
+    case BodyFilter::None:
+      return false;
+    case BodyFilter::All:
+      return true;
+    case BodyFilter::Some:
+      break;
+  }
+  const btCollisionShape* shape = o->getCollisionShape();
+  if (!shape->isCompound() ||
+      static_cast<const btCompoundShape*>(shape)->getDynamicAabbTree() != nullptr)
+    return true;  // not a shape built here: the result filter still sorts it out
+  const_cast<FilteredSweep*>(this)->SweepChildren(*o, b);
+  return false;
+}
+
+void FilteredSweep::SweepChildren(const btCollisionObject& o, const BodyRec& b) {
+  const auto& compound = static_cast<const btCompoundShape&>(*o.getCollisionShape());
+  const btTransform& pose = o.getWorldTransform();
+  btCollisionObjectWrapper parent(nullptr, &compound, &o, pose, -1, -1);
+  const int n = std::min(compound.getNumChildShapes(), static_cast<int>(b.children.size()));
+  for (int i = 0; i < n; ++i) {
+    if (!Wanted(*b.children[i])) continue;
+    const btTransform childPose = pose * compound.getChildTransform(i);
+    btCollisionObjectWrapper child(&parent, compound.getChildShape(i), &o, childPose, -1, i);
+    ChildResult result(*this, i);
+    btCollisionWorld::objectQuerySingleInternal(castShape, from, to, &child, result,
+                                                allowedPenetration);
+  }
+}
+
+void FilteredSweep::Run(const btCollisionWorld& world, const btConvexShape& shape,
+                        const btTransform& a, const btTransform& b) {
+  castShape = &shape;
+  from = a;
+  to = b;
+  world.convexSweepTest(&shape, a, b, *this, allowedPenetration);
+}
+
+bool FilteredContact::needsCollision(btBroadphaseProxy* proxy) const {
+  const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (!WantedObject(*o)) return false;
+  if (o->getUserIndex() == kTagCollider)
+    return Wanted(*static_cast<const ColliderRec*>(o->getUserPointer()));
+  if (o->getUserIndex() != kTagBody) return false;
+  const auto& b = *static_cast<const BodyRec*>(o->getUserPointer());
+  return FilterBody(b, [this](const ColliderRec& c) { return Wanted(c); }) != BodyFilter::None;
+}
+
+void FilteredContact::Run(btCollisionWorld& world, btCollisionObject& query) {
+  const FilteredContact* outerFilter = g_contactFilter;
+  const btShapePairCallback outerHook = gCompoundChildShapePairCallback;
+  g_contactFilter = this;
+  gCompoundChildShapePairCallback = ContactChildWanted;
+  world.contactTest(&query, *this);
+  g_contactFilter = outerFilter;
+  gCompoundChildShapePairCallback = outerHook;
+}
+
+}  // namespace engine::detail
