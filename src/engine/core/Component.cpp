@@ -17,10 +17,12 @@ void Component::SetEnabled(bool enabled) {
   enabled_ = enabled;
   if (destroyed_ || !awoken_ || !gameObject_->ActiveInHierarchy()) return;
   Scene& scene = GetScene();
-  if (enabled)
+  if (enabled) {
     scene.EnableCall(this);
-  else
+    scene.StartNow(this);
+  } else {
     scene.DisableCall(this);
+  }
 }
 
 bool Component::IsActiveAndEnabled() const {

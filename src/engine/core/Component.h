@@ -53,7 +53,8 @@ class Component : public Object {
   T* GetComponentInParent(bool includeInactive = false) const;
 
   bool Enabled() const { return enabled_; }
-  // Runs the enable/disable call at once when the object is active.
+  // Runs the enable/disable call at once when the object is active. A component enabled for the
+  // first time in a running scene also gets its Start at once, so the caller can use it next.
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const;
   bool IsDestroyed() const { return destroyed_; }
@@ -69,6 +70,8 @@ class Component : public Object {
   virtual void OnDestroy() {}
   // The immediate-mode interface pass (engine/ui/Gui.h), once a frame after LateUpdate.
   virtual void OnGui() {}
+  // The application went to the background (true) or came back (false); game time runs on.
+  virtual void OnApplicationPause(bool /*paused*/) {}
 
   // --- Contacts: delivered also to switched-off components of active objects ---
   virtual void OnTriggerEnter(Collider&) {}

@@ -307,6 +307,22 @@ void Scene::RunPendingStarts() {
   }
 }
 
+void Scene::StartNow(Component* c) {
+  if (!loaded_ || buildDepth_ > 0) return;  // the usual start before the next frame
+  if (c->started_ || c->destroyed_ || !c->enabledCalled_) return;
+  c->started_ = true;  // its queued start is skipped
+  c->Start();
+}
+
+void Scene::SetApplicationPaused(bool paused) {
+  if (paused == applicationPaused_) return;
+  applicationPaused_ = paused;
+  CollectCallOrder();
+  const std::vector<Component*> snapshot = components_;
+  for (Component* c : snapshot)
+    if (!c->destroyed_ && c->enabledCalled_) c->OnApplicationPause(paused);
+}
+
 void Scene::PhysicsStep() {
   time_.inPhysicsStep = true;
   time_.fixedTime += time_.fixedDeltaTime;

@@ -107,6 +107,10 @@ class Scene {
   void RunFor(float unscaledSeconds);
   // Steps until the predicate holds or the frame limit passes; returns whether it held.
   bool StepUntil(const std::function<bool()>& done, int maxFrames);
+  // Tells every enabled component, in call order, that the application was paused or resumed;
+  // only a change is told. Clocks and the frame loop are not affected.
+  void SetApplicationPaused(bool paused);
+  bool ApplicationPaused() const { return applicationPaused_; }
 
   // --- Systems ---
   template <class S>
@@ -185,6 +189,8 @@ class Scene {
   void DisableCall(Component* c);
   void ActivationChanged(GameObject& go, bool wasActive);
   void RunPendingStarts();
+  // Start of a component enabled in a running scene, at once rather than before the next frame.
+  void StartNow(Component* c);
   void CollectCallOrder();
   void PhysicsStep();
   void ResumeRoutines(WaitKind phase);
@@ -205,6 +211,7 @@ class Scene {
   bool loaded_ = false;
   int buildDepth_ = 0;
   bool tearingDown_ = false;
+  bool applicationPaused_ = false;
 
   std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> owned_;
   std::vector<GameObject*> objectOrder_;            // creation order

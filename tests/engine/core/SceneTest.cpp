@@ -1,6 +1,7 @@
 // Object model and frame loop: call order, start timing, activation, destroy and handles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,7 @@ TEST_F(SceneTest, ExecutionOrderRunsLaterClassAfterOthers) {
   EXPECT_EQ(updates, (std::vector<std::string>{"A.Update", "Late.Update"}));
 }
 
-TEST_F(SceneTest, RunTimeComponentStartsNextFrameAndDisabledOneWhenEnabled) {
+TEST_F(SceneTest, RunTimeComponentStartsNextFrameAndDisabledOneAtOnceWhenEnabled) {
   Scene scene;
   GameObject* go = scene.CreateGameObject("a");
   scene.Step();
@@ -93,10 +94,55 @@ TEST_F(SceneTest, RunTimeComponentStartsNextFrameAndDisabledOneWhenEnabled) {
   for (auto& s : log) EXPECT_NE(s.rfind("D.", 0), 0u) << s;  // no calls while disabled
   log.clear();
   d->SetEnabled(true);
-  EXPECT_EQ(log, (std::vector<std::string>{"D.OnEnable"}));
+  // Whoever enables it may use it straight away, so it is started within the call.
+  EXPECT_EQ(log, (std::vector<std::string>{"D.OnEnable", "D.Start"}));
+  log.clear();
   scene.Step();
-  EXPECT_EQ(log[1], "D.Start");
+  d->SetEnabled(false);
+  d->SetEnabled(true);  // started once only
+  scene.Step();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "D.Start"), 0);
   (void)r;
+}
+
+TEST_F(SceneTest, ComponentEnabledWhileTheSceneIsBuiltStartsWithTheRest) {
+  Scene scene;
+  GameObject* go = scene.CreateGameObject("a");
+  Recorder* r = Add(go, "A");
+  r->SetEnabled(false);
+  r->SetEnabled(true);
+  EXPECT_TRUE(log.empty());
+  scene.Step();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "A.Start"), 1);
+}
+
+class PauseListener : public Behaviour {
+  ENGINE_COMPONENT(PauseListener)
+ public:
+  explicit PauseListener(std::string t) : tag(std::move(t)) {}
+  std::string tag;
+  void OnApplicationPause(bool paused) override { Record(tag + (paused ? ".paused" : ".resumed")); }
+};
+
+TEST_F(SceneTest, ApplicationPauseReachesEnabledComponentsInCallOrderOnlyOnAChange) {
+  Scene scene;
+  GameObject* go = scene.CreateGameObject("a");
+  go->AddComponent<PauseListener>("A");
+  go->AddComponent<PauseListener>("Off")->SetEnabled(false);
+  GameObject* hidden = scene.CreateGameObject("hidden");
+  hidden->AddComponent<PauseListener>("Hidden");
+  hidden->SetActive(false);
+  scene.CreateGameObject("b")->AddComponent<PauseListener>("B");
+  scene.Step();
+  const double before = scene.GetTime().time;
+  scene.SetApplicationPaused(true);
+  scene.SetApplicationPaused(true);
+  EXPECT_TRUE(scene.ApplicationPaused());
+  scene.Step();
+  EXPECT_GT(scene.GetTime().time, before);  // game time runs on
+  scene.SetApplicationPaused(false);
+  scene.SetApplicationPaused(false);
+  EXPECT_EQ(log, (std::vector<std::string>{"A.paused", "B.paused", "A.resumed", "B.resumed"}));
 }
 
 TEST_F(SceneTest, CodeBuiltSceneHoldsCreationCallsUntilLoad) {
