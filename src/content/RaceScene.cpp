@@ -32,6 +32,7 @@
 #include "race/CharacterBase.h"
 #include "race/PlayerStats.h"
 #include "race/RacerTemplate.h"
+#include "race/SwingControl.h"
 
 namespace content {
 namespace {
@@ -90,6 +91,10 @@ Controller* AddRacer(engine::Scene& s, int index, const RaceSceneSettings& setti
   go->SetLayer(kRunnerLayer);
   go->GetTransform().SetPosition({0, 1, 0});
   AddRacerBody(*go, kGroundLayer);
+  // Timed spins that end as the pendulum reaches the release side.
+  auto* swing = go->GetComponent<SwingControl>();
+  swing->useNewAnimation = true;
+  swing->spinCurve = engine::Curve::EaseInOut(0, 0, 1, 1);
   if (!player) {
     go->AddComponent<AIPlayerNew>();
   } else if (settings.autopilot) {

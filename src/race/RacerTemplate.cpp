@@ -7,7 +7,10 @@
 #include "race/CollisionManager.h"
 #include "race/JumpManager.h"
 #include "race/LadderControl.h"
+#include "race/PoleControl.h"
 #include "race/StateManager.h"
+#include "race/SwingControl.h"
+#include "race/ZiplineControl.h"
 
 std::string RacerObjectName(int index) {
   if (index == 0) return "Player";
@@ -18,7 +21,7 @@ std::string RacerObjectName(int index) {
 engine::AnimatorControllerRef RacerAnimatorController() {
   auto c = std::make_shared<engine::AnimatorController>("Racer");
   c->AddFloat("SpeedMultiplier", 1).AddFloat("YVelocity").AddFloat("JumpType");
-  c->AddFloat("CryType").AddFloat("DanceType");
+  c->AddFloat("CryType").AddFloat("DanceType").AddInt("PoleType");
   for (const char* t : {"Start", "Finish", "Dance", "Cry"}) c->AddTrigger(t);
   for (const char* b : {"OnGround", "OnWall", "isJumped", "isSliding", "isFlipPlatform",
                         "OnZipline", "OnPole", "OnLadder", "OnRope", "OnSwing", "OnAirBoots"})
@@ -30,6 +33,8 @@ engine::AnimatorControllerRef RacerAnimatorController() {
   base.AddState("Slide Start", 0.5f, false);
   base.AddState("Dance", 2.0f, true);
   base.AddState("Cry", 2.0f, true);
+  // Scrubbed by the swing ride: time 0 is the pendulum's negative extreme, 1 its positive one.
+  base.AddState("Swing Loop", 1.0f, false);
   return c;
 }
 
@@ -41,5 +46,8 @@ void AddRacerBody(engine::GameObject& go, int groundLayer) {
   go.AddComponent<StateManager>()->groundLayerMask = engine::LayerMask::Of(groundLayer);
   go.AddComponent<JumpManager>();
   go.AddComponent<LadderControl>();
+  go.AddComponent<SwingControl>();
+  go.AddComponent<PoleControl>();
+  go.AddComponent<ZiplineControl>();
   go.AddComponent<CollisionManager>();
 }

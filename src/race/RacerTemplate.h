@@ -19,7 +19,7 @@ std::string RacerObjectName(int index);
 // The parameters the racer code sets and the states it plays.
 engine::AnimatorControllerRef RacerAnimatorController();
 
-// Rigidbody, capsule, StateManager (grounded on `groundLayer`), JumpManager, LadderControl and
-// CollisionManager. Add the brain and the Controller after this: the racer collects its
-// companions when it is added.
+// Rigidbody, capsule, StateManager (grounded on `groundLayer`), JumpManager, the ladder, swing,
+// pole and zipline controls, and CollisionManager. Add the brain and the Controller after this: the
+// racer collects its companions when it is added.
 void AddRacerBody(engine::GameObject& go, int groundLayer);
