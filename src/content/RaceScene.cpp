@@ -33,6 +33,8 @@
 #include "race/PlayerStats.h"
 #include "race/RacerTemplate.h"
 #include "race/SwingControl.h"
+#include "ui/LanguageFont.h"
+#include "ui/MultiLanguageControl.h"
 
 namespace content {
 namespace {
@@ -302,6 +304,9 @@ RaceScene BuildRaceScene(engine::Scene& scene, const RaceSceneSettings& settings
   for (const char* t : kSpecialTextures) out.aiSkins->skins.push_back(engine::MakeTexture(t));
 
   out.ui = scene.CreateGameObject("interface")->AddComponent<HeadlessInterface>();
+  out.language =
+      scene.CreateGameObject("multiLanguage")->AddComponent<GameUI::MultiLanguageControl>();
+  out.language->allFonts = GameUI::DefaultLanguageFonts();
   return out;
 }
 

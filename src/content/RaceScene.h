@@ -23,6 +23,9 @@
 class AIPlayerNew;
 class AiSkinManager;
 class Level;
+namespace GameUI {
+class MultiLanguageControl;
+}
 
 namespace content {
 
@@ -119,6 +122,7 @@ struct RaceScene {
   AiSkinManager* aiSkins = nullptr;
   HeadlessInterface* ui = nullptr;
   BasicCoroutineHandler* waits = nullptr;
+  GameUI::MultiLanguageControl* language = nullptr;  // texts and fonts of the device language
 
   Controller* Player() const { return racers.empty() ? nullptr : racers.front(); }
 };
