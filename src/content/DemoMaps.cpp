@@ -21,12 +21,16 @@
 #include "race/LadderExit.h"
 #include "race/LadderPlatform.h"
 #include "race/LevelFinish.h"
+#include "race/PolePlatform.h"
 #include "race/Ramp.h"
 #include "race/SlidePlatform.h"
 #include "race/SpeedArea.h"
+#include "race/Swing.h"
+#include "race/SwingRotate.h"
 #include "race/Teleport.h"
 #include "race/Trampoline.h"
 #include "race/TriggerInfo.h"
+#include "race/Zipline.h"
 
 namespace content {
 namespace {
@@ -73,6 +77,34 @@ constexpr float kMudBrakePower = 4;
 constexpr float kLadderRise = 4;  // units the ladder climbs over its 12-unit run
 constexpr float kLadderRun = 12;
 constexpr float kLadderStartHeight = 2.9f;  // the line's height over the floor at its start
+
+// Pits under the swing and the zipline: deep enough that nobody climbs out; a teleport at the
+// bottom takes whoever falls in back to the run-up.
+constexpr float kDevicePitDepth = kFloorThickness;  // the floors' faces are its walls
+// The swing: a 3-unit pendulum swinging 40 degrees either way. Its lowest bar is 5.6 over the
+// floor, so a jump from the edge (capsule top at most 4.45 up) reaches its tall trigger while the
+// bar is within about 30 degrees of the bottom. The release zone lies above that reach.
+constexpr float kSwingPivotHeight = 8.6f;
+constexpr float kSwingArm = 3;
+constexpr float kSwingExtreme = 40;
+constexpr float kSwingSpeed = 70;  // degrees a second at the bottom of the curve's dip
+const Vector3 kSwingBarSize{2.6f, 3.6f, kDepth};
+constexpr float kSwingPivotAhead = 1.5f;  // pivot beyond the edge
+constexpr float kSwingReachTop = 4.45f;   // highest capsule top of a runner jumping off the floor
+constexpr float kSwingPitWidth = 7;
+constexpr float kSwingLanding = 16;
+const Vector3 kSwingExitForce{8, 9, 0};  // from about 3.5 over the floor: lands 9 units on
+constexpr float kSwingExitGravity = 20;
+// The pole: dropped from a platform a trampoline throws runners onto, as on the hill.
+constexpr float kPolePlatformHeight = 3;
+constexpr float kPoleHeight = 7;
+constexpr float kPoleDownGravity = 30;
+const Vector3 kPoleExitForce{4, 12, 0};
+// The zipline: a trampoline throws runners up under a cable sloping down over a pit.
+constexpr float kZiplineStartHeight = 8;
+constexpr float kZiplineFinishHeight = 4.5f;
+constexpr float kZiplinePitWidth = 16;
+constexpr float kZiplineMultiplier = 1.2f;
 
 class MapBuilder {
  public:
@@ -276,6 +308,108 @@ class MapBuilder {
     maxY_ = std::max(maxY_, finish.y + 2);
   }
 
+  // A swing over a pit: runners jump to its bar at the edge, spin round it and leap off towards a
+  // wide landing as it swings forward.
+  void SwingPit(bool startsOnTouch) {
+    const float x = x_;
+    TurnForward(x + 0.5f);
+    Floor(9);
+    const float edge = x_;
+    Zone("swingJumpZone", edge - 1.5f, edge - 0.5f);
+    GameObject* pivotObject = s_.CreateGameObject("swing", at_);
+    const Vector3 pivotAt{edge + kSwingPivotAhead, y_ + kSwingPivotHeight, 0};
+    pivotObject->GetTransform().SetPosition(pivotAt);
+    auto* pivot = pivotObject->AddComponent<SwingRotate>();
+    pivot->startEular = {0, 0, kSwingExtreme};
+    pivot->finishEular = {0, 0, -kSwingExtreme};
+    pivot->speed = kSwingSpeed;
+    // Slower near the extremes, as a pendulum.
+    pivot->speedCurve.AddKey(-1, 0.6f);
+    pivot->speedCurve.AddKey(0, 1.2f);
+    pivot->speedCurve.AddKey(1, 0.6f);
+    pivot->startDirection = 1;
+    pivot->jumpRange = 0.5f;
+    pivot->SetEnabled(!startsOnTouch);
+    GameObject* barObject = s_.CreateGameObject("swingBar", &pivotObject->GetTransform());
+    barObject->SetLayer(kDeviceLayer);
+    barObject->GetTransform().SetLocalPosition({0, -kSwingArm, 0});
+    auto* box = barObject->AddComponent<engine::BoxCollider>();
+    box->SetSize(kSwingBarSize);
+    box->SetIsTrigger(true);
+    auto* bar = barObject->AddComponent<Swing>();
+    bar->exitDirection = {1, 0, 0};
+    bar->exitForce = kSwingExitForce;
+    bar->exitGravity = kSwingExitGravity;
+    // Round the back of the arc, where a rider's spin ends: the release side of a bar left
+    // towards +x. Nobody jumping off the floor reaches it.
+    TriggerInfo* release = Zone("swingReleaseZone", pivotAt.x - 2.6f, pivotAt.x - 0.8f,
+                                y_ + kSwingReachTop + 0.2f, y_ + kSwingReachTop + 3.5f);
+    release->isSwing = true;
+
+    const float landing = edge + kSwingPitWidth;
+    Pit("swingPit", edge, landing, {x + 2, y_ + kStandHeight, 0});
+    x_ = landing;
+    TurnForward(x_ + 0.5f);
+    Coins({{x_ + 4, y_ + kCoinHeight, 0}, {x_ + kSwingLanding - 2, y_ + kCoinHeight, 0}});
+    Floor(kSwingLanding);
+    maxY_ = std::max(maxY_, pivotAt.y + 1);
+  }
+
+  // A trampoline throws runners onto a platform; they drop off its far edge onto a pole and slide
+  // down it to the floor.
+  void PoleDrop(PoleType type) {
+    const float x = x_;
+    TurnForward(x + 0.5f);
+    Floor(10);
+    GameObject* pad = Volume("poleTrampoline", x + 6, x + 7, y_, y_ + 1);
+    auto* trampoline = pad->AddComponent<Trampoline>();
+    trampoline->jumpPower = static_cast<int>(kTrampolinePower);
+    trampoline->jumpDirection = kTrampolineDirection;
+    const float top = y_ + kPolePlatformHeight;
+    Solid("polePlatform", x + 10, x + 18, y_ - kFloorThickness, top);
+    // A runner the trampoline did not lift is taken up rather than left at the wall.
+    Teleporter("poleMissed", x + 9, x + 10, y_, y_ + 2, {x + 12, top + kStandHeight, 0});
+    Coins({{x + 11, top + kCoinHeight, 0}, {x + 17, top + kCoinHeight, 0}});
+    // Beyond the edge, so a runner reaches it with no ground below; it stands on the floor.
+    GameObject* poleObject = Volume("pole", x + 18.6f, x + 19.4f, y_, y_ + kPoleHeight);
+    auto* pole = poleObject->AddComponent<PolePlatform>();
+    pole->poleType = type;
+    pole->downGravity = kPoleDownGravity;
+    pole->exitForce = kPoleExitForce;
+    pole->exitDirection = {1, 0, 0};
+    x_ = x + 18;
+    Floor(12);
+    maxY_ = std::max(maxY_, y_ + kPoleHeight + 1);
+  }
+
+  // A trampoline throws runners up under a zipline that carries them down over a pit.
+  void ZiplinePit() {
+    const float x = x_;
+    TurnForward(x + 0.5f);
+    Floor(8);
+    GameObject* pad = Volume("ziplineTrampoline", x + 5, x + 6, y_, y_ + 1);
+    auto* trampoline = pad->AddComponent<Trampoline>();
+    trampoline->jumpPower = static_cast<int>(kTrampolinePower);
+    trampoline->jumpDirection = kTrampolineDirection;
+    const float pitEnd = x_ + kZiplinePitWidth;
+    const Vector3 start{x + 7, y_ + kZiplineStartHeight, 0};
+    const Vector3 finish{pitEnd + 2, y_ + kZiplineFinishHeight, 0};
+    // Below the first stretch of the cable, where the throw lifts runners.
+    GameObject* grab = Volume("zipline", x + 7, x + 14, y_ + 2.5f, y_ + 6.5f);
+    auto* zipline = grab->AddComponent<Zipline>();
+    zipline->startPosition = s_.CreateGameObject("ziplineStart", at_);
+    zipline->startPosition->GetTransform().SetPosition(start);
+    zipline->finishPosition = s_.CreateGameObject("ziplineFinish", at_);
+    zipline->finishPosition->GetTransform().SetPosition(finish);
+    zipline->speedMultiplier = kZiplineMultiplier;
+    Pit("ziplinePit", x_, pitEnd, {x + 2, y_ + kStandHeight, 0});
+    x_ = pitEnd;
+    TurnForward(x_ + 2.5f);
+    Coins({{x_ + 4, y_ + kCoinHeight, 0}, {x_ + 10, y_ + kCoinHeight, 0}});
+    Floor(12);
+    maxY_ = std::max(maxY_, start.y + 1);
+  }
+
   // A force pad boosts the jump over a pit; who falls in jumps out at its far wall.
   void ForceGap() {
     const float x = x_;
@@ -307,6 +441,13 @@ class MapBuilder {
     maxY_ = std::max(maxY_, y_ + 4);
   }
   void Bonus() { bonusPoints_.push_back({x_ - 2, y_ + kCoinHeight, 0}); }
+  // A deep pit from x0 to x1 below the floor, whose bottom teleports runners to `back`.
+  void Pit(const std::string& name, float x0, float x1, Vector3 back) {
+    const float bottom = y_ - kDevicePitDepth;
+    Solid(name, x0, x1, bottom - kFloorThickness, bottom);
+    Teleporter(name + "Return", x0, x1, bottom, bottom + 1.5f, back);
+    minY_ = std::min(minY_, bottom);
+  }
 
   GameObject* Box(const std::string& name, float x0, float x1, float y0, float y1, int layer,
                   bool trigger) {
@@ -388,24 +529,28 @@ const std::vector<MapPlan>& Plans() {
   static const std::vector<MapPlan> plans = {
       {{1, "Meadow"},
        {[](MapBuilder& b) { b.SpeedStretch(); }, [](MapBuilder& b) { b.Hurdle(Z::Plain); },
-        [](MapBuilder& b) { b.FlipRun(); }, [](MapBuilder& b) { b.Hill(); },
-        [](MapBuilder& b) { b.Trap(); }, [](MapBuilder& b) { b.RampUp(); },
-        [](MapBuilder& b) { b.LadderUp(); }, [](MapBuilder& b) { b.BestWay(); },
-        [](MapBuilder& b) { b.ForceGap(); }}},
+        [](MapBuilder& b) { b.FlipRun(); }, [](MapBuilder& b) { b.SwingPit(false); },
+        [](MapBuilder& b) { b.Hill(); }, [](MapBuilder& b) { b.Trap(); },
+        [](MapBuilder& b) { b.RampUp(); }, [](MapBuilder& b) { b.LadderUp(); },
+        [](MapBuilder& b) { b.PoleDrop(PoleType::Fire); }, [](MapBuilder& b) { b.BestWay(); },
+        [](MapBuilder& b) { b.ZiplinePit(); }, [](MapBuilder& b) { b.ForceGap(); }}},
       {{2, "Canyon"},
        {[](MapBuilder& b) { b.Hurdle(Z::Delayed); }, [](MapBuilder& b) { b.LadderUp(); },
-        [](MapBuilder& b) { b.OptionalHop(); }, [](MapBuilder& b) { b.ForceGap(); },
-        [](MapBuilder& b) { b.SpeedStretch(); }, [](MapBuilder& b) { b.Hill(); },
+        [](MapBuilder& b) { b.OptionalHop(); }, [](MapBuilder& b) { b.SwingPit(true); },
+        [](MapBuilder& b) { b.ForceGap(); }, [](MapBuilder& b) { b.SpeedStretch(); },
+        [](MapBuilder& b) { b.Hill(); }, [](MapBuilder& b) { b.PoleDrop(PoleType::Dance); },
         [](MapBuilder& b) { b.BestWay(); }, [](MapBuilder& b) { b.FlipRun(); },
-        [](MapBuilder& b) { b.RampUp(); }, [](MapBuilder& b) { b.Trap(); }}},
+        [](MapBuilder& b) { b.ZiplinePit(); }, [](MapBuilder& b) { b.RampUp(); },
+        [](MapBuilder& b) { b.Trap(); }}},
       {{3, "Summit"},
        {[](MapBuilder& b) { b.SpeedStretch(); }, [](MapBuilder& b) { b.Hurdle(Z::MinDelayed); },
-        [](MapBuilder& b) { b.Hill(); }, [](MapBuilder& b) { b.OptionalHop(); },
-        [](MapBuilder& b) { b.ForceGap(); }, [](MapBuilder& b) { b.LadderUp(); },
-        [](MapBuilder& b) { b.Trap(); }, [](MapBuilder& b) { b.Hurdle(Z::Delayed); },
-        [](MapBuilder& b) { b.FlipRun(); }, [](MapBuilder& b) { b.BestWay(); },
-        [](MapBuilder& b) { b.RampUp(); }, [](MapBuilder& b) { b.Hill(); },
-        [](MapBuilder& b) { b.Hurdle(Z::Plain); }}},
+        [](MapBuilder& b) { b.Hill(); }, [](MapBuilder& b) { b.ZiplinePit(); },
+        [](MapBuilder& b) { b.OptionalHop(); }, [](MapBuilder& b) { b.ForceGap(); },
+        [](MapBuilder& b) { b.LadderUp(); }, [](MapBuilder& b) { b.Trap(); },
+        [](MapBuilder& b) { b.SwingPit(false); }, [](MapBuilder& b) { b.Hurdle(Z::Delayed); },
+        [](MapBuilder& b) { b.FlipRun(); }, [](MapBuilder& b) { b.PoleDrop(PoleType::Fire); },
+        [](MapBuilder& b) { b.BestWay(); }, [](MapBuilder& b) { b.RampUp(); },
+        [](MapBuilder& b) { b.Hill(); }, [](MapBuilder& b) { b.Hurdle(Z::Plain); }}},
   };
   return plans;
 }
