@@ -1,0 +1,260 @@
+// The wall climber at the edges of a wall: the pull-up over the top, the stop below it and at the
+// sides, the inside corner, losing the wall, letting go, and grabbing back on after walking off
+// the top of a block.
+#include <cmath>
+
+#include "WallClimbFixture.h"
+
+namespace kit::test {
+namespace {
+
+using engine::Input;
+using engine::Quaternion;
+using engine::Vector3;
+
+class EdgeTest : public WallClimbTest {
+ protected:
+  // A "Wall" 2 high, 2 deep, its face 0.4 in front: the top is walkable.
+  void LowWallWithTop(BodyKind kind = BodyKind::Capsule) {
+    Floor();
+    Box("Wall", {0, 1, 0.4f + 1}, {4, 2, 2}, "Wall");
+    Character(kind);
+  }
+  void Grab() {
+    Stick(1);
+    ASSERT_TRUE(StepUntilClimbing());
+  }
+  bool PullUpEnded(int& steps, int maxSteps) {
+    while (steps < maxSteps) {
+      Step();
+      ++steps;
+      if (!climber->pullingUp && !climber->currentlyClimbingWall) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(EdgeTest, HoldingUpPullsUpOntoTheTopAndHandsTheCharacterBack) {
+  LowWallWithTop();
+  Grab();
+  ASSERT_TRUE(scene.StepUntil([this] { return climber->pullingUp; }, 60));
+  int steps = 0;
+  ASSERT_TRUE(PullUpEnded(steps, 51));
+  Step(10);
+  EXPECT_NEAR(Pos().y, 2, 0.15f) << "standing on the top";
+  EXPECT_GT(Pos().z, 0.4f);
+  EXPECT_FALSE(climber->currentlyClimbingWall);
+  EXPECT_TRUE(walker->Enabled());
+  EXPECT_TRUE(ledge->Enabled());
+}
+
+TEST_F(EdgeTest, AnUnreachableLandingEndsThePullUpByItsTimer) {
+  LowWallWithTop(BodyKind::RigidBody);
+  // A ceiling over the character's head: the rise cannot reach the top.
+  Box("Ceiling", {0, 2.9f, 0}, {2, 0.2f, 0.7f});
+  Grab();
+  ASSERT_TRUE(scene.StepUntil([this] { return climber->pullingUp; }, 60));
+  int steps = 0;
+  ASSERT_TRUE(PullUpEnded(steps, 51));
+  EXPECT_LT(Pos().y, 1.5f);
+  Step(2);
+  EXPECT_TRUE(body->UseGravity());
+  EXPECT_TRUE(walker->Enabled());
+}
+
+TEST_F(EdgeTest, WithoutPullUpTheClimbStopsBelowTheTop) {
+  LowWallWithTop();
+  climber->climbing[0].pullUpAtTop = false;
+  Grab();
+  Step(80);
+  EXPECT_TRUE(climber->currentlyClimbingWall);
+  EXPECT_TRUE(climber->noSurfaceAbove);
+  EXPECT_LT(Pos().y, 1);
+  const float y = Pos().y;
+  Step(10);
+  EXPECT_NEAR(Pos().y, y, 0.01f);
+}
+
+TEST_F(EdgeTest, StoppingAtTheSidesKeepsTheClimberOnTheWall) {
+  for (float side : {1.0f, -1.0f}) {
+    SCOPED_TRACE(side);
+    LowWallWithTop();
+    climber->climbing[0].pullUpAtTop = false;
+    Grab();
+    Stick(0.3f, side);
+    Step(200);
+    EXPECT_TRUE(climber->currentlyClimbingWall);
+    EXPECT_LT(std::fabs(Pos().x), 2);
+    EXPECT_TRUE(side > 0 ? climber->noSurfaceOnRight : climber->noSurfaceOnLeft);
+    Stick(0);
+    for (engine::GameObject* go : std::vector<engine::GameObject*>(scene.Objects()))
+      scene.DestroyImmediate(go);
+  }
+}
+
+TEST_F(EdgeTest, AnUntaggedBoxContinuingTheWallIsASideEdge) {
+  LowWallWithTop();
+  Box("Fence", {3, 1, 0.4f + 1}, {2, 2, 2});
+  climber->climbing[0].pullUpAtTop = false;
+  Grab();
+  Stick(0, 1);
+  Step(150);
+  EXPECT_TRUE(climber->noSurfaceOnRight);
+  EXPECT_FALSE(climber->thirdTest);
+  EXPECT_LT(Pos().x, 2);
+}
+
+TEST_F(EdgeTest, SidewaysIntoAnInsideCornerTurnsToTheSecondWall) {
+  Floor();
+  Wall(3);
+  // The second wall at 90 degrees, its face 1.5 to the right, looking along -x.
+  Box("Wall2", {1.75f, 1.5f, 0}, {0.5f, 3, 4}, "Wall");
+  Character();
+  // A thin skin lets the capsule's centre come within the side probes' third of a unit.
+  capsule->SetSkinWidth(0.02f);
+  Grab();
+  Stick(0.5f);
+  Step(5);
+  Stick(0, 1);
+  Step(120);
+  EXPECT_TRUE(climber->currentlyClimbingWall);
+  EXPECT_NEAR(player->GetTransform().EulerAngles().y, 90, 5);
+  Stick(0);
+}
+
+TEST_F(EdgeTest, LosingTheWallEndsTheClimb) {
+  // A wide wall: the grab check saw a surface across the front and lets go at once.
+  LowWallWithTop();
+  Grab();
+  Stick(0);
+  Step(5);
+  scene.DestroyImmediate(scene.Find("Wall"));
+  Step();
+  EXPECT_FALSE(climber->currentlyClimbingWall);
+}
+
+TEST_F(EdgeTest, ANarrowWallIsLostOnceNothingHasBeenTouchedForFiveSteps) {
+  Floor();
+  Box("Post", {0, 3, 0.4f + 0.25f}, {0.3f, 6, 0.5f}, "Wall");
+  Character();
+  climber->climbing[0].stopAtSides = false;
+  Grab();
+  Step(15);  // up off the floor
+  Stick(0);
+  Step(10);
+  ASSERT_TRUE(climber->currentlyClimbingWall);
+  scene.DestroyImmediate(scene.Find("Post"));
+  climber->stepsWithoutContact = 0;
+  for (int i = 0; i < 3; ++i) {
+    Step();
+    EXPECT_TRUE(climber->currentlyClimbingWall) << climber->stepsWithoutContact;
+  }
+  Step(3);
+  EXPECT_FALSE(climber->currentlyClimbingWall);
+}
+
+TEST_F(EdgeTest, JumpLetsGoAndGlidesAwayForFifteenSteps) {
+  LowWallWithTop();
+  climber->climbing[0].pullUpAtTop = false;
+  Grab();
+  Step(5);
+  Stick(0);
+  Input::SimulateButtonDown("Jump");
+  Step();
+  Input::SimulateButtonUp("Jump");
+  EXPECT_FALSE(climber->currentlyClimbingWall);
+  float z = Pos().z;
+  for (int i = 1; i < 15; ++i) {
+    Step();
+    EXPECT_LT(Pos().z, z) << "still gliding back at step " << i;
+    z = Pos().z;
+  }
+  Step(3);
+  EXPECT_NEAR(Pos().z, z, 1e-4f) << "the glide is over";
+}
+
+TEST_F(EdgeTest, NoHoldIsTakenDuringTheGlideEvenAgainstTheWall) {
+  LowWallWithTop();
+  climber->climbing[0].pullUpAtTop = false;
+  Grab();
+  Step(5);
+  // The stick stays towards the wall: the walker is back at once and presses into it.
+  Input::SimulateButtonDown("Jump");
+  Step();
+  Input::SimulateButtonUp("Jump");
+  for (int i = 1; i < 15; ++i) {
+    Step();
+    EXPECT_FALSE(climber->currentlyClimbingWall) << i;
+  }
+  EXPECT_TRUE(StepUntilClimbing(10));
+}
+
+class WalkOffTest : public WallClimbTest,
+                    public ::testing::WithParamInterface<std::tuple<bool, Vector3>> {
+ protected:
+  // A "Wall" block whose top is 2 above the floor and whose edge stands 0.6 in front of the
+  // spawn on its top.
+  void Block() {
+    Floor();
+    Box("Block", {0, 1, -0.15f}, {4, 2, 1.5f}, "Wall");
+    Character(BodyKind::Capsule, {0, 2, 0});
+  }
+};
+
+TEST_P(WalkOffTest, WalkingOffTheTopTurnsBackOntoTheFace) {
+  const auto [snap, at] = GetParam();
+  origin = at;
+  Block();
+  climber->climbing[0].snapToCenterOfObject = snap;
+  Step(2);
+  Stick(1);
+  ASSERT_TRUE(scene.StepUntil([this] { return climber->turnBack; }, 60));
+  int steps = 0;
+  while (!climber->currentlyClimbingWall && steps < 40) {
+    Step();
+    ++steps;
+  }
+  EXPECT_TRUE(climber->currentlyClimbingWall);
+  EXPECT_LE(steps, snap ? 11 : 25);
+  const Vector3 f = player->GetTransform().Forward();
+  EXPECT_NEAR(f.z, -1, 0.01f) << "facing the face, whose normal is +z";
+  EXPECT_GT(Pos().z - origin.z, 0.5f) << "in front of the face";
+  EXPECT_LT(Pos().y - origin.y, 1.5f) << "hanging below the top";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WalkOffTest,
+                         ::testing::Values(std::tuple{false, Vector3{}},
+                                           std::tuple{true, Vector3{}},
+                                           std::tuple{false, Vector3{100, 0, 100}}));
+
+TEST_F(WallClimbTest, ABodyTurnsBackOnTheSamePathFarFromTheOrigin) {
+  // Two copies of the block, far apart, walked off at the same time by the same stick.
+  struct Run {
+    Vector3 at;
+    WallClimbController_Standalone* climber;
+    engine::GameObject* player;
+    std::vector<Vector3> path;
+  };
+  Run runs[2] = {{Vector3{}, nullptr, nullptr, {}}, {Vector3{100, 0, -100}, nullptr, nullptr, {}}};
+  for (Run& r : runs) {
+    origin = r.at;
+    Floor();
+    Box("Block", {0, 1, -0.15f}, {4, 2, 1.5f}, "Wall");
+    r.climber = Character(BodyKind::RigidBody, {0, 2, 0});
+    r.player = player;
+  }
+  Stick(1);
+  for (int s = 0; s < 60; ++s) {
+    Step();
+    for (Run& r : runs)
+      if (r.climber->turnBack || r.climber->currentlyClimbingWall)
+        r.path.push_back(r.player->GetTransform().Position() - r.at);
+  }
+  ASSERT_FALSE(runs[0].path.empty());
+  ASSERT_EQ(runs[0].path.size(), runs[1].path.size());
+  for (size_t s = 0; s < runs[0].path.size(); ++s)
+    EXPECT_LT(Vector3::Distance(runs[0].path[s], runs[1].path[s]), 1e-3f) << s;
+}
+
+}  // namespace
+}  // namespace kit::test
