@@ -30,9 +30,9 @@ using namespace wallclimb;
 
 namespace {
 
-constexpr float kTimerStep = 0.02f;          // every timer of the climb adds this per step
-constexpr float kPushOffGrabBlock = 0.3f;    // no contact grab until the glide has run out
-constexpr float kCentringTime = 0.6f;        // the centring move runs while its timer is below
+constexpr float kTimerStep = 0.02f;        // every timer of the climb adds this per step
+constexpr float kPushOffGrabBlock = 0.3f;  // no contact grab until the glide has run out
+constexpr float kCentringTime = 0.6f;      // the centring move runs while its timer is below
 constexpr int kBaseLayer = 0;
 
 // Immediate cross-fades: no transition, first layer that has the state, from its start.

@@ -96,8 +96,8 @@ class WallClimbController_Standalone : public engine::Behaviour {
     float pullUpLocationForward = 0;
     WalkingOffOfClimbableSurface walkingOffOfClimbableSurface;
     NameList scriptsToEnableOnGrab;
-    NameList scriptsToDisableOnGrab = std::vector<std::string>{"PlayerController",
-                                                               "LedgeClimbController"};
+    NameList scriptsToDisableOnGrab =
+        std::vector<std::string>{"PlayerController", "LedgeClimbController"};
     bool pushAgainstWallIfPlayerIsStuck = true;
   };
 
@@ -138,10 +138,9 @@ class WallClimbController_Standalone : public engine::Behaviour {
   // Working copies of the entry in use.
   Vector3 climbingSurfaceDetectorsUpOffset, topNoSurfaceDetectorOffset,
       bottomNoSurfaceDetectorOffset, topAndBottomNoSurfaceDetectorsWidthOffset,
-      sideNoSurfaceDetectorsWidthOffset, pullUpLocationOffset,
-      spaceInFrontNeededToGrabBackOnOffset, spaceBelowNeededToGrabBackOnHeightOffset,
-      spaceBelowNeededToGrabBackOnForwardOffset, firstSideLedgeDetectorsOffset,
-      secondSideLedgeDetectorsOffset, thirdSideLedgeDetectorsOffset,
+      sideNoSurfaceDetectorsWidthOffset, pullUpLocationOffset, spaceInFrontNeededToGrabBackOnOffset,
+      spaceBelowNeededToGrabBackOnHeightOffset, spaceBelowNeededToGrabBackOnForwardOffset,
+      firstSideLedgeDetectorsOffset, secondSideLedgeDetectorsOffset, thirdSideLedgeDetectorsOffset,
       sideLedgeDetectorsWidthOffset, sideLedgeDetectorsLengthOffset;
   float climbingSurfaceDetectorsHeight2 = 0, climbingSurfaceDetectorsLength2 = 0,
         sideNoSurfaceDetectorsHeight2 = 0, sideNoSurfaceDetectorsWidth2 = 0,
@@ -231,8 +230,7 @@ class WallClimbController_Standalone : public engine::Behaviour {
   engine::Animator* animator = nullptr;
   bool inWallStateThisFrame = false;
   int32_t startStateHash = 0;
-  float climbAnimHorizontalDirection = 0, climbAnimVerticalDirection = 0,
-        armToClimbWithTarget = 0;
+  float climbAnimHorizontalDirection = 0, climbAnimVerticalDirection = 0, armToClimbWithTarget = 0;
   bool pullUpAnimationStarted = false;
 
   // Components switched by name.
@@ -259,9 +257,9 @@ class WallClimbController_Standalone : public engine::Behaviour {
   Vector3 debugSpaceInFrontNeededToGrabBackOnOffset, debugFirstSideLedgeDetectorsOffset,
       debugSecondSideLedgeDetectorsOffset, debugThirdSideLedgeDetectorsOffset,
       debugSideLedgeDetectorsWidthOffset, debugSideLedgeDetectorsLengthOffset,
-      debugSpaceBelowNeededToGrabBackOnHeightOffset,
-      debugSpaceBelowNeededToGrabBackOnForwardOffset, debugGrabBackOnLocationHeightOffset,
-      debugGrabBackOnLocationWidthOffset, debugGrabBackOnLocationForwardOffset;
+      debugSpaceBelowNeededToGrabBackOnHeightOffset, debugSpaceBelowNeededToGrabBackOnForwardOffset,
+      debugGrabBackOnLocationHeightOffset, debugGrabBackOnLocationWidthOffset,
+      debugGrabBackOnLocationForwardOffset;
 
   // --- Engine calls ---
   void Start() override;
@@ -314,7 +312,9 @@ class WallClimbController_Standalone : public engine::Behaviour {
   bool CastForeign(Vector3 from, Vector3 to);
   bool IsClimbable(const engine::RaycastHit& h) const;
 
-  bool AnyTestFlag() const { return firstTest || secondTest || thirdTest || fourthTest || fifthTest; }
+  bool AnyTestFlag() const {
+    return firstTest || secondTest || thirdTest || fourthTest || fifthTest;
+  }
   bool FreeOfSurface() const {
     return !wallIsClimbable && !currentlyClimbingWall && !turnBack && !back2 && !pullingUp;
   }

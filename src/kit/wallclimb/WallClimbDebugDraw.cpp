@@ -121,8 +121,7 @@ void WallClimbController_Standalone::ComputeClimbingDetectorPositions() {
           const Vector3 V = -U * kLedgeRayDrop[k] + heightOffset[k];
           DebugDraw::Line(P + F / 4 + V + Bf, P + F / 3 + V + R / 4 * side + Ll + Lw * side + Bf,
                           Color::Red());
-          DebugDraw::Line(P + F / 3 + V + Bf, P - F / 4 + V - R / 4 * side - Ll + Bf,
-                          Color::Red());
+          DebugDraw::Line(P + F / 3 + V + Bf, P - F / 4 + V - R / 4 * side - Ll + Bf, Color::Red());
         }
       }
     }

@@ -67,7 +67,8 @@ void WallClimbController_Standalone::CheckClimbEdgesAndLetGo() {
 
   // Bottom row: nothing there, or only foreign colliders, is the bottom edge.
   const Vector3 bottom = bottomNoSurfaceDetectorOffset;
-  const bool bottomEdge = !castRow(bottom, kBottomRowUp, false) || castRow(bottom, kBottomRowUp, true);
+  const bool bottomEdge =
+      !castRow(bottom, kBottomRowUp, false) || castRow(bottom, kBottomRowUp, true);
   if (!bottomEdge) {
     // The floor stop of the climbing input stays while the climber stands on the ground.
     if (!(currentlyClimbingWall && onGround && !dropOffAtBottom2)) noSurfaceBelow = false;
@@ -137,7 +138,7 @@ void WallClimbController_Standalone::SideEdgeBlock(float side) {
     return CastClimbable(at + q.u * c * k + q.r / 2 * side + q.f / 4,
                          at + L + q.u * c * k - q.r / 2 * side + q.f / 4);
   };
-  auto column = [&](const Vector3 (&heights)[5], int i, Vector3 offset) {
+  auto column = [&](const Vector3(&heights)[5], int i, Vector3 offset) {
     const Vector3 from = q.p + heights[i] + offset * side;
     return std::pair{from, from + L};
   };

@@ -103,7 +103,8 @@ void WallClimbController_Standalone::HandleWalkingOffLedge() {
       const Vector3 target = snap ? t1 : t0;
       const Vector3 p = GetTransform().Position();
       const float angle = Quaternion::Angle(GetTransform().Rotation(), grabBackOnRotation);
-      const bool arrived = angle <= kArrivedAngle && Vector3::Distance(p, target) <= kArrivedDistance;
+      const bool arrived =
+          angle <= kArrivedAngle && Vector3::Distance(p, target) <= kArrivedDistance;
       if (arrived || grabBackOnTimer >= (snap ? kSnapMotionTime : kMotionTime)) {
         back2 = true;
         grabBackOnTimer = 0;

@@ -7,10 +7,10 @@
 namespace kit::wallclimb {
 
 // Height fractions of the surface-detector column (sixteenths of its height).
-inline constexpr std::array<float, 6> kColumnUpward = {0.1875f, 0.375f, 0.5625f,
+inline constexpr std::array<float, 6> kColumnUpward = {0.1875f, 0.375f,  0.5625f,
                                                        0.75f,   0.9375f, 1.125f};
 // Middle first, then downwards, then upwards.
-inline constexpr std::array<float, 6> kColumnMiddleOut = {0.5625f, 0.375f, 0.1875f,
+inline constexpr std::array<float, 6> kColumnMiddleOut = {0.5625f, 0.375f,  0.1875f,
                                                           0.75f,   0.9375f, 1.125f};
 
 // A sideways term s * (R / divisor); side 0 adds nothing.
@@ -68,11 +68,11 @@ struct FacingFamily {
 inline constexpr FacingFamily kFacingRightSide = {{{}, {1, 3}, 0}, 4};
 inline constexpr FacingFamily kFacingLeftSide = {{{}, {-1, 3}, 0}, 4};
 inline constexpr std::array<FacingFamily, 5> kFacingForward = {{
-    {{{}, {}, 1}, 1},                 // straight
-    {{{1, 4.5f}, {1, 4.5f}, 1}, 1},   // right offset
-    {{{-1, 4.5f}, {-1, 4.5f}, 1}, 1}, // left offset
-    {{{1, 2}, {-1, 2}, 1}, 2},        // diagonal from the right
-    {{{-1, 2}, {1, 2}, 1}, 3},        // diagonal from the left
+    {{{}, {}, 1}, 1},                  // straight
+    {{{1, 4.5f}, {1, 4.5f}, 1}, 1},    // right offset
+    {{{-1, 4.5f}, {-1, 4.5f}, 1}, 1},  // left offset
+    {{{1, 2}, {-1, 2}, 1}, 2},         // diagonal from the right
+    {{{-1, 2}, {1, 2}, 1}, 3},         // diagonal from the left
 }};
 
 // Probes that look a fixed way from the feet: from P + F * fromF - U * down to

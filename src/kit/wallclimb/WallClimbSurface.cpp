@@ -80,8 +80,8 @@ void WallClimbController_Standalone::CheckGrabClimbableSurface() {
     const float c = climbingSurfaceDetectorsHeight2 + 1;
     const float l = climbingSurfaceDetectorsLength2 + 1;
     for (float k : heights) {
-      const Segment s = ColumnSegment(q.p, q.u, q.r, q.f, climbingSurfaceDetectorsUpOffset, c, l,
-                                      k, probe, TermOrder::LengthFirst);
+      const Segment s = ColumnSegment(q.p, q.u, q.r, q.f, climbingSurfaceDetectorsUpOffset, c, l, k,
+                                      probe, TermOrder::LengthFirst);
       if (climbable ? CastClimbable(s.from, s.to) : Cast(s.from, s.to)) return true;
     }
     return false;
@@ -332,8 +332,8 @@ void WallClimbController_Standalone::DetectAndFaceClimbableWall() {
     const float c = climbingSurfaceDetectorsHeight2 + 1;
     const float l = climbingSurfaceDetectorsLength2 + 1;
     for (float k : kColumnMiddleOut) {
-      const Segment s = ColumnSegment(q.p, q.u, q.r, q.f, climbingSurfaceDetectorsUpOffset, c, l,
-                                      k, probe, TermOrder::SideFirst);
+      const Segment s = ColumnSegment(q.p, q.u, q.r, q.f, climbingSurfaceDetectorsUpOffset, c, l, k,
+                                      probe, TermOrder::SideFirst);
       if (CastClimbable(s.from, s.to)) return true;
     }
     return false;
@@ -371,9 +371,10 @@ void WallClimbController_Standalone::DetectAndFaceClimbableWall() {
 
   if (faceSurfaceRequest != 0) {
     const float dt = Time::DeltaTime();
-    const float rate =
-        finishedRotatingToWall ? climbRotationSpeed2 * dt : 2 * rotationToClimbableObjectSpeed2 * dt;
-    SetRotation(Quaternion::Slerp(GetTransform().Rotation(), targetRotation, engine::Clamp01(rate)));
+    const float rate = finishedRotatingToWall ? climbRotationSpeed2 * dt
+                                              : 2 * rotationToClimbableObjectSpeed2 * dt;
+    SetRotation(
+        Quaternion::Slerp(GetTransform().Rotation(), targetRotation, engine::Clamp01(rate)));
   }
   if (stayUpright2) SetRotation(Quaternion::Euler(0, GetTransform().EulerAngles().y, 0));
 }
@@ -393,7 +394,8 @@ void WallClimbController_Standalone::AdjustPositionOnClimbableSurface() {
       const Pose q = ReadPose();
       for (float m : kDistanceProbeHeights) {
         const Vector3 from = q.p + q.u * m;
-        const Vector3 to = reachDivisor == 1 ? q.p + q.f + q.u * m : q.p + q.f / reachDivisor + q.u * m;
+        const Vector3 to =
+            reachDivisor == 1 ? q.p + q.f + q.u * m : q.p + q.f / reachDivisor + q.u * m;
         if (Cast(from, to)) return true;
       }
       return false;
@@ -420,15 +422,19 @@ void WallClimbController_Standalone::AdjustPositionOnClimbableSurface() {
       else if (stepsWithoutContact > 25)
         stuckWithoutContact = true;
 
+      // A climber that the edge flags hold back has no climb velocity: it stands still by rule,
+      // not stuck, and placing it out from the wall every step would walk it off the wall.
+      const bool triesToMove = climbVelocity != Vector3::Zero();
       if (currentlyClimbingWall && currentClimbSpeed > 0 && input(0)) {
         if (GetTransform().Position() == lastPosition && stepsWithoutContact < 5) {
-          if (castFamily(2)) surfaceDistance = HorizontalDistance(hit.point, GetTransform().Position());
-          if (!rotatingToSurface && input(0.1f)) stuckAgainstSurface = true;
+          if (castFamily(2))
+            surfaceDistance = HorizontalDistance(hit.point, GetTransform().Position());
+          if (!rotatingToSurface && input(0.1f) && triesToMove) stuckAgainstSurface = true;
         }
         const engine::Transform& t = GetTransform();
         if (!Quaternion::EqualsNoFlip(t.Rotation(), lastRotation) ||
             std::fabs(t.Position().y - lastPosition.y) > 0.001f ||
-            (stuckWithoutContact && stepsWithoutContact < 2)) {
+            (stuckWithoutContact && stepsWithoutContact < 2) || !triesToMove) {
           stuckAgainstSurface = false;
           stuckWithoutContact = false;
         }

@@ -14,10 +14,13 @@ using engine::Vector3;
 
 class EdgeTest : public WallClimbTest {
  protected:
-  // A "Wall" 2 high, 2 deep, its face 0.4 in front: the top is walkable.
+  // A block 2 high and 2 deep, its walkable top untagged, faced with a thin "Wall" plate 0.4
+  // in front. Only the face is climbable: the side blocks' diagonals would see a tagged side
+  // face as the wall going on round the corner.
   void LowWallWithTop(BodyKind kind = BodyKind::Capsule) {
     Floor();
-    Box("Wall", {0, 1, 0.4f + 1}, {4, 2, 2}, "Wall");
+    Box("Block", {0, 1, 0.45f + 1}, {4, 2, 2});
+    Box("Wall", {0, 1, 0.4f + 0.025f}, {4, 2, 0.05f}, "Wall");
     Character(kind);
   }
   void Grab() {
@@ -98,10 +101,15 @@ TEST_F(EdgeTest, AnUntaggedBoxContinuingTheWallIsASideEdge) {
   climber->climbing[0].pullUpAtTop = false;
   Grab();
   Stick(0, 1);
-  Step(150);
+  Step(100);
   EXPECT_TRUE(climber->noSurfaceOnRight);
   EXPECT_FALSE(climber->thirdTest);
+  // Held at the edge, pressing on: it stays put and keeps its distance from the face.
+  const Vector3 held = Pos();
+  Step(50);
+  EXPECT_TRUE(climber->currentlyClimbingWall);
   EXPECT_LT(Pos().x, 2);
+  EXPECT_LT(Vector3::Distance(Pos(), held), 1e-3f);
 }
 
 TEST_F(EdgeTest, SidewaysIntoAnInsideCornerTurnsToTheSecondWall) {

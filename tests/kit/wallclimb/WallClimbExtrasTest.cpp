@@ -39,6 +39,7 @@ TEST_F(ExtrasTest, AStuckClimberIsPlacedBackAtAboutItsMeasuredDistance) {
     climber->stuckAgainstSurface = false;
     climber->lastPosition = Pos();
     climber->lastRotation = player->GetTransform().Rotation();
+    climber->climbVelocity = {0, 1, 0};  // it meant to climb
     Input::SimulateAxis("Vertical", 1);
     const Vector3 before = Pos();
     constexpr float kFace = 0.4f;
@@ -68,7 +69,9 @@ TEST_F(ExtrasTest, StrokesSwapTheLeadingArm) {
   ASSERT_GE(targets.size(), 3u) << "bursts start new strokes";
   for (size_t i = 0; i < targets.size(); ++i) {
     EXPECT_TRUE(targets[i] == 1 || targets[i] == 2);
-    if (i > 0) EXPECT_NE(targets[i], targets[i - 1]);
+    if (i > 0) {
+      EXPECT_NE(targets[i], targets[i - 1]);
+    }
   }
   EXPECT_EQ(targets.front(), 1) << "the first stroke leads with arm 1";
   const float arm = animator->GetFloat("armToClimbWith");
@@ -187,8 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"ClimbingDetectors", [](auto& e) { e.showClimbingDetectors = true; }, 6, 0, 0},
         DrawCase{"EdgeDetectors", [](auto& e) { e.showEdgeOfObjectDetctors = true; }, 0, 16, 0},
         DrawCase{"WalkingOffLedgeRays",
-                 [](auto& e) { e.walkingOffOfClimbableSurface.showWalkingOffLedgeRays = true; },
-                 15, 0, 3},
+                 [](auto& e) { e.walkingOffOfClimbableSurface.showWalkingOffLedgeRays = true; }, 15,
+                 0, 3},
         DrawCase{"PullUpDetector", [](auto& e) { e.showPullUpDetector = true; }, 1, 0, 0},
         DrawCase{"None", [](auto&) {}, 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -59,8 +59,8 @@ enum class BodyKind { Capsule, RigidBody };
 
 inline engine::AnimatorControllerRef ClimbAnimatorController() {
   auto c = std::make_shared<engine::AnimatorController>("Climber");
-  for (const char* p : {"climbState", "climbSpeedHorizontal", "climbSpeedVertical",
-                        "armToClimbWith"})
+  for (const char* p :
+       {"climbState", "climbSpeedHorizontal", "climbSpeedVertical", "armToClimbWith"})
     c->AddFloat(p, 0);
   c->BaseLayer().AddState("Movement", 1, true);
   c->BaseLayer().AddState("Climbing", 1, true);
@@ -92,9 +92,7 @@ class WallClimbTest : public ::testing::Test {
     go->AddComponent<engine::BoxCollider>()->SetSize(size);
     return go;
   }
-  engine::GameObject* Floor(float top = 0) {
-    return Box("Floor", {0, top - 0.5f, 0}, {40, 1, 40});
-  }
+  engine::GameObject* Floor(float top = 0) { return Box("Floor", {0, top - 0.5f, 0}, {40, 1, 40}); }
   // A "Wall" box 4 wide and 0.5 deep whose face stands `face` m in front of the spawn (+z).
   engine::GameObject* Wall(float height = 3, float face = 0.4f, const std::string& tag = "Wall") {
     return Box("Wall", {0, height / 2, face + 0.25f}, {4, height, 0.5f}, tag);

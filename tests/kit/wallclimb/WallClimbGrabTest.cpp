@@ -41,7 +41,9 @@ TEST_P(GrabTable, TakesHoldOnlyOfATaggedWallWithRawInputOutsideTheGlide) {
   EXPECT_EQ(ledge->Enabled(), !c.climbs);
   if (body) {
     EXPECT_EQ(body->UseGravity(), !c.climbs);
-    if (c.climbs) EXPECT_LT(body->Velocity().Magnitude(), 1e-3f);
+    if (c.climbs) {
+      EXPECT_LT(body->Velocity().Magnitude(), 1e-3f);
+    }
   }
 }
 
@@ -225,8 +227,8 @@ TEST_F(WallClimbTest, OneProbeOnTheMaskGroundsAndOneOffItDoesNot) {
   const float d = 0.1925f * 0.75f;
   for (auto [layer, grounds] : {std::pair{0, true}, std::pair{5, false}}) {
     SCOPED_TRACE(layer);
-    engine::GameObject* pebble = Box("Pebble", {d, -0.05f, d}, {0.02f, 0.1f, 0.02f}, "Untagged",
-                                     0, layer);
+    engine::GameObject* pebble =
+        Box("Pebble", {d, -0.05f, d}, {0.02f, 0.1f, 0.02f}, "Untagged", 0, layer);
     climber->collisionLayers = ~engine::LayerMask::Of(5);
     engine::CastRecorder::Clear();
     engine::CastRecorder::SetEnabled(true);
