@@ -32,6 +32,7 @@ const std::vector<KitArea>& KitAreas() {
   static const std::vector<KitArea> areas = [] {
     std::vector<KitArea> a;
     AddBasicKitAreas(a);
+    AddWallClimbKitAreas(a);
     // Kit parts add their areas here, one line each.
     return a;
   }();

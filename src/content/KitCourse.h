@@ -48,5 +48,7 @@ void BuildKitCourse(engine::Scene& scene);
 
 // The basic areas: "flat" (a 20 m square floor, top at y = 0; spawn "start" 1 m above it).
 void AddBasicKitAreas(std::vector<KitArea>& areas);
+// The wall climber's areas: "W1", "W2", "W2-fence", "W2-corner", "W3" (KitWallClimbAreas.cpp).
+void AddWallClimbKitAreas(std::vector<KitArea>& areas);
 
 }  // namespace content

@@ -120,6 +120,7 @@ const std::vector<KitScenario>& KitScenarios() {
   static const std::vector<KitScenario> scenarios = [] {
     std::vector<KitScenario> s;
     AddBasicKitScenarios(s);
+    AddWallClimbKitScenarios(s);
     // Kit parts add their scenarios here, one line each.
     return s;
   }();

@@ -74,6 +74,8 @@ const std::vector<KitScenario>& KitScenarios();
 const KitScenario* FindKitScenario(std::string_view name);
 // The basic scenarios: "capsule-drop".
 void AddBasicKitScenarios(std::vector<KitScenario>& scenarios);
+// The wall climber's: "wall-climb", "wall-climb-corner", "wall-climb-walk-off".
+void AddWallClimbKitScenarios(std::vector<KitScenario>& scenarios);
 
 // --- Input scripts: "T:Name=V,T:Name,T:Name+,T:Name-" ---
 // T in seconds from the start. Name=V holds axis Name at V (smoothed and raw); Name alone presses

@@ -14,13 +14,9 @@ using engine::Vector3;
 
 class EdgeTest : public WallClimbTest {
  protected:
-  // A block 2 high and 2 deep, its walkable top untagged, faced with a thin "Wall" plate 0.4
-  // in front. Only the face is climbable: the side blocks' diagonals would see a tagged side
-  // face as the wall going on round the corner.
-  void LowWallWithTop(BodyKind kind = BodyKind::Capsule) {
-    Floor();
-    Box("Block", {0, 1, 0.45f + 1}, {4, 2, 2});
-    Box("Wall", {0, 1, 0.4f + 0.025f}, {4, 2, 0.05f}, "Wall");
+  // W2: a wall 2 high with a walkable top, its "Wall" face 0.4 in front.
+  void LowWallWithTop(BodyKind kind = BodyKind::Capsule, std::string_view area = "W2") {
+    Area(area);
     Character(kind);
   }
   void Grab() {
@@ -96,8 +92,7 @@ TEST_F(EdgeTest, StoppingAtTheSidesKeepsTheClimberOnTheWall) {
 }
 
 TEST_F(EdgeTest, AnUntaggedBoxContinuingTheWallIsASideEdge) {
-  LowWallWithTop();
-  Box("Fence", {3, 1, 0.4f + 1}, {2, 2, 2});
+  LowWallWithTop(BodyKind::Capsule, "W2-fence");
   climber->climbing[0].pullUpAtTop = false;
   Grab();
   Stick(0, 1);
@@ -113,11 +108,7 @@ TEST_F(EdgeTest, AnUntaggedBoxContinuingTheWallIsASideEdge) {
 }
 
 TEST_F(EdgeTest, SidewaysIntoAnInsideCornerTurnsToTheSecondWall) {
-  Floor();
-  Wall(3);
-  // The second wall at 90 degrees, its face 1.5 to the right, looking along -x.
-  Box("Wall2", {1.75f, 1.5f, 0}, {0.5f, 3, 4}, "Wall");
-  Character();
+  LowWallWithTop(BodyKind::Capsule, "W2-corner");
   // A thin skin lets the capsule's centre come within the side probes' third of a unit.
   capsule->SetSkinWidth(0.02f);
   Grab();
@@ -200,11 +191,9 @@ TEST_F(EdgeTest, NoHoldIsTakenDuringTheGlideEvenAgainstTheWall) {
 class WalkOffTest : public WallClimbTest,
                     public ::testing::WithParamInterface<std::tuple<bool, Vector3>> {
  protected:
-  // A "Wall" block whose top is 2 above the floor and whose edge stands 0.6 in front of the
-  // spawn on its top.
+  // W3: a "Wall" block whose top is 2 above the floor, its edge 0.6 in front of the spawn.
   void Block() {
-    Floor();
-    Box("Block", {0, 1, -0.15f}, {4, 2, 1.5f}, "Wall");
+    Area("W3");
     Character(BodyKind::Capsule, {0, 2, 0});
   }
 };
@@ -246,8 +235,7 @@ TEST_F(WallClimbTest, ABodyTurnsBackOnTheSamePathFarFromTheOrigin) {
   Run runs[2] = {{Vector3{}, nullptr, nullptr, {}}, {Vector3{100, 0, -100}, nullptr, nullptr, {}}};
   for (Run& r : runs) {
     origin = r.at;
-    Floor();
-    Box("Block", {0, 1, -0.15f}, {4, 2, 1.5f}, "Wall");
+    Area("W3");
     r.climber = Character(BodyKind::RigidBody, {0, 2, 0});
     r.player = player;
   }

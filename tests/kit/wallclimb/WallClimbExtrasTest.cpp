@@ -80,8 +80,7 @@ TEST_F(ExtrasTest, StrokesSwapTheLeadingArm) {
 }
 
 TEST_F(ExtrasTest, ThePullUpPlaysAtAQuarterOfItsSpeedThenAtOne) {
-  Floor();
-  Box("Wall", {0, 1, 1.4f}, {4, 2, 2}, "Wall");
+  Area("W2");
   Character(BodyKind::Capsule, {}, true);
   climber->climbing[0].pullUpSpeed = 6;
   Stick(1);

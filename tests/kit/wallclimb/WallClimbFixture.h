@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "content/KitCourse.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/DebugDraw.h"
 #include "engine/core/Log.h"
@@ -91,6 +92,12 @@ class WallClimbTest : public ::testing::Test {
     go->GetTransform().SetRotation(engine::Quaternion::Euler(0, yaw, 0));
     go->AddComponent<engine::BoxCollider>()->SetSize(size);
     return go;
+  }
+  // A course area of the wall climber ("W1", "W2", "W2-fence", "W2-corner", "W3") at the origin.
+  void Area(std::string_view name) {
+    const content::KitArea* area = content::FindKitArea(name);
+    ASSERT_NE(area, nullptr) << name;
+    content::BuildKitArea(scene, *area, origin);
   }
   engine::GameObject* Floor(float top = 0) { return Box("Floor", {0, top - 0.5f, 0}, {40, 1, 40}); }
   // A "Wall" box 4 wide and 0.5 deep whose face stands `face` m in front of the spawn (+z).
