@@ -224,8 +224,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, WalkOffTest,
                                            std::tuple{true, Vector3{}},
                                            std::tuple{false, Vector3{100, 0, 100}}));
 
-TEST_F(WallClimbTest, ABodyTurnsBackOnTheSamePathFarFromTheOrigin) {
-  // Two copies of the block, far apart, walked off at the same time by the same stick.
+class FarPathTest : public WallClimbTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FarPathTest, ABodyTurnsBackOnTheSamePathFarFromTheOrigin) {
+  // Two copies of W3, far apart, walked off at the same time by the same stick.
   struct Run {
     Vector3 at;
     WallClimbController_Standalone* climber;
@@ -237,6 +239,7 @@ TEST_F(WallClimbTest, ABodyTurnsBackOnTheSamePathFarFromTheOrigin) {
     origin = r.at;
     Area("W3");
     r.climber = Character(BodyKind::RigidBody, {0, 2, 0});
+    r.climber->climbing[0].snapToCenterOfObject = GetParam();
     r.player = player;
   }
   Stick(1);
@@ -251,6 +254,8 @@ TEST_F(WallClimbTest, ABodyTurnsBackOnTheSamePathFarFromTheOrigin) {
   for (size_t s = 0; s < runs[0].path.size(); ++s)
     EXPECT_LT(Vector3::Distance(runs[0].path[s], runs[1].path[s]), 1e-3f) << s;
 }
+
+INSTANTIATE_TEST_SUITE_P(Snapping, FarPathTest, ::testing::Bool());
 
 }  // namespace
 }  // namespace kit::test

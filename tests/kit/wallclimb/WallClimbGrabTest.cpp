@@ -242,3 +242,71 @@ TEST_F(WallClimbTest, OneProbeOnTheMaskGroundsAndOneOffItDoesNot) {
 
 }  // namespace
 }  // namespace kit::test
+
+namespace kit::test {
+namespace {
+
+TEST_F(WallClimbTest, ANewClimberHasOneFullEntryAndTheGroundDefaults) {
+  WallClimbController_Standalone c;
+  ASSERT_EQ(c.climbing.size(), 1u);
+  const auto& e = c.climbing[0];
+  EXPECT_EQ(e.climbableTag, "Wall");
+  EXPECT_EQ(e.scriptsToDisableOnGrab,
+            (std::vector<std::string>{"PlayerController", "LedgeClimbController"}));
+  EXPECT_FALSE(e.scriptsToEnableOnGrab.has_value());
+  EXPECT_EQ(c.collisionLayers, 0xFFFFFFFFu);
+  EXPECT_EQ(c.pushOffTimer, 1);
+  EXPECT_EQ(c.centeringTimer, 1);
+}
+
+TEST_F(WallClimbTest, AShortenedEntryListIsWrappedAndAnEmptyOneClimbsNothing) {
+  Floor();
+  Wall(3);
+  Character();
+  climber->climbing.resize(3);
+  Step(3);
+  climber->climbingIndexToTest = 2;
+  climber->currentClimbingIndex = 2;
+  climber->climbing.resize(1);
+  Stick(1);
+  EXPECT_TRUE(StepUntilClimbing());
+  EXPECT_EQ(climber->currentClimbingIndex, 0);
+  EXPECT_EQ(climber->climbingIndexToTest, 0);
+}
+
+TEST_F(WallClimbTest, AnEmptyEntryListNeverTakesHold) {
+  Floor();
+  Wall(3);
+  Character();
+  climber->climbing.clear();
+  Stick(1);
+  Step(30);
+  EXPECT_FALSE(climber->currentlyClimbingWall);
+  EXPECT_TRUE(walker->Enabled());
+  EXPECT_TRUE(climber->grounded.currentlyGrounded) << "the ground detection still runs";
+  EXPECT_LE(climber->stepsWithoutContact, 1) << "and the contacts still count";
+}
+
+TEST_F(WallClimbTest, ABodyWithoutAColliderIsNeverGrounded) {
+  Floor();
+  player = scene.CreateGameObject("Player");
+  player->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+  climber = player->AddComponent<WallClimbController_Standalone>();
+  Step(3);
+  EXPECT_FALSE(climber->grounded.currentlyGrounded);
+}
+
+TEST_F(WallClimbTest, ASurfaceHitFromAboveGivesNoFacingTarget) {
+  // Pitched to look straight down at a climbable floor: the probes hit a normal along world up.
+  Box("Deck", {0, -0.5f, 0}, {10, 1, 10}, "Wall");
+  Character();
+  walker->walks = false;
+  player->GetTransform().SetPosition({0, 0.3f, 0});
+  player->GetTransform().SetRotation(engine::Quaternion::Euler(90, 0, 0));
+  Step(3);
+  EXPECT_TRUE(climber->climbableWallInFront);
+  EXPECT_EQ(climber->faceSurfaceRequest, 0);
+}
+
+}  // namespace
+}  // namespace kit::test
