@@ -33,6 +33,7 @@ const std::vector<KitArea>& KitAreas() {
     std::vector<KitArea> a;
     AddBasicKitAreas(a);
     AddWallClimbKitAreas(a);
+    AddMovementKitAreas(a);
     // Kit parts add their areas here, one line each.
     return a;
   }();

@@ -50,5 +50,7 @@ void BuildKitCourse(engine::Scene& scene);
 void AddBasicKitAreas(std::vector<KitArea>& areas);
 // The wall climber's areas: "W1", "W2", "W2-fence", "W2-corner", "W3" (KitWallClimbAreas.cpp).
 void AddWallClimbKitAreas(std::vector<KitArea>& areas);
+// The movement areas: "slope40", "wedge", "ceiling", "platform" (KitMovementAreas.cpp).
+void AddMovementKitAreas(std::vector<KitArea>& areas);
 
 }  // namespace content

@@ -121,6 +121,7 @@ const std::vector<KitScenario>& KitScenarios() {
     std::vector<KitScenario> s;
     AddBasicKitScenarios(s);
     AddWallClimbKitScenarios(s);
+    AddMovementKitScenarios(s);
     // Kit parts add their scenarios here, one line each.
     return s;
   }();

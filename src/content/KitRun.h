@@ -76,6 +76,8 @@ const KitScenario* FindKitScenario(std::string_view name);
 void AddBasicKitScenarios(std::vector<KitScenario>& scenarios);
 // The wall climber's: "wall-climb", "wall-climb-corner", "wall-climb-walk-off".
 void AddWallClimbKitScenarios(std::vector<KitScenario>& scenarios);
+// The movement scenarios: "walk", "jumps", "crouch", "slope", "platform", "attacks".
+void AddMovementKitScenarios(std::vector<KitScenario>& scenarios);
 
 // --- Input scripts: "T:Name=V,T:Name,T:Name+,T:Name-" ---
 // T in seconds from the start. Name=V holds axis Name at V (smoothed and raw); Name alone presses

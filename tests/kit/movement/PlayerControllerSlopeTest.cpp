@@ -100,3 +100,24 @@ TEST_F(SlopeTest, HardStickPullsTheFeetOntoGroundWithinATenth) {
 
 }  // namespace
 }  // namespace kit_test
+
+#include "content/KitCourse.h"
+
+namespace kit_test {
+namespace {
+
+TEST_F(SlopeTest, TheCourseWedgeAreaHoldsAWedgeAndATurnedNotch) {
+  const content::KitArea* area = content::FindKitArea("wedge");
+  ASSERT_NE(area, nullptr);
+  for (const char* spawn : {"notch", "turned"}) {
+    SCOPED_TRACE(spawn);
+    Rebuild();
+    const Vector3 origin = content::BuildKitArea(*scene, *area);
+    Player(origin + area->FindSpawn(spawn)->position);
+    Frames(30);
+    EXPECT_EQ(player->wedgedBetweenSteepSlopes, std::string(spawn) == "notch");
+  }
+}
+
+}  // namespace
+}  // namespace kit_test
