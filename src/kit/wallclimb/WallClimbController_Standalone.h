@@ -226,8 +226,8 @@ class WallClimbController_Standalone : public engine::Behaviour {
   Vector3 grabBackOnLastPosition;
   bool ledgeWallBehind = true, ledgeWallOnRight = false, ledgeWallOnLeft = false;
 
-  // Animation.
-  engine::Animator* animator = nullptr;
+  // Animation. A handle: an animator removed at run time reads as none, not as a dangling one.
+  engine::Handle<engine::Animator> animator;
   bool inWallStateThisFrame = false;
   int32_t startStateHash = 0;
   float climbAnimHorizontalDirection = 0, climbAnimVerticalDirection = 0, armToClimbWithTarget = 0;

@@ -108,6 +108,16 @@ TEST_F(ExtrasTest, LettingGoReturnsToTheStartState) {
   EXPECT_EQ(climber->startStateHash, engine::Animator::StringToHash("Base Layer.Movement"));
 }
 
+TEST_F(ExtrasTest, AnAnimatorRemovedMidClimbIsNoLongerDriven) {
+  ClimbWall(true);
+  Step(3);
+  scene.DestroyImmediate(animator);
+  animator = nullptr;
+  Step(10);
+  EXPECT_TRUE(climber->currentlyClimbingWall);
+  EXPECT_FALSE(climber->animator);
+}
+
 TEST_F(ExtrasTest, NoBurstLengthClimbsSteadilyAtNormalAnimationSpeed) {
   ClimbWall(true);
   climber->climbing[0].burstLength = 0;
