@@ -1,5 +1,7 @@
 #include "content/DemoMaps.h"
 
+#include "content/LevelLook.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -10,6 +12,8 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 #include "engine/spline/Spline.h"
 #include "game/Coin.h"
 #include "game/Level.h"
@@ -460,7 +464,17 @@ class MapBuilder {
     return go;
   }
   GameObject* Solid(const std::string& name, float x0, float x1, float y0, float y1) {
-    return Box(name, x0, x1, y0, y1, kGroundLayer, false);
+    GameObject* go = Box(name, x0, x1, y0, y1, kGroundLayer, false);
+    const bool wall = name.ends_with("Wall");
+    Look(go, {x1 - x0, y1 - y0, kDepth}, wall ? LevelSideMaterial() : LevelGroundMaterial());
+    return go;
+  }
+  // The drawn box, on a child so that its scale stays off the collider.
+  void Look(GameObject* go, Vector3 size, engine::MaterialPtr material) {
+    GameObject* look = s_.CreateGameObject("look", &go->GetTransform());
+    look->GetTransform().SetLocalScale(size);
+    look->AddComponent<engine::MeshFilter>(engine::PrimitiveMesh(engine::PrimitiveType::Cube));
+    look->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
   }
   GameObject* Volume(const std::string& name, float x0, float x1, float y0, float y1) {
     return Box(name, x0, x1, y0, y1, kDeviceLayer, true);
@@ -476,6 +490,7 @@ class MapBuilder {
     go->GetTransform().SetPosition((a + b) * 0.5f - up * (thickness * 0.5f));
     go->GetTransform().SetRotation(engine::Quaternion::Euler(0, 0, degrees));
     go->AddComponent<engine::BoxCollider>()->SetSize({length, thickness, kDepth});
+    Look(go, {length, thickness, kDepth}, LevelGroundMaterial());
     return go;
   }
   TriggerInfo* Zone(const std::string& name, float x0, float x1) {

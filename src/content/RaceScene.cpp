@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "content/DemoMaps.h"
+#include "content/LevelLook.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Log.h"
@@ -307,6 +308,7 @@ RaceScene BuildRaceScene(engine::Scene& scene, const RaceSceneSettings& settings
   out.language =
       scene.CreateGameObject("multiLanguage")->AddComponent<GameUI::MultiLanguageControl>();
   out.language->allFonts = GameUI::DefaultLanguageFonts();
+  out.themes = BuildThemeManager(scene);
   return out;
 }
 

@@ -25,6 +25,7 @@ class AiSkinManager;
 class Level;
 namespace GameUI {
 class MultiLanguageControl;
+class ThemeManager;
 }
 
 namespace content {
@@ -123,6 +124,7 @@ struct RaceScene {
   HeadlessInterface* ui = nullptr;
   BasicCoroutineHandler* waits = nullptr;
   GameUI::MultiLanguageControl* language = nullptr;  // texts and fonts of the device language
+  GameUI::ThemeManager* themes = nullptr;            // the level look of each race
 
   Controller* Player() const { return racers.empty() ? nullptr : racers.front(); }
 };

@@ -20,6 +20,7 @@ struct DebugRaceSwitches {
   int marketingLevelCount = 0;
   bool useProps = false;        // levels show their decorative props
   bool useCustomTheme = false;  // races keep the theme chosen on the panel
+  bool useCustomBG = false;     // the background stays the one chosen on the panel
 };
 
 struct RaceInterfaceHooks {
