@@ -36,6 +36,7 @@
 #include "race/SwingControl.h"
 #include "ui/LanguageFont.h"
 #include "ui/MultiLanguageControl.h"
+#include "ui/TouchManager.h"
 
 namespace content {
 namespace {
@@ -288,7 +289,8 @@ RaceScene BuildRaceScene(engine::Scene& scene, const RaceSceneSettings& settings
 
   GameObject* cam = scene.CreateGameObject("camera");
   cam->SetTag("MainCamera");
-  cam->AddComponent<engine::Camera>();
+  auto* touch = scene.CreateGameObject("touch")->AddComponent<GameUI::Tools::TouchManager>();
+  touch->touchEventCamera = cam->AddComponent<engine::Camera>();
   out.camera = cam->AddComponent<CameraFollower>();
   out.camera->player = out.racers.front();
 
