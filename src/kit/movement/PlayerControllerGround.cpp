@@ -164,12 +164,8 @@ void PlayerController::UpdateSlopeDetection() {
 
   const bool ahead =
       Physics::Raycast(o + f * 0.5f + t.Up(), Vector3::Down(), uphillHitAhead, 5, detectionLayers);
-  bool behind = false;
-  if (ahead)
-    behind = Physics::Raycast(o - f * 0.5f + t.Up(), Vector3::Down(), uphillHitBehind, 5,
-                              detectionLayers);
-  else
-    uphillHitBehind = RaycastHit{};
+  const bool behind = ahead && Physics::Raycast(o - f * 0.5f + t.Up(), Vector3::Down(),
+                                                uphillHitBehind, 5, detectionLayers);
   facingUphill = ahead && (!behind || uphillHitAhead.point.y >= uphillHitBehind.point.y);
 }
 

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "KitSceneFixture.h"
+#include "content/KitCourse.h"
 #include "engine/math/MathUtil.h"
 
 using namespace engine;
@@ -98,14 +99,6 @@ TEST_F(SlopeTest, HardStickPullsTheFeetOntoGroundWithinATenth) {
   }
 }
 
-}  // namespace
-}  // namespace kit_test
-
-#include "content/KitCourse.h"
-
-namespace kit_test {
-namespace {
-
 TEST_F(SlopeTest, TheCourseWedgeAreaHoldsAWedgeAndATurnedNotch) {
   const content::KitArea* area = content::FindKitArea("wedge");
   ASSERT_NE(area, nullptr);
@@ -116,6 +109,24 @@ TEST_F(SlopeTest, TheCourseWedgeAreaHoldsAWedgeAndATurnedNotch) {
     Player(origin + area->FindSpawn(spawn)->position);
     Frames(30);
     EXPECT_EQ(player->wedgedBetweenSteepSlopes, std::string(spawn) == "notch");
+  }
+}
+
+TEST_F(SlopeTest, FacingUphillAtALedgeEdge) {
+  struct Case {
+    const char* name;
+    float yaw;
+    bool uphill;
+  };
+  // A high block whose edge is 0.3 ahead of the feet along +z, nothing below it.
+  for (const Case& c : {Case{"facing the drop", 0, false}, Case{"back to the drop", 180, true}}) {
+    SCOPED_TRACE(c.name);
+    Rebuild();
+    Box("Block", {0, -0.5f, -2.35f}, {4, 1, 5.3f});
+    Player({0, 0.1f, 0}, c.yaw);
+    Frames(10);
+    ASSERT_TRUE(player->grounded.currentlyGrounded);
+    EXPECT_EQ(player->facingUphill, c.uphill);
   }
 }
 

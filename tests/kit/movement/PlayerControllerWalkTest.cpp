@@ -124,12 +124,6 @@ TEST_F(WalkTest, AMissingCameraSteersWithYawZeroAndWarnsOnce) {
   EXPECT_EQ(warnings, 1);
 }
 
-}  // namespace
-}  // namespace kit_test
-
-namespace kit_test {
-namespace {
-
 TEST_F(WalkTest, ARigidBodyCharacterLandsAndWalks) {
   Floor();
   GameObject* go = scene->CreateGameObject("Player");
