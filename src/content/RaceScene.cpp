@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/math/MathUtil.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -252,7 +253,7 @@ std::string HeadlessInterface::PickBotName() {
 void HeadlessInterface::OnGameFinished(GameMode, int) {
   const GameManager* director = GameManager::Instance.Get();
   if (director && (director->IsInBonusMode() || director->IsInRecordMode())) return;
-  PlayerStats::SetGameCount(PlayerStats::GetGameCount() + 1);
+  PlayerStats::SetGameCount(engine::SaturatingAdd(PlayerStats::GetGameCount(), 1));
 }
 
 // --- The scene ---
@@ -302,9 +303,19 @@ RaceScene BuildRaceScene(engine::Scene& scene, const RaceSceneSettings& settings
         Effect(scene, "pickupFx" + std::to_string(i), nullptr));
 
   out.aiSkins = scene.CreateGameObject("aiSkins")->AddComponent<AiSkinManager>();
+  // A texture of each kind for every computer racer's material, so none is worn twice: past the
+  // named ones come numbered shades ("red 2", ...). Each material takes one draw either way.
+  const size_t materials = aiMaterials.size();
   out.aiSkins->aiMaterials = std::move(aiMaterials);
-  for (const char* t : kColorTextures) out.aiSkins->colors.push_back(engine::MakeTexture(t));
-  for (const char* t : kSpecialTextures) out.aiSkins->skins.push_back(engine::MakeTexture(t));
+  const auto addTextures = [materials](const auto& names, std::vector<engine::TexturePtr>& out) {
+    for (size_t i = 0; i < std::max(materials, names.size()); ++i) {
+      std::string name = names[i % names.size()];
+      if (i >= names.size()) name += " " + std::to_string(i / names.size() + 1);
+      out.push_back(engine::MakeTexture(name));
+    }
+  };
+  addTextures(kColorTextures, out.aiSkins->colors);
+  addTextures(kSpecialTextures, out.aiSkins->skins);
 
   out.ui = scene.CreateGameObject("interface")->AddComponent<HeadlessInterface>();
   out.language =

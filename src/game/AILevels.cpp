@@ -1,6 +1,7 @@
 #include "game/AILevels.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -27,10 +28,9 @@ AILevels& AILevels::Instance() {
 }
 
 int AILevels::CurrentAILevel() const {
-  const int stored = engine::Prefs::GetInt(kLevelKey, kMinLevel);
   // A tunable maximum below the floor must not invert the range.
   const int top = std::max(kMinLevel, FirebaseController::AIMaxValue.Value());
-  return std::clamp(stored, kMinLevel, top);
+  return engine::Prefs::GetInt(kLevelKey, kMinLevel, kMinLevel, top);
 }
 
 void AILevels::SetCurrentAILevel(int value) {
@@ -64,17 +64,20 @@ void AILevels::SetUpForLaunch() {
   SetIncreaseAmount(FirebaseController::AIIncreaseValue);
   SetDecreaseAmount(FirebaseController::AIDecreaseValue);
   if (PlayerStats::GetGameCount() > 0 && !g_launchDropTaken) {
-    SetCurrentAILevel(CurrentAILevel() - FirebaseController::AISessionDecreaseValue);
+    const int64_t dropped =
+        int64_t{CurrentAILevel()} - FirebaseController::AISessionDecreaseValue.Value();
+    SetCurrentAILevel(static_cast<int>(std::clamp<int64_t>(dropped, kMinLevel, kMaxStoredLevel)));
     g_launchDropTaken = true;
   }
   engine::Log::Info("AILevels.Instance().CurrentAILevel: " + engine::ToText(CurrentAILevel()));
 }
 
 void AILevels::ApplyAIRaceResult(int place) {
-  const int current = CurrentAILevel();
-  int next = current - GetDecreaseAmount();
+  // In 64 bits: saved steps may be any int, and the level is limited when it is set.
+  const int64_t current = CurrentAILevel();
+  int64_t next = current - GetDecreaseAmount();
   if (place == 1)
-    next = std::min(current + GetIncreaseAmount(), FirebaseController::AIMaxValue.Value());
-  SetCurrentAILevel(next);
+    next = std::min<int64_t>(current + GetIncreaseAmount(), FirebaseController::AIMaxValue.Value());
+  SetCurrentAILevel(static_cast<int>(std::clamp<int64_t>(next, kMinLevel, kMaxStoredLevel)));
   engine::Log::Info("current ai level: " + engine::ToText(CurrentAILevel()));
 }

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/math/MathUtil.h"
 #include "engine/math/Quaternion.h"
 #include "game/GameManager.h"
 
@@ -136,7 +137,7 @@ void CoinManager::PoolCoin(Coin* coin) {
 void CoinManager::PlayCollectEffect(engine::Vector3 position) {
   ++collectedCoinCountInOneLevel;
   if (GameManager* director = GameManager::Instance.Get())
-    director->SetGoldCount(director->GoldCount() + 1);
+    director->SetGoldCount(engine::SaturatingAdd(director->GoldCount(), 1));
   else
     Log::Warning("coin taken without a race director; no gold credited");
   if (coinCollectedParticles.empty()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "engine/core/Format.h"
 #include "engine/core/Json.h"
@@ -75,7 +76,7 @@ void GameManager::Awake() {
     if (AnalyticsManager* a = AnalyticsManager::instance.Get()) a->GameLoseEvent(levelId);
   };
   engine::Time::SetTargetFrameRate(kTargetFrameRate);
-  SetGoldCount(Prefs::GetInt(kGoldKey, kDefaultGold));
+  SetGoldCount(Prefs::GetInt(kGoldKey, kDefaultGold, 0, std::numeric_limits<int>::max()));
 }
 
 void GameManager::Start() {
@@ -136,15 +137,19 @@ void GameManager::InitGame() {
 
   const std::string& json = FirebaseController::levelInfoJson.Value();
   Log::Info("****************** " + json);
-  levelPlayerInfo = engine::FromJson<LevelPlayerInfo>(json);
-  if (!levelPlayerInfo) Log::Warning("json failed: " + json);
+  // Empty is the tunable's default: no level list, not a broken one.
+  levelPlayerInfo = json.empty() ? std::nullopt : engine::FromJson<LevelPlayerInfo>(json);
+  if (!levelPlayerInfo && !json.empty()) Log::Warning("json failed: " + json);
 
   levelWinPoints = ParseIntList(FirebaseController::levelWinPoints.Value(), "level win point", 1);
   mapList.clear();
   const int levelCount = static_cast<int>(levels.size());
+  // The default list names every map the full game has; a build with fewer levels skips the
+  // rest quietly. A list set on purpose is told about each map it names that is missing.
+  const bool defaultMapList = FirebaseController::MapIDList.Value() == kDefaultMapIds;
   for (int n : ParseIntList(FirebaseController::MapIDList.Value(), "map id", 1)) {
     if (n > levelCount) {
-      Log::Info("map id limit exceeded: " + ToText(n));
+      if (!defaultMapList) Log::Info("map id limit exceeded: " + ToText(n));
       continue;
     }
     mapList.push_back(n);
@@ -377,6 +382,12 @@ int GameManager::WinCountFor(const std::vector<int>& points, int season) {
   for (size_t i = 0; i < points.size(); ++i)
     if (points[i] >= season) return static_cast<int>(i) + 1;
   return kWinCountFallback;
+}
+
+int GameManager::LastSeasonWithWinCountOf(const std::vector<int>& points, int season) {
+  for (int point : points)
+    if (point >= season) return point;
+  return std::numeric_limits<int>::max();
 }
 
 int GameManager::BonusFrequency() {

@@ -178,6 +178,9 @@ class GameManager : public engine::Behaviour, public IRaceDirector {
   // are skipped with a log line naming `what`.
   static std::vector<int> ParseIntList(std::string_view text, std::string_view what, int minimum);
   static int WinCountFor(const std::vector<int>& points, int season);
+  // The last season from `season` on that needs the same count as `season` (the int maximum
+  // when every later season does).
+  static int LastSeasonWithWinCountOf(const std::vector<int>& points, int season);
   // BonusModeFrequency, treated as 1 when below 1.
   static int BonusFrequency();
   // Modulo whose result is never negative (season 0 or a negative index must not escape it).

@@ -4,6 +4,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/math/MathUtil.h"
 #include "engine/services/Platform.h"
 #include "game/AdsController.h"
 #include "game/AnalyticsManager.h"
@@ -139,7 +140,7 @@ void GameManager::CombineMarketingLevelsAndNormalLevels() {
 }
 
 void GameManager::AddGoldForSettings() {
-  SetGoldCount(GoldCount() + kSettingsGoldGift);
+  SetGoldCount(engine::SaturatingAdd(GoldCount(), kSettingsGoldGift));
 }
 
 void GameManager::GoToPP() {

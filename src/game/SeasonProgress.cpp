@@ -1,10 +1,13 @@
 #include "game/SeasonProgress.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Static.h"
+#include "engine/math/MathUtil.h"
 #include "game/AnalyticsManager.h"
 #include "game/GameManager.h"
 #include "race/BasicCoroutineHandler.h"
@@ -13,6 +16,7 @@ namespace {
 constexpr const char* kSeasonKey = "CurrentSeason";
 constexpr const char* kStageKey = "CurrentStage";
 constexpr int kFirstSeason = 1;
+constexpr int kMaxCount = std::numeric_limits<int>::max();  // season and stage saturate here
 
 engine::Static<std::shared_ptr<SeasonProgress>> g_instance;
 }  // namespace
@@ -23,24 +27,25 @@ SeasonProgress& SeasonProgress::GetInstance() {
 }
 
 int SeasonProgress::GetCurrentSeason() const {
-  return engine::Prefs::GetInt(kSeasonKey, kFirstSeason);
+  return engine::Prefs::GetInt(kSeasonKey, kFirstSeason, kFirstSeason, kMaxCount);
 }
 void SeasonProgress::SetCurrentSeason(int season) {
   engine::Prefs::SetInt(kSeasonKey, season);
 }
 int SeasonProgress::GetCurrentStage() const {
-  return engine::Prefs::GetInt(kStageKey, 0);
+  return engine::Prefs::GetInt(kStageKey, 0, 0, kMaxCount);
 }
 void SeasonProgress::SetCurrentStage(int stage) {
   engine::Prefs::SetInt(kStageKey, stage);
 }
 
 int SeasonProgress::GetWinsNeeded() const {
-  const int season = GetCurrentSeason();
-  if (GameManager* director = GameManager::Instance.Get()) return director->GetWinCount(season);
-  return GameManager::WinCountFor(
-      GameManager::ParseIntList(FirebaseController::levelWinPoints.Value(), "levelWinPoints", 0),
-      season);
+  return GameManager::WinCountFor(WinPoints(), GetCurrentSeason());
+}
+
+std::vector<int> SeasonProgress::WinPoints() const {
+  if (GameManager* director = GameManager::Instance.Get()) return director->levelWinPoints;
+  return GameManager::ParseIntList(FirebaseController::levelWinPoints.Value(), "levelWinPoints", 0);
 }
 
 void SeasonProgress::ListenToRaceEvents() {
@@ -63,7 +68,7 @@ void SeasonProgress::ApplyRaceResult(GameMode mode, int place) {
       if (AnalyticsManager* analytics = AnalyticsManager::instance.Get())
         analytics->CompletedLevel(season);
       SetCurrentStage(0);
-      SetCurrentSeason(season + 1);
+      SetCurrentSeason(engine::SaturatingAdd(season, 1));
       if (director) director->AddCompletedMapIDsToPrefs(director->GetCurrentLevelID());
     }
     callback = [this](FinishAction action) { OnWinAcknowledged(action); };
@@ -76,7 +81,7 @@ void SeasonProgress::ApplyRaceResult(GameMode mode, int place) {
 }
 
 void SeasonProgress::AdvanceStage() {
-  SetCurrentStage(GetCurrentStage() + 1);
+  SetCurrentStage(engine::SaturatingAdd(GetCurrentStage(), 1));
   if (StageCompleted.HasSubscribers()) StageCompleted.Raise(GetCurrentStage());
 }
 
@@ -119,9 +124,21 @@ void SeasonProgress::ResetStagesAfterLoss() {
 }
 
 void SeasonProgress::CatchUpSeasons() {
-  for (int needed = GetWinsNeeded(); GetCurrentStage() >= needed; needed = GetWinsNeeded()) {
-    SetCurrentStage(GetCurrentStage() - needed);
-    SetCurrentSeason(GetCurrentSeason() + 1);
+  // Season by season while the count of wins changes from one season to the next; over a run of
+  // seasons that need the same count the seasons passed are one division, so a huge stored stage
+  // costs no more than a small one.
+  const std::vector<int> points = WinPoints();
+  int season = GetCurrentSeason();
+  int stage = GetCurrentStage();
+  while (season < kMaxCount) {
+    const int needed = GameManager::WinCountFor(points, season);
+    if (needed < 1 || stage < needed) break;
+    const int lastAlike = GameManager::LastSeasonWithWinCountOf(points, season);
+    const int seasons = std::min(stage / needed, lastAlike - season + 1);
+    stage -= seasons * needed;
+    season += seasons;
+    SetCurrentStage(stage);
+    SetCurrentSeason(season);
     RaiseSeasonChanged();
   }
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "engine/core/Event.h"
 
@@ -27,6 +28,8 @@ class SeasonProgress {
   int GetCurrentStage() const;
   void SetCurrentStage(int stage);
   int GetWinsNeeded() const;
+  // The season thresholds the wins needed are counted from: the director's, else the tunable's.
+  std::vector<int> WinPoints() const;
 
   // Subscribes to the director's race events; subscribing again changes nothing.
   void ListenToRaceEvents();

@@ -1,6 +1,7 @@
 #include "race/PlayerStats.h"
 
 #include <charconv>
+#include <limits>
 
 #include "engine/core/Prefs.h"
 
@@ -13,7 +14,7 @@ constexpr const char* kMigrationKey = "OldUserCompletedMapIDsOperationFinished";
 engine::Static<float> PlayerStats::TapMinScreenY{0.0f};
 
 int PlayerStats::GetGameCount() {
-  return engine::Prefs::GetInt(kGameCountKey, 0);
+  return engine::Prefs::GetInt(kGameCountKey, 0, 0, std::numeric_limits<int>::max());
 }
 void PlayerStats::SetGameCount(int count) {
   engine::Prefs::SetInt(kGameCountKey, count);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -172,6 +173,94 @@ TEST_F(RaceCommand, ARaceThatCannotFinishIsReportedWhenTimeRunsOut) {
   EXPECT_NE(r.failure.find("(you)"), std::string::npos) << "names who is still running";
   EXPECT_NEAR(r.simulatedSeconds, 60, 0.05f);
   EXPECT_EQ(r.playerPlace, 0);
+}
+
+// A stored value of a test case: an int, a float or a text.
+struct Stored {
+  enum Kind { Int, Float, Text } kind;
+  int i;
+  float f;
+  std::string text;
+  static Stored Of(int v) { return {Int, v, 0, {}}; }
+  static Stored Of(float v) { return {Float, 0, v, {}}; }
+  static Stored Of(std::string v) { return {Text, 0, 0, std::move(v)}; }
+};
+
+TEST_F(RaceCommand, HostileSavedValuesAreBroughtIntoRangeAndNothingOverflows) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  // The keys a race reads, with the range the game takes from each; text keys have none.
+  struct Key {
+    const char* name;
+    bool text;
+    int lo, hi;
+  };
+  const Key keys[] = {
+      {"CurrentSeason", false, 1, kMax}, {"CurrentStage", false, 0, kMax},
+      {"GameCount", false, 0, kMax},     {"PlayerGoldCount", false, 0, kMax},
+      {"CurrentAILevel", false, 10, 90}, {"LastPlayedBonusLevelID", false, kMin, kMax},
+      {"CompletedMapIDs", true, 0, 0},   {"nickname", true, 0, 0},
+  };
+  const Stored values[] = {
+      Stored::Of(kMax),
+      Stored::Of(kMin),
+      Stored::Of(-1),
+      Stored::Of(2.5f),
+      Stored::Of(std::string("12abc")),
+  };
+  for (const Key& key : keys) {
+    for (const Stored& v : values) {
+      engine::Prefs::UseMemoryOnly();
+      if (v.kind == Stored::Int) engine::Prefs::SetInt(key.name, v.i);
+      if (v.kind == Stored::Float) engine::Prefs::SetFloat(key.name, v.f);
+      if (v.kind == Stored::Text) engine::Prefs::SetString(key.name, v.text);
+      const std::string shown = v.kind == Stored::Int     ? std::to_string(v.i)
+                                : v.kind == Stored::Float ? "2.5"
+                                                          : "the text \"" + v.text + "\"";
+      SCOPED_TRACE(std::string(key.name) + " = " + shown);
+      engine::LogCapture captured;
+      RaceOptions options;
+      options.seed = kSeed;
+      options.mapId = 1;
+      options.racers = 2;
+      const RaceResult r = Run(options);
+      ASSERT_TRUE(r.finished) << r.failure;
+
+      const bool wrongType = key.text ? v.kind != Stored::Text : v.kind != Stored::Int;
+      const bool outOfRange = !key.text && v.kind == Stored::Int && (v.i < key.lo || v.i > key.hi);
+      const std::string line = "Prefs: \"" + std::string(key.name) + "\" holds " + shown;
+      if (wrongType || outOfRange) {
+        EXPECT_TRUE(captured.ContainsSubstring(line));
+      } else {
+        EXPECT_FALSE(captured.ContainsSubstring(line));
+      }
+      // What the race saved is in range: a counter at its maximum stays there.
+      EXPECT_GE(r.season, 1);
+      EXPECT_GE(r.stage, 0);
+      EXPECT_GE(r.gold, 0);
+      EXPECT_GE(r.gamesPlayed, r.bonus ? 0 : 1);
+      EXPECT_GE(r.aiLevel, 10);
+      EXPECT_LE(r.aiLevel, 100);
+      if (v.kind == Stored::Int && v.i == kMax) {
+        if (std::string(key.name) == "GameCount") {
+          EXPECT_EQ(r.gamesPlayed, kMax);
+        }
+        if (std::string(key.name) == "PlayerGoldCount") {
+          EXPECT_EQ(r.gold, kMax);
+        }
+      }
+    }
+  }
+}
+
+TEST_F(RaceCommand, AHealthyRaceLogsNoWarning) {
+  RaceOptions options;
+  options.seed = kSeed;
+  const RaceResult r = Run(options);
+  ASSERT_TRUE(r.finished) << r.failure;
+  for (const engine::LogLine& line : log.Lines())
+    EXPECT_EQ(line.level, engine::LogLevel::Info) << line.text;
+  EXPECT_FALSE(log.ContainsSubstring("map id limit exceeded"));
 }
 
 // The first hurdle of map 1 and where the player's runner is 6 s into the race, with the taps.

@@ -133,7 +133,8 @@ TEST_F(DirectorFixture, UnreadableLevelListLogsJsonFailedAndFallsBack) {
     FirebaseController::levelInfoJson = text;
     MakeDirector();
     director->InitGame();
-    EXPECT_TRUE(Logged("json failed: " + text)) << text;
+    // Empty is the tunable's default, no list at all: nothing to warn about.
+    EXPECT_EQ(Logged("json failed: " + text), !text.empty()) << text;
     EXPECT_FALSE(director->levelPlayerInfo.has_value());
     EXPECT_EQ(director->GetPlayerCountOnBattleRoyale(3),
               FirebaseController::BattleRoyalePlayerCount);
@@ -199,10 +200,12 @@ TEST_F(DirectorFixture, BonusModeIsDueOnlyAtTheRightSeasonStageAndHistory) {
     bool replay, expected;
   };
   const std::vector<Case> cases = {
-      {3, 0, 0, 2, false, true},  {3, 1, 0, 2, false, false}, {2, 0, 0, 2, false, false},
-      {1, 0, 0, 2, false, false}, {1, 0, 0, 2, true, true},   {3, 0, 2, 2, false, false},
-      {3, 0, 2, 2, true, true},   {5, 0, 2, 2, false, true},  {4, 0, 0, 3, false, true},
-      {2, 0, 0, 0, false, true},  {2, 0, 0, -4, false, true}, {0, 0, 0, 2, true, false},
+      {3, 0, 0, 2, false, true},  {3, 1, 0, 2, false, false},
+      {2, 0, 0, 2, false, false}, {1, 0, 0, 2, false, false},
+      {1, 0, 0, 2, true, true},   {3, 0, 2, 2, false, false},
+      {3, 0, 2, 2, true, true},   {5, 0, 2, 2, false, true},
+      {4, 0, 0, 3, false, true},  {2, 0, 0, 0, false, true},
+      {2, 0, 0, -4, false, true}, {0, 0, 0, 2, true, true},  // a stored season 0 reads as season 1
   };
   MakeDirector();
   for (const Case& c : cases) {
@@ -256,7 +259,7 @@ TEST_F(DirectorFixture, OrdinaryRequestNeedsASubscriberAndSettlesTheRacerCount) 
   EXPECT_EQ(director->activePlayerCount, 5);
 
   GameManager::StartSearchingEvent.Clear();  // the racers listen too; here nobody does
-  director->StartSearching();                 // nobody listens: nothing happens
+  director->StartSearching();                // nobody listens: nothing happens
   EXPECT_FALSE(Logged("go to normal mode"));
   EXPECT_EQ(director->activePlayerCount, 5);
 

@@ -3,6 +3,7 @@
 // runs count for nothing, and the saved values outlive the scene.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -177,6 +178,43 @@ TEST_F(SeasonScene, SavedProgressAndCountersSurviveANewScene) {
   EXPECT_EQ(PlayerStats::GetCompletedMapIds(), (std::vector<int>{0, 1}));
   Choose(FinishAction::CompleteSeason);
   EXPECT_EQ(seasonsChanged, std::vector<int>{3});
+}
+
+TEST_F(SeasonScene, StoredProgressIsCaughtUpArithmeticallyAndNeverOverflows) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct Case {
+    int season, stage;              // stored
+    int caughtSeason, caughtStage;  // after the set-up (wins needed 1, 2, then 3)
+  };
+  const Case cases[] = {
+      {2, 3, 3, 1},
+      {1, 10, 5, 1},
+      {1, kMax, 715827884, 1},   // seasons 3 on need 3 wins: one division, not 700 million turns
+      {kMax, kMax, kMax, kMax},  // no season after the last
+      {-5, -7, 1, 0},            // out of range: read as the first season, no stage
+      {std::numeric_limits<int>::min(), 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.season) + " " + std::to_string(c.stage));
+    engine::Prefs::SetInt("CurrentSeason", c.season);
+    engine::Prefs::SetInt("CurrentStage", c.stage);
+    Launch();
+    EXPECT_EQ(Progress().GetCurrentSeason(), c.caughtSeason);
+    EXPECT_EQ(Progress().GetCurrentStage(), c.caughtStage);
+  }
+
+  // A win from there moves on from the first season; at the last season and stage a win
+  // completes the season without wrapping either number.
+  FinishRace(1);
+  EXPECT_EQ(Progress().result, SeasonResult::SeasonCompleted);
+  EXPECT_EQ(Progress().GetCurrentSeason(), 2);  // from season 1, as the stored one read
+  engine::Prefs::SetInt("CurrentSeason", kMax);
+  engine::Prefs::SetInt("CurrentStage", kMax);
+  FinishRace(1);
+  EXPECT_EQ(Progress().result, SeasonResult::SeasonCompleted);
+  EXPECT_EQ(Progress().GetCurrentSeason(), kMax);
+  EXPECT_EQ(Progress().GetCurrentStage(), 0);
+  EXPECT_EQ(stagesCompleted.back(), kMax);
 }
 
 TEST(PlayerStatsTest, CompletedMapsSkipEmptyAndNonNumericParts) {

@@ -48,6 +48,12 @@ inline int Clamp(int value, int min, int max) {
   if (value > max) return max;
   return value;
 }
+// a + b held at the int range's ends instead of overflowing: counters saturate.
+inline int SaturatingAdd(int a, int b) {
+  int sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
 inline float Clamp01(float value) {
   return Clamp(value, 0.0f, 1.0f);
 }
