@@ -15,7 +15,9 @@ void GameObject::SetLayer(int layer) {
     Log::Error("layer out of range 0..31: " + std::to_string(layer) + " on " + name_);
     return;
   }
+  if (layer == layer_) return;
   layer_ = layer;
+  transform_.NotifyOwnListeners();
 }
 
 bool GameObject::ActiveInHierarchy() const {

@@ -8,16 +8,51 @@
 namespace engine {
 namespace {
 uint64_t g_stamp = 0;
-uint64_t NextStamp() { return ++g_stamp; }
+uint64_t NextStamp() {
+  return ++g_stamp;
+}
 // Component-wise division that keeps a zero-scale axis at zero instead of producing inf.
 Vector3 DivideScale(const Vector3& v, const Vector3& s) {
   return {s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0, s.z != 0 ? v.z / s.z : 0};
 }
 }  // namespace
 
-void Transform::Touch() { stamp_ = NextStamp(); }
+void Transform::Touch() {
+  stamp_ = NextStamp();
+  if (listenedBelow_ > 0) NotifySubtree();
+}
 
-uint64_t Transform::GlobalChangeStamp() { return g_stamp; }
+void Transform::NotifyOwnListeners() {
+  for (TransformListener* l : listeners_) l->OnTransformChanged();
+}
+
+void Transform::NotifySubtree() {
+  NotifyOwnListeners();
+  for (Transform* c : children_)
+    if (c->listenedBelow_ > 0) c->NotifySubtree();
+}
+
+void Transform::AddListenedBelow(int delta) {
+  for (Transform* p = parent_; p; p = p->parent_) p->listenedBelow_ += delta;
+}
+
+void Transform::AddListener(TransformListener* listener) {
+  listeners_.push_back(listener);
+  ++listenedBelow_;
+  AddListenedBelow(1);
+}
+
+void Transform::RemoveListener(TransformListener* listener) {
+  const auto it = std::find(listeners_.begin(), listeners_.end(), listener);
+  if (it == listeners_.end()) return;
+  listeners_.erase(it);
+  --listenedBelow_;
+  AddListenedBelow(-1);
+}
+
+uint64_t Transform::GlobalChangeStamp() {
+  return g_stamp;
+}
 
 uint64_t Transform::ChangeStamp() const {
   uint64_t s = stamp_;
@@ -33,6 +68,7 @@ Transform* Transform::Root() {
 
 void Transform::DetachFromParent() {
   if (!parent_) return;
+  if (listenedBelow_ > 0) AddListenedBelow(-listenedBelow_);
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
@@ -50,6 +86,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   DetachFromParent();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  if (listenedBelow_ > 0) AddListenedBelow(listenedBelow_);
   if (worldPositionStays) {
     const Vector3 parentScale = parent_ ? parent_->LossyScale() : Vector3::One();
     localScale_ = DivideScale(worldScale, parentScale);
@@ -97,8 +134,12 @@ void Transform::SetSiblingIndex(int index) {
   index = std::clamp(index, 0, static_cast<int>(s.size()));
   s.insert(s.begin() + index, this);
 }
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+  SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+  SetSiblingIndex(0);
+}
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
   for (const Transform* t = this; t; t = t->parent_)
@@ -118,7 +159,9 @@ void Transform::SetLocalScale(const Vector3& s) {
   localScale_ = s;
   Touch();
 }
-void Transform::SetLocalEulerAngles(const Vector3& d) { SetLocalRotation(Quaternion::Euler(d)); }
+void Transform::SetLocalEulerAngles(const Vector3& d) {
+  SetLocalRotation(Quaternion::Euler(d));
+}
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
   Vector3 out = p;
@@ -166,7 +209,9 @@ void Transform::SetRotation(const Quaternion& q) {
   localRotation_ = parent_ ? Quaternion::Inverse(parent_->Rotation()) * q : q;
   Touch();
 }
-void Transform::SetEulerAngles(const Vector3& d) { SetRotation(Quaternion::Euler(d)); }
+void Transform::SetEulerAngles(const Vector3& d) {
+  SetRotation(Quaternion::Euler(d));
+}
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
   SetPosition(p);
   SetRotation(q);
@@ -178,7 +223,9 @@ Vector3 Transform::LossyScale() const {
   return s;
 }
 
-void Transform::SetForward(const Vector3& f) { SetRotation(Quaternion::LookRotation(f)); }
+void Transform::SetForward(const Vector3& f) {
+  SetRotation(Quaternion::LookRotation(f));
+}
 void Transform::SetUp(const Vector3& u) {
   SetRotation(Quaternion::FromToRotation(Vector3::Up(), u));
 }
@@ -192,7 +239,9 @@ Matrix4x4 Transform::LocalToWorldMatrix() const {
     m = Matrix4x4::TRS(t->localPosition_, t->localRotation_, t->localScale_) * m;
   return m;
 }
-Matrix4x4 Transform::WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+Matrix4x4 Transform::WorldToLocalMatrix() const {
+  return LocalToWorldMatrix().Inverse();
+}
 
 void Transform::Rotate(const Vector3& euler, Space space) {
   const Quaternion q = Quaternion::Euler(euler);

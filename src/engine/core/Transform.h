@@ -15,6 +15,17 @@ class GameObject;
 
 enum class Space { Self, World };
 
+// Told when its transform or an ancestor changes pose or place in the hierarchy, and when its
+// object's layer changes. Systems that keep copies of poses list what moved this way instead of
+// comparing every stamp. A listener must not change transforms from the call.
+class TransformListener {
+ public:
+  virtual void OnTransformChanged() = 0;
+
+ protected:
+  ~TransformListener() = default;
+};
+
 class Transform : public Object {
  public:
   explicit Transform(GameObject& owner) : gameObject_(&owner) {}
@@ -86,11 +97,17 @@ class Transform : public Object {
   // The stamp of the latest change to any transform: unchanged means nothing moved anywhere.
   static uint64_t GlobalChangeStamp();
 
+  void AddListener(TransformListener* listener);
+  void RemoveListener(TransformListener* listener);
+
  private:
   friend class GameObject;
   friend class Scene;
   void Touch();
   void DetachFromParent();
+  void NotifyOwnListeners();
+  void NotifySubtree();
+  void AddListenedBelow(int delta);  // on the ancestors
 
   GameObject* gameObject_;
   Transform* parent_ = nullptr;
@@ -99,6 +116,8 @@ class Transform : public Object {
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
   uint64_t stamp_ = 0;
+  std::vector<TransformListener*> listeners_;
+  int listenedBelow_ = 0;  // listeners on this transform and its descendants
 };
 
 }  // namespace engine

@@ -176,17 +176,21 @@ void PhysicsWorld::Impl::Clear() {
   }
   for (auto& b : bodies) {
     TakeBodyOut(*b);
+    b->transform->RemoveListener(b.get());
     b->rb->rec_ = nullptr;
     b->rb->world_ = nullptr;
   }
   for (auto& c : colliders) {
     RemoveColliderObject(*c);
+    c->transform->RemoveListener(c.get());
     c->collider->rec_ = nullptr;
     c->collider->world_ = nullptr;
   }
   joints.clear();
   bodies.clear();
   colliders.clear();
+  movedBodies.clear();
+  movedColliders.clear();
   live.clear();
   pendingExits.clear();
 }
@@ -232,6 +236,9 @@ void PhysicsWorld::Add(Collider* c) {
   rec->character = dynamic_cast<CharacterController*>(c);
   rec->id = c->InstanceId();
   rec->transform = &c->GetTransform();
+  rec->world = impl_.get();
+  rec->order = ++impl_->registrations;
+  rec->transform->AddListener(rec.get());
   c->rec_ = rec.get();
   c->world_ = this;
   impl_->colliders.push_back(std::move(rec));
@@ -248,6 +255,8 @@ void PhysicsWorld::Remove(Collider* c) {
     r->body->dirty = true;
   }
   impl_->RemoveColliderObject(*r);
+  impl_->Unlist(*r);
+  r->transform->RemoveListener(r);
   auto& v = impl_->colliders;
   v.erase(std::find_if(v.begin(), v.end(), [r](const auto& p) { return p.get() == r; }));
   c->rec_ = nullptr;
@@ -267,6 +276,9 @@ void PhysicsWorld::Add(Rigidbody* b) {
   rec->rb = b;
   rec->id = b->InstanceId();
   rec->transform = &b->GetTransform();
+  rec->world = impl_.get();
+  rec->order = ++impl_->registrations;
+  rec->transform->AddListener(rec.get());
   b->rec_ = rec.get();
   b->world_ = this;
   impl_->bodies.push_back(std::move(rec));
@@ -292,6 +304,8 @@ void PhysicsWorld::Remove(Rigidbody* b) {
       c->body = nullptr;
       c->dirty = true;
     }
+  impl_->Unlist(*r);
+  r->transform->RemoveListener(r);
   auto& v = impl_->bodies;
   v.erase(std::find_if(v.begin(), v.end(), [r](const auto& p) { return p.get() == r; }));
   b->rec_ = nullptr;
@@ -802,8 +816,47 @@ void PhysicsWorld::Impl::RebuildAll() {
   anyDirty = true;
 }
 
+void ColliderRec::OnTransformChanged() {
+  if (listed) return;
+  listed = true;
+  world->movedColliders.push_back(this);
+}
+void BodyRec::OnTransformChanged() {
+  if (listed) return;
+  listed = true;
+  world->movedBodies.push_back(this);
+}
+
+void PhysicsWorld::Impl::Unlist(ColliderRec& r) {
+  if (!r.listed) return;
+  r.listed = false;
+  movedColliders.erase(std::find(movedColliders.begin(), movedColliders.end(), &r));
+}
+void PhysicsWorld::Impl::Unlist(BodyRec& b) {
+  if (!b.listed) return;
+  b.listed = false;
+  movedBodies.erase(std::find(movedBodies.begin(), movedBodies.end(), &b));
+}
+
+namespace {
+template <class Rec>
+void SortByOrder(std::vector<Rec*>& v) {
+  std::sort(v.begin(), v.end(), [](const Rec* a, const Rec* b) { return a->order < b->order; });
+}
+}  // namespace
+
+// Only records listed as moved (or with a changed layer) are looked at, in the order of the
+// world's lists, so Bullet gets the same calls in the same order as from a walk over all of them.
 void PhysicsWorld::Impl::Sync() {
   if (builtMatrix != LayerMatrixSetting()) RebuildAll();
+  // What moved from here on (nothing in a pick-up moves a transform) is listed for the next one.
+  syncColliders.swap(movedColliders);
+  movedColliders.clear();
+  for (ColliderRec* c : syncColliders) c->listed = false;
+  SortByOrder(syncColliders);
+  syncBodies.swap(movedBodies);
+  movedBodies.clear();
+  for (BodyRec* b : syncBodies) b->listed = false;
   for (int pass = 0; pass < 2; ++pass) {
     if (bindingsDirty) Rebind();
     if (anyDirty) {
@@ -820,10 +873,16 @@ void PhysicsWorld::Impl::Sync() {
         if (j->dirty) BuildJoint(*j);
       anyDirty = false;
     }
+    // The bodies to look at: those moved, and those of moved colliders (as bound now).
+    for (ColliderRec* c : syncColliders)
+      if (c->body) syncBodies.push_back(c->body);
+    SortByOrder(syncBodies);
+    syncBodies.erase(std::unique(syncBodies.begin(), syncBodies.end()), syncBodies.end());
+
     // Moved transforms and changed layers. Scale or hierarchy changes need a rebuild, done in
     // the second pass.
     bool rebuild = false;
-    for (auto& b : bodies) {
+    for (BodyRec* b : syncBodies) {
       if (!b->inWorld) continue;
       if ((b->rb->GetGameObject().Layer() & 31) != b->layer) {
         TakeBodyOut(*b);
@@ -861,7 +920,7 @@ void PhysicsWorld::Impl::Sync() {
       else if (childMoved)
         world->updateSingleAabb(b->body.get());
     }
-    for (auto& c : colliders) {
+    for (ColliderRec* c : syncColliders) {
       if (!c->object) continue;
       if ((c->collider->GetGameObject().Layer() & 31) != c->layer) {
         c->dirty = true;
@@ -880,6 +939,8 @@ void PhysicsWorld::Impl::Sync() {
     if (!rebuild) break;
     anyDirty = true;
   }
+  syncColliders.clear();
+  syncBodies.clear();
   syncedClock = Transform::GlobalChangeStamp();
 }
 
@@ -983,8 +1044,12 @@ void PhysicsWorld::Impl::WriteBack() {
     b->stamp = b->transform->ChangeStamp();
     for (ColliderRec* c : b->children) c->stamp = c->transform->ChangeStamp();
   }
-  for (auto& c : colliders)
+  // Colliders of their own that ride on a body follow it; they were listed by the moves above.
+  syncColliders.assign(movedColliders.begin(), movedColliders.end());
+  SortByOrder(syncColliders);
+  for (ColliderRec* c : syncColliders)
     if (c->object && c->body && c->transform->ChangeStamp() != c->stamp) PlaceObject(*c);
+  syncColliders.clear();
 }
 
 ColliderRec* PhysicsWorld::Impl::Resolve(const btCollisionObject* o, int index) const {

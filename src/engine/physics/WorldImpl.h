@@ -41,7 +41,13 @@ enum ObjectTag : int { kTagNone = 0, kTagCollider = 1, kTagBody = 2 };
 
 struct BodyRec;
 
-struct ColliderRec {
+// Each record listens to its transform: a change lists it for the next pick-up, so a pick-up
+// looks at what moved and nothing else.
+struct ColliderRec final : TransformListener {
+  void OnTransformChanged() override;
+  PhysicsWorld::Impl* world = nullptr;
+  uint64_t order = 0;   // of registration: the order of the world's list of colliders
+  bool listed = false;  // in the world's list of moved colliders
   Collider* collider = nullptr;
   CharacterController* character = nullptr;
   int64_t id = 0;
@@ -77,7 +83,11 @@ struct ColliderRec {
   bool InWorld() const { return shape != nullptr && (isChild || object != nullptr); }
 };
 
-struct BodyRec {
+struct BodyRec final : TransformListener {
+  void OnTransformChanged() override;
+  PhysicsWorld::Impl* world = nullptr;
+  uint64_t order = 0;   // of registration: the order of the world's list of bodies
+  bool listed = false;  // in the world's list of moved bodies
   Rigidbody* rb = nullptr;
   int64_t id = 0;
   std::unique_ptr<btRigidBody> body;
@@ -217,6 +227,14 @@ struct PhysicsWorld::Impl {
   btCollisionObject queryObject;
 
   uint64_t syncedClock = 0;
+  uint64_t registrations = 0;
+  // Records whose transform (or an ancestor) or layer changed since the last pick-up.
+  std::vector<detail::ColliderRec*> movedColliders;
+  std::vector<detail::BodyRec*> movedBodies;
+  std::vector<detail::ColliderRec*> syncColliders;  // scratch of the pick-up
+  std::vector<detail::BodyRec*> syncBodies;
+  void Unlist(detail::ColliderRec& r);
+  void Unlist(detail::BodyRec& b);
 
   // --- Building ---
   void Sync();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,9 @@ class SceneTest : public ::testing::Test {
  protected:
   void SetUp() override { g_record = &log; }
   void TearDown() override { g_record = nullptr; }
-  Recorder* Add(GameObject* go, std::string tag) { return go->AddComponent<Recorder>(std::move(tag)); }
+  Recorder* Add(GameObject* go, std::string tag) {
+    return go->AddComponent<Recorder>(std::move(tag));
+  }
   std::vector<std::string> log;
 };
 
@@ -54,12 +57,12 @@ TEST_F(SceneTest, FrameOrderAcrossTwoFramesWithTwoPhysicsSteps) {
   Add(go, "B");
   scene.Step(2);
   const std::vector<std::string> expected = {
-      "A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable",  // scene load
-      "A.Start", "B.Start",                               // before the first step
+      "A.Awake",       "A.OnEnable",    "B.Awake",       "B.OnEnable",  // scene load
+      "A.Start",       "B.Start",                                       // before the first step
       "A.FixedUpdate", "B.FixedUpdate", "A.FixedUpdate", "B.FixedUpdate",
-      "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate",
+      "A.Update",      "B.Update",      "A.LateUpdate",  "B.LateUpdate",
       "A.FixedUpdate", "B.FixedUpdate", "A.FixedUpdate", "B.FixedUpdate",
-      "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"};
+      "A.Update",      "B.Update",      "A.LateUpdate",  "B.LateUpdate"};
   EXPECT_EQ(log, expected);
 }
 
@@ -276,6 +279,76 @@ TEST(TransformTest, ParentingKeepsWorldPoseOrLocalValues) {
   EXPECT_EQ(d->GetTransform().Forward(), (Vector3{1, 0, 0}));
   EXPECT_EQ(p->GetTransform().InverseTransformPoint({11, 0, 0}), (Vector3{0, 0, 1}));
   EXPECT_EQ(d->GetTransform().GetSiblingIndex(), 1);
+}
+
+struct CountingListener : TransformListener {
+  int calls = 0;
+  void OnTransformChanged() override { ++calls; }
+};
+
+// A listener hears its own transform and every ancestor it has at the time, through
+// reparenting, and its object's layer; nothing after it is removed.
+TEST(TransformTest, ListenersHearTheirTransformAndItsCurrentAncestors) {
+  Scene scene;
+  Transform& a = scene.CreateGameObject("a")->GetTransform();
+  Transform& b = scene.CreateGameObject("b")->GetTransform();
+  GameObject* leaf = scene.CreateGameObject("leaf", &a);
+  Transform& mid = scene.CreateGameObject("mid", &a)->GetTransform();
+  Transform& t = leaf->GetTransform();
+  t.SetParent(&mid);
+  CountingListener l;
+  t.AddListener(&l);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int heard;
+  };
+  const Step steps[] = {
+      {"own move",
+       [&] {
+         t.SetLocalPosition({1, 0, 0});
+       },
+       1},
+      {"grandparent turns",
+       [&] {
+         a.Rotate({0, 30, 0});
+       },
+       1},
+      {"sibling of an ancestor moves",
+       [&] {
+         b.SetPosition({0, 1, 0});
+       },
+       0},
+      {"layer", [&] { leaf->SetLayer(3); }, 1},
+      {"same layer again", [&] { leaf->SetLayer(3); }, 0},
+      {"the middle goes under b", [&] { mid.SetParent(&b); }, 1},
+      {"the old grandparent moves",
+       [&] {
+         a.SetPosition({5, 0, 0});
+       },
+       0},
+      {"the new grandparent moves",
+       [&] {
+         b.SetLocalScale({2, 2, 2});
+       },
+       1},
+      {"removed",
+       [&] {
+         t.RemoveListener(&l);
+         t.SetPosition({0, 0, 0});
+       },
+       0},
+      {"b moves after the removal",
+       [&] {
+         b.SetPosition({0, 2, 0});
+       },
+       0},
+  };
+  for (const Step& s : steps) {
+    l.calls = 0;
+    s.change();
+    EXPECT_EQ(l.calls, s.heard) << s.what;
+  }
 }
 
 }  // namespace

@@ -316,6 +316,37 @@ TEST_F(QueryTest, MovedTransformsAreSeenByTheNextQuery) {
   EXPECT_NEAR(go->GetComponent<SphereCollider>()->GetBounds().extents.x, 1.0f, kTol);
 }
 
+// Only what moved is picked up: a move through any ancestor, after reparenting too, and a layer
+// change are seen by the next query.
+TEST_F(QueryTest, MovesThroughAncestorsAndLayerChangesAreSeenAfterReparenting) {
+  GameObject* carrier = Object("Carrier", {0, 0, 0});
+  GameObject* other = Object("Other", {0, 0, 0});
+  GameObject* arm = Object("Arm", {0, 0, 0}, &carrier->GetTransform());
+  BoxCollider* box = Box("Box", {0, 0, 5});  // registered while on its own
+  GameObject* body = Object("Body", {5, 0, 5}, &arm->GetTransform());
+  body->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  Box("Part", {5, 0, 5}, Vector3::One(), &body->GetTransform());
+  EXPECT_TRUE(Physics::CheckSphere({0, 0, 5}, 0.1f));
+  box->GetTransform().SetParent(&arm->GetTransform());
+  carrier->GetTransform().SetPosition({0, 10, 0});
+  EXPECT_FALSE(Physics::CheckSphere({0, 0, 5}, 0.1f));
+  EXPECT_TRUE(Physics::CheckSphere({0, 10, 5}, 0.1f));
+  EXPECT_TRUE(Physics::CheckSphere({5, 10, 5}, 0.1f)) << "the body's part rides along";
+  // Moved over to another carrier, the old one no longer moves it.
+  arm->GetTransform().SetParent(&other->GetTransform());
+  carrier->GetTransform().SetPosition({0, 20, 0});
+  EXPECT_TRUE(Physics::CheckSphere({0, 10, 5}, 0.1f));
+  other->GetTransform().SetPosition({0, -10, 0});
+  EXPECT_TRUE(Physics::CheckSphere({0, 0, 5}, 0.1f));
+  EXPECT_TRUE(Physics::CheckSphere({5, 0, 5}, 0.1f));
+  box->GetGameObject().SetLayer(8);
+  other->GetTransform().SetPosition({0, -9, 0});
+  EXPECT_FALSE(Physics::CheckSphere({0, 1, 5}, 0.1f, LayerMask::Of(0)));
+  EXPECT_TRUE(Physics::CheckSphere({0, 1, 5}, 0.1f, LayerMask::Of(8)));
+  StepPhysics();
+  EXPECT_TRUE(Physics::CheckSphere({5, 1, 5}, 0.1f));
+}
+
 // Queries skip picking up transforms when none changed anywhere; any change must be seen.
 TEST_F(QueryTest, QueriesSeeEveryTransformChange) {
   Transform& a = Object("A", {})->GetTransform();
