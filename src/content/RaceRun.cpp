@@ -259,10 +259,12 @@ RaceResult RunRace(const RaceOptions& options, const RaceLog& log) {
     RaceWatcher watcher(director, log, result);
     director.StartSearching();
     const int maxFrames = static_cast<int>(options.maxSeconds / kFrameTime);
+    if (options.onFrame) options.onFrame(0);
     while (result.frames < maxFrames && !watcher.Done()) {
       scene.Step();
       ++result.frames;
       watcher.Poll();
+      if (options.onFrame) options.onFrame(result.frames);
     }
     result.simulatedSeconds = static_cast<float>(result.frames) * kFrameTime;
     result.finished = watcher.Done();

@@ -21,6 +21,9 @@ struct RaceOptions {
   // Scripted taps of the player's runner (s after the countdown); none: the autopilot drives.
   std::optional<std::vector<float>> taps;
   float maxSeconds = 1800;  // simulated seconds from the start request
+  // Called before the first frame of the race (with 0) and after every frame (with the frames
+  // done so far); the benches time frames with it.
+  std::function<void(int frames)> onFrame;
 };
 
 struct Standing {

@@ -15,6 +15,8 @@
 #include "engine/math/Vector.h"
 #include "engine/physics/PhysicsTypes.h"
 
+class btDiscreteDynamicsWorld;
+
 namespace engine {
 
 class Collider;
@@ -81,6 +83,9 @@ class PhysicsWorld : public SceneSystem {
   bool ColliderRaycast(const Collider* c, Vector3 origin, Vector3 direction, float maxDistance,
                        RaycastHit* hit);
   CollisionFlags MoveCharacter(CharacterController* cc, Vector3 displacement);
+
+  // The library's world underneath, for benches that compare a step with the bare library.
+  const btDiscreteDynamicsWorld& BulletWorld() const;
 
   struct Impl;
 

@@ -223,6 +223,9 @@ void PhysicsWorld::OnSceneTeardown() {
 void PhysicsWorld::SyncTransforms() {
   impl_->Sync();
 }
+const btDiscreteDynamicsWorld& PhysicsWorld::BulletWorld() const {
+  return *impl_->world;
+}
 int64_t PhysicsWorld::StepCount() const {
   return impl_->stepCount;
 }
