@@ -91,7 +91,7 @@ constexpr float kDevicePitDepth = kFloorThickness;  // the floors' faces are its
 constexpr float kSwingPivotHeight = 8.6f;
 constexpr float kSwingArm = 3;
 constexpr float kSwingExtreme = 40;
-constexpr float kSwingSpeed = 70;  // degrees a second at the bottom of the curve's dip
+constexpr float kSwingSpeed = 70;  // degrees a second at a curve value of 1
 const Vector3 kSwingBarSize{2.6f, 3.6f, kDepth};
 constexpr float kSwingPivotAhead = 1.5f;  // pivot beyond the edge
 constexpr float kSwingReachTop = 4.45f;   // highest capsule top of a runner jumping off the floor
