@@ -124,8 +124,12 @@ void BM_LinecastBareBullet(benchmark::State& state) {
 }
 BENCHMARK(BM_LinecastBareBullet);
 
-// 1,000 line casts through the engine against bare rayTest, in turn every round.
+// 1,000 line casts through the engine against bare rayTest, in turn every round. Both worlds
+// first run the library's broad-phase upkeep of a few steps, as any world in a game has: a tree
+// only ever inserted into traverses about 1.7 times slower than a kept one, which would measure
+// the age of the tree rather than the casts.
 void BM_LinecastRatioToBareBullet(benchmark::State& state) {
+  constexpr int kSettleSteps = 10;
   Scene scene;
   scene.Load();
   for (const BoxSpec& b : MakeBoxes()) {
@@ -134,6 +138,10 @@ void BM_LinecastRatioToBareBullet(benchmark::State& state) {
     go->AddComponent<BoxCollider>()->SetSize(b.size);
   }
   BareBoxes bare;
+  for (int i = 0; i < kSettleSteps; ++i) {
+    scene.System<PhysicsWorld>().Simulate(0.02f);
+    bare.world.performDiscreteCollisionDetection();
+  }
   const auto lines = MakeLines();
   RaycastHit hit;
   bench_bare::Interleaved times;
