@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
 #include "game/AILevels.h"
+#include "game/AdsStateController.h"
 #include "game/GameManager.h"
 #include "game/Level.h"
 #include "game/SeasonProgress.h"
@@ -266,6 +267,8 @@ RaceResult RunRace(const RaceOptions& options, const RaceLog& log) {
       watcher.Poll();
       if (options.onFrame) options.onFrame(result.frames);
     }
+    // The remote switch's answer is kept even when the race ended before it came in.
+    if (race.adsState) race.adsState->FinishFetch();
     result.simulatedSeconds = static_cast<float>(result.frames) * kFrameTime;
     result.finished = watcher.Done();
     if (!result.finished) {
@@ -312,10 +315,13 @@ std::vector<std::string> SummaryLines(const RaceResult& r) {
                   Seconds(s.time).c_str());
     out.push_back(text);
   }
-  out.push_back("saved: gold " + std::to_string(r.gold) + ", season " + std::to_string(r.season) +
-                ", stage " + std::to_string(r.stage) + ", AI level " + std::to_string(r.aiLevel) +
-                ", games played " + std::to_string(r.gamesPlayed));
   return out;
+}
+
+std::string SavedLine(const RaceResult& r) {
+  return "saved: gold " + std::to_string(r.gold) + ", season " + std::to_string(r.season) +
+         ", stage " + std::to_string(r.stage) + ", AI level " + std::to_string(r.aiLevel) +
+         ", games played " + std::to_string(r.gamesPlayed);
 }
 
 }  // namespace content

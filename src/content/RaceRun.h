@@ -58,8 +58,10 @@ using RaceLog = std::function<void(const std::string& line)>;
 // Tunable values changed for the options are put back afterwards.
 RaceResult RunRace(const RaceOptions& options, const RaceLog& log = {});
 
-// The closing lines: the result, the leaderboard and the saved values.
+// The closing lines: the result and the leaderboard.
 std::vector<std::string> SummaryLines(const RaceResult& result);
+// The values the race left saved; printed once they are written.
+std::string SavedLine(const RaceResult& result);
 
 std::string Ordinal(int place);  // 1st, 2nd, 3rd, 4th ... 11th, 12th, 13th, 21st
 

@@ -24,11 +24,16 @@
 #include "engine/render/Texture.h"
 #include "game/AILevels.h"
 #include "game/AIPlayerNew.h"
+#include "game/AdsController.h"
+#include "game/AdsStateController.h"
 #include "game/AiSkinManager.h"
+#include "game/AnalyticsManager.h"
 #include "game/Coin.h"
 #include "game/CoinTemplate.h"
 #include "game/CountdownTemplate.h"
 #include "game/Level.h"
+#include "game/QuarnFBAnalyticsManager.h"
+#include "game/QuarnRatingController.h"
 #include "game/RaceInterfaceHooks.h"
 #include "game/RankingListTemplate.h"
 #include "race/CharacterBase.h"
@@ -270,6 +275,13 @@ RaceScene BuildRaceScene(engine::Scene& scene, const RaceSceneSettings& settings
   engine::Scene::BuildScope build(scene);
 
   out.waits = scene.CreateGameObject("waits")->AddComponent<BasicCoroutineHandler>();
+  // The services that live across scene loads: adverts and their remote switch (which asks
+  // RR_ADS_STATE_URL until it has once passed), analytics and the rating prompt.
+  out.ads = scene.CreateGameObject("ads")->AddComponent<AdsController>();
+  out.adsState = scene.CreateGameObject("adsState")->AddComponent<AdsStateController>();
+  scene.CreateGameObject("analytics")->AddComponent<AnalyticsManager>();
+  scene.CreateGameObject("socialAnalytics")->AddComponent<QuarnFBAnalyticsManager>();
+  scene.CreateGameObject("rating")->AddComponent<QuarnRatingController>();
 
   GameManager* director = scene.CreateGameObject("director")->AddComponent<GameManager>();
   out.director = director;

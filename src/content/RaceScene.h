@@ -21,12 +21,14 @@
 #include "race/RacerTemplate.h"
 
 class AIPlayerNew;
+class AdsController;
+class AdsStateController;
 class AiSkinManager;
 class Level;
 namespace GameUI {
 class MultiLanguageControl;
 class ThemeManager;
-}
+}  // namespace GameUI
 
 namespace content {
 
@@ -123,6 +125,8 @@ struct RaceScene {
   AiSkinManager* aiSkins = nullptr;
   HeadlessInterface* ui = nullptr;
   BasicCoroutineHandler* waits = nullptr;
+  AdsController* ads = nullptr;
+  AdsStateController* adsState = nullptr;            // the remote advert switch
   GameUI::MultiLanguageControl* language = nullptr;  // texts and fonts of the device language
   GameUI::ThemeManager* themes = nullptr;            // the level look of each race
 

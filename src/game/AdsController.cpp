@@ -61,7 +61,8 @@ void AdsController::InitAds() {
   engine::IAdNetwork& ads = PlatformServices::Ads();
   ads.AddListener(this);
   listening_ = true;
-  if (gameId.empty()) Log::Warning("ad network game id is not set (RR_AD_GAME_ID)");
+  // Normal off a phone: the stand-in network shows nothing either way.
+  if (gameId.empty()) Log::Info("ad network game id is not set (RR_AD_GAME_ID)");
   ads.Initialize(gameId, testing);
   StartRoutine(ShowBannerWhenReady());
   AdsEnabled = true;

@@ -1,5 +1,8 @@
 #include "game/AdsStateController.h"
 
+#include <chrono>
+#include <thread>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -34,20 +37,25 @@ void AdsStateController::Start() {
 
 engine::Routine AdsStateController::FetchAdsState() {
   if (stateLink.empty()) {
-    // Same as an unreachable file: adverts on.
-    Log::Error("ads state link is not set (RR_ADS_STATE_URL): treated as unreachable");
-    HttpResponse none;
-    none.outcome = HttpOutcome::NetworkError;
-    none.error = "no address";
-    Apply(none);
+    // Adverts on as for an unreachable file, but an unset address is not an answer to remember.
+    Log::Info("ads state link is not set (RR_ADS_STATE_URL): adverts on for this launch");
+    if (AdsController* ads = AdsController::instance.Get()) ads->InitAds();
     co_return;
   }
-  auto request = HttpRequest::Get(stateLink, {.timeoutSeconds = requestTimeoutSeconds});
+  request_ = HttpRequest::Get(stateLink, {.timeoutSeconds = requestTimeoutSeconds});
   // The wait is a named local: g++ 12 destroys temporaries of a co_await operand twice, which
   // would drop a reference to the request while it is still in use.
-  auto answered = engine::wait::Until([r = request.get()] { return r->Done(); });
+  auto answered = engine::wait::Until([r = request_.get()] { return r->Done(); });
   co_await answered;
-  Apply(request->Response());
+  Apply(request_->Response());
+}
+
+void AdsStateController::FinishFetch() {
+  if (!fetch_.Running() || !request_) return;
+  // The request ends by itself at its time-out at the latest.
+  while (!request_->Done()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  StopRoutine(fetch_);
+  Apply(request_->Response());
 }
 
 bool AdsStateController::AnswerTurnsAdsOn(const HttpResponse& r) {

@@ -1,8 +1,11 @@
 // The remote switch for adverts: at launch, until it has once passed, fetch a plain-text file.
 // "true", "True" or "TRUE", or no usable answer at all, turns adverts on and is remembered in
-// "CHECKED_STs"; any other text leaves them off until the next launch asks again.
+// "CHECKED_STs"; any other text leaves them off until the next launch asks again. With no address
+// set there is nobody to ask: adverts go on for this launch as for a failed fetch, and nothing is
+// remembered, so an address set later is still asked.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -27,6 +30,9 @@ class AdsStateController : public engine::Behaviour {
 
   // Whether the request of this launch is still under way.
   bool Fetching() const { return fetch_.Running(); }
+  // For a run that ends before the answer came in (a headless race): waits for the request, up to
+  // its own time-out, and applies the answer now.
+  void FinishFetch();
 
   // Whether an answer lets adverts run.
   static bool AnswerTurnsAdsOn(const engine::HttpResponse& response);
@@ -35,4 +41,5 @@ class AdsStateController : public engine::Behaviour {
   void Apply(const engine::HttpResponse& response);
 
   engine::RoutineHandle fetch_;
+  std::shared_ptr<engine::HttpRequest> request_;
 };

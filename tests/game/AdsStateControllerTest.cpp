@@ -71,12 +71,13 @@ TEST_F(AdsStateTest, UnreachableOrMissingAddressTurnsAdvertsOn) {
     const char* what;
     std::string link;
     const char* logged;
+    bool remembered;  // an unset address is nobody's answer: the next launch asks again
   };
   const Case cases[] = {
       {"refused",
        "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::UnusedPort()) + "/ads.txt",
-       "ads state request failed (network error"},
-      {"unset", "", "ads state link is not set"},
+       "ads state request failed (network error", true},
+      {"unset", "", "ads state link is not set", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -85,7 +86,7 @@ TEST_F(AdsStateTest, UnreachableOrMissingAddressTurnsAdvertsOn) {
     engine::LogCapture log;
     Launch(c.link);
     EXPECT_TRUE(AdsController::AdsEnabled.Value());
-    EXPECT_EQ(Prefs::GetInt(AdsController::PREF_HAS_CHECKED_ADS_STATE), 1);
+    EXPECT_EQ(Checked(), c.remembered);
     EXPECT_TRUE(log.ContainsSubstring(c.logged));
   }
 }

@@ -1,0 +1,86 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace cli {
+namespace {
+
+// CLI11 messages may run over lines; the error stream gets one.
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// "runner-race race" when the race sub-command was named, else "runner-race".
+std::string CommandName(const CLI::App& app) {
+  std::string name = "runner-race";
+  for (const CLI::App* sub : app.get_subcommands()) name += " " + sub->get_name();
+  return name;
+}
+
+std::string Figure(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+}  // namespace
+
+std::optional<int> Parse(CLI::App& app, int argc, char** argv) {
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::string what = OneLine(e.what());
+    if (dynamic_cast<const CLI::RequiredError*>(&e) && app.get_subcommands().empty()) {
+      // No sub-command named: say which there are, and what was given instead.
+      std::string names;
+      for (const CLI::App* sub : app.get_subcommands({}))
+        names += (names.empty() ? "" : ", ") + sub->get_name();
+      const char* given = nullptr;
+      for (int i = 1; i < argc && !given; ++i)
+        if (argv[i][0] != '-') given = argv[i];
+      what = given ? "no command is named \"" + std::string(given) + "\" (commands: " + names + ")"
+                   : "name a command: " + names;
+    }
+    std::fprintf(stderr, "%s: %s (--help shows the options)\n", CommandName(app).c_str(),
+                 what.c_str());
+    return kBadOptions;
+  }
+  return std::nullopt;
+}
+
+CLI::Validator FiniteRange(double min, double max, bool minExcluded) {
+  const std::string range = minExcluded ? "above " + Figure(min) + " and at most " + Figure(max)
+                                        : "from " + Figure(min) + " to " + Figure(max);
+  return CLI::Validator(
+      [=](std::string& text) -> std::string {
+        double v = 0;
+        const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        const bool number = ec == std::errc() && ptr == text.data() + text.size();
+        if (!number || !std::isfinite(v) || v < min || (minExcluded && v == min) || v > max)
+          return "expected a number " + range + ", got \"" + text + "\"";
+        return {};
+      },
+      "NUMBER " + range);
+}
+
+CLI::Validator NonEmpty() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        return text.empty() ? std::string("expected a name, got an empty text") : std::string();
+      },
+      "TEXT");
+}
+
+}  // namespace cli
