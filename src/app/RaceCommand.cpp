@@ -29,6 +29,7 @@ struct RaceCommandOptions {
   std::optional<std::string> taps;
   float maxSeconds = kDefaultMaxSeconds;
   bool verbose = false;
+  bool ui = false;
 };
 
 RaceCommandOptions& Options() {
@@ -109,6 +110,8 @@ CLI::App* AddRaceCommand(CLI::App& app) {
       ->check(cli::FiniteRange(0, kMaxMaxSeconds, true))
       ->default_val(kDefaultMaxSeconds);
   race->add_flag("--verbose", o.verbose, "show the game's log on the error stream");
+  race->add_flag("--ui", o.ui,
+                 "also print each panel switch and each change of a text shown on the interface");
   return race;
 }
 
@@ -122,6 +125,7 @@ int RunRaceCommand() {
   options.mapId = o.map;
   options.seed = o.seed ? *o.seed : std::random_device{}();
   options.maxSeconds = o.maxSeconds;
+  options.ui = o.ui;
   if (o.taps) {
     std::vector<float> times;
     ParseTaps(*o.taps, times);  // checked when parsed

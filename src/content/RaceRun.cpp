@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <utility>
 
 #include "content/DemoMaps.h"
 #include "content/RaceScene.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
+#include "engine/ui/UiSystem.h"
 #include "game/AILevels.h"
 #include "game/AdsStateController.h"
 #include "game/GameManager.h"
@@ -62,8 +64,17 @@ struct Entry {
 // Follows one race through the director's events and lists, and tells what happens.
 class RaceWatcher {
  public:
-  RaceWatcher(GameManager& director, const RaceLog& log, RaceResult& result)
-      : d_(director), log_(log), r_(result) {
+  // Panel switches are followed from the start; the director's events only from Follow().
+  RaceWatcher(GameManager& director, const RaceLog& log, RaceResult& result, const Interface* ui)
+      : d_(director), log_(log), r_(result), ui_(ui) {
+    if (ui_ && ui_->manager)
+      ui_->manager->panelShown.Add([this](GameUI::PanelType type) {
+        Say(Clock(RaceTime()) + " panel " + std::string(GameUI::PanelTypeName(type)));
+      });
+  }
+
+  // After the scene loaded, so that the scene's own listeners (which name the runners) go first.
+  void Follow() {
     GameManager::LevelCreatedEvent.Add([this](Level* level) { OnLevelCreated(level); });
     GameManager::GameStartedEvent.Add([this](Level*) {
       started_ = true;
@@ -80,6 +91,7 @@ class RaceWatcher {
 
   // Called after every frame.
   void Poll() {
+    PollTexts();
     if (d_.countDownImage) {
       const auto& image = *d_.countDownImage;
       const std::string now =
@@ -123,6 +135,41 @@ class RaceWatcher {
   float RaceTime() const { return started_ ? engine::Time::Now() - raceStart_ : 0.0f; }
   static std::string Name(const Controller* c) {
     return c->GetPlayerName() + (c->isAIPlayer ? "" : " (you)");
+  }
+
+  // The texts shown on the shown panel (and on the search stand while it is up) that are new or
+  // changed since the last frame.
+  void PollTexts() {
+    if (!ui_ || !ui_->manager) return;
+    std::vector<std::pair<std::string, std::string>> now;
+    // A text scaled to nothing (a banner before its pop-in) is not seen either.
+    const auto seen = [&](const engine::GameObject& root, const std::string& path) {
+      const std::string below =
+          path.substr(path.find('/') == std::string::npos ? path.size() : path.find('/') + 1);
+      const engine::Transform* t =
+          below.empty() ? &root.GetTransform() : root.GetTransform().Find(below);
+      if (!t) return true;
+      const engine::Vector3 s = t->LossyScale();
+      return s.x != 0 && s.y != 0 && s.z != 0;
+    };
+    const auto take = [&](const engine::GameObject& root, const std::string& prefix) {
+      for (const engine::VisibleText& t : engine::UiSystem::DumpVisibleTexts(root))
+        if (seen(root, t.path)) now.emplace_back(prefix + t.path, t.text);
+    };
+    const int shown = static_cast<int>(ui_->manager->ShownPanel());
+    const std::vector<GameUI::UiPanelBase*> panels = ui_->Panels();
+    if (shown >= 0 && shown < static_cast<int>(panels.size()) && panels[shown])
+      take(panels[shown]->GetGameObject(), ui_->canvas->GetGameObject().Name() + "/");
+    if (ui_->searchPlatform && ui_->searchPlatform->ActiveInHierarchy())
+      take(*ui_->searchPlatform, "");
+    std::map<std::string, std::string> next;
+    for (const auto& [path, text] : now) {
+      const auto before = texts_.find(path);
+      if (before == texts_.end() || before->second != text)
+        Say(Clock(RaceTime()) + " ui " + path + ": " + text);
+      next[path] = text;
+    }
+    texts_ = std::move(next);
   }
 
   void OnLevelCreated(Level* level) {
@@ -200,6 +247,8 @@ class RaceWatcher {
   GameManager& d_;
   const RaceLog& log_;
   RaceResult& r_;
+  const Interface* ui_;                       // null: the interface is not told
+  std::map<std::string, std::string> texts_;  // shown texts by path, at the last look
   bool started_ = false;
   bool over_ = false;
   float raceStart_ = 0;
@@ -250,18 +299,21 @@ RaceResult RunRace(const RaceOptions& options, const RaceLog& log) {
     settings.autopilot = !options.taps;
     if (options.taps) settings.taps = *options.taps;
     RaceScene race = BuildRaceScene(scene, settings);
-    race.ui->racerCountOverride = options.racers;
-    scene.Step();  // the scene loads: the director reads the gold, racers set up their skins
-
+    race.rules->racerCountOverride = options.racers;
     GameManager& director = *race.director;
-    director.LoadingFinished();  // what the end of the loading screen does
+    RaceWatcher watcher(director, log, result, options.ui ? &race.ui : nullptr);
+    // The scene loads: the director reads the gold, racers set up their skins.
+    scene.Step();
+    watcher.Follow();
+    watcher.Poll();
+    // The loading screen runs; its end starts the game's set-up.
+    const bool loaded = StepThroughLoading(scene, [&] { watcher.Poll(); });
     if (options.mode) director.defaultGameMode = director.gameMode = *options.mode;
 
-    RaceWatcher watcher(director, log, result);
-    director.StartSearching();
+    if (loaded) director.StartSearching();
     const int maxFrames = static_cast<int>(options.maxSeconds / kFrameTime);
     if (options.onFrame) options.onFrame(0);
-    while (result.frames < maxFrames && !watcher.Done()) {
+    while (loaded && result.frames < maxFrames && !watcher.Done()) {
       scene.Step();
       ++result.frames;
       watcher.Poll();
@@ -271,7 +323,9 @@ RaceResult RunRace(const RaceOptions& options, const RaceLog& log) {
     if (race.adsState) race.adsState->FinishFetch();
     result.simulatedSeconds = static_cast<float>(result.frames) * kFrameTime;
     result.finished = watcher.Done();
-    if (!result.finished) {
+    if (!loaded) {
+      result.failure = "the loading screen did not finish";
+    } else if (!result.finished) {
       std::string running;
       for (const std::string& name : watcher.StillRunning()) {
         if (!running.empty()) running += ", ";

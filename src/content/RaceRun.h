@@ -24,6 +24,9 @@ struct RaceOptions {
   // Called before the first frame of the race (with 0) and after every frame (with the frames
   // done so far); the benches time frames with it.
   std::function<void(int frames)> onFrame;
+  // Also tell each panel switch ("panel Search") and each change of a shown interface text
+  // ("ui Canvas/GamePlay/Lap/LapText: 2/3").
+  bool ui = false;
 };
 
 struct Standing {

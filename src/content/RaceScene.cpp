@@ -58,15 +58,6 @@ constexpr std::array<const char*, 10> kColorTextures = {
     "red", "orange", "yellow", "lime", "green", "teal", "blue", "purple", "pink", "white"};
 constexpr std::array<const char*, 4> kSpecialTextures = {"stripes", "stars", "camo", "flames"};
 
-// Opponent nicknames, drawn without repeats within a search while draws allow.
-constexpr std::array<const char*, 48> kBotNames = {
-    "mira",   "oskar",   "lena",  "tom",      "ayla",    "jonas",   "ines",  "kat",
-    "felix",  "noa",     "ben",   "sara",     "emil",    "lou",     "mats",  "zoe",
-    "ida",    "leo",     "pia",   "finn",     "rosa",    "max",     "ella",  "hugo",
-    "nina",   "paul",    "vera",  "theo",     "mila",    "otto",    "juna",  "karl",
-    "Dash99", "xXrunXx", "Blaze", "LuckyLoo", "Zig Zag", "N1nja",   "Turbo", "MossyRock",
-    "QuickQ", "sunny_d", "Flip!", "Pogo",     "Hopper7", "RaceKid", "Comet", "Tiko"};
-
 GameObject* Child(engine::Scene& s, const std::string& name, GameObject* parent) {
   return s.CreateGameObject(name, &parent->GetTransform());
 }
@@ -191,74 +182,34 @@ void ScriptedTaps::OnDestroy() {
   if (pressed) engine::Input::SimulatePointerUp();
 }
 
-// --- HeadlessInterface ---
+// --- RaceSceneRules ---
 
-void HeadlessInterface::Awake() {
-  RaceInterfaceHooks::current->startBonusLoading = [this](std::function<void()> done) {
-    // No search names the runner before a bonus level.
-    if (GameManager* director = GameManager::Instance.Get(); director && !director->players.empty())
-      director->players[0]->SetPlayer(director->GetPlayerName());
-    StartRoutine(BonusLoadingRoutine(std::move(done)));
-  };
+void RaceSceneRules::Awake() {
+  GameManager::StartSearchingEvent.Add(this, &RaceSceneRules::OnStartSearching);
+  GameManager::LevelCreatedEvent.Add(this, &RaceSceneRules::OnLevelCreated);
 }
 
-void HeadlessInterface::Start() {
-  GameManager::StartSearchingEvent.Add(this, &HeadlessInterface::OnStartSearching);
-  GameManager::GameFinishedEvent.Add(this, &HeadlessInterface::OnGameFinished);
+void RaceSceneRules::Start() {
+  if (GameManager* director = GameManager::Instance.Get(); director && nicknameField)
+    nicknameField->SetText(director->GetPlayerName());
 }
 
-void HeadlessInterface::OnDestroy() {
-  GameManager::StartSearchingEvent.Remove(this, &HeadlessInterface::OnStartSearching);
-  GameManager::GameFinishedEvent.Remove(this, &HeadlessInterface::OnGameFinished);
-  RaceInterfaceHooks::current->startBonusLoading = nullptr;
+void RaceSceneRules::OnDestroy() {
+  GameManager::StartSearchingEvent.Remove(this, &RaceSceneRules::OnStartSearching);
+  GameManager::LevelCreatedEvent.Remove(this, &RaceSceneRules::OnLevelCreated);
 }
 
-engine::Routine HeadlessInterface::BonusLoadingRoutine(std::function<void()> done) {
-  co_await engine::wait::Seconds(kBonusLoadingTime);
-  if (done) done();
-}
-
-void HeadlessInterface::OnStartSearching() {
-  StopAllRoutines();  // a new request starts the search over
-  StartRoutine(SearchRoutine());
-}
-
-engine::Routine HeadlessInterface::SearchRoutine() {
+void RaceSceneRules::OnStartSearching() {
   GameManager* director = GameManager::Instance.Get();
-  if (!director || director->players.empty()) co_return;
-  searching = true;
-  const int present = static_cast<int>(director->players.size());
-  if (racerCountOverride > 0) director->activePlayerCount = std::min(racerCountOverride, present);
-  const int n = std::clamp(director->GetActivePlayerCount(), 1, present);
-  director->players[0]->SetPlayer(director->GetPlayerName());
-  co_await engine::wait::EndOfFrame();
-  usedNameIndices.clear();
-  for (int i = 1; i < n; ++i) {
-    co_await engine::wait::Seconds(engine::Random::Range(kFindMin, kFindMax));
-    director->players[i]->SetPlayer(PickBotName());
-  }
-  co_await engine::wait::Seconds(kAfterSearch);
-  searching = false;
-  director->StartGame(0, false);
+  if (!director || racerCountOverride <= 0 || director->players.empty()) return;
+  director->activePlayerCount =
+      std::min(racerCountOverride, static_cast<int>(director->players.size()));
 }
 
-std::string HeadlessInterface::PickBotName() {
-  const int count = static_cast<int>(kBotNames.size());
-  int index = 0;
-  for (int draw = 0; draw < kNameDraws; ++draw) {
-    index = engine::Random::Range(0, count);
-    if (std::find(usedNameIndices.begin(), usedNameIndices.end(), index) == usedNameIndices.end()) {
-      usedNameIndices.push_back(index);
-      return kBotNames[index];
-    }
-  }
-  return kBotNames[index];
-}
-
-void HeadlessInterface::OnGameFinished(GameMode, int) {
-  const GameManager* director = GameManager::Instance.Get();
-  if (director && (director->IsInBonusMode() || director->IsInRecordMode())) return;
-  PlayerStats::SetGameCount(engine::SaturatingAdd(PlayerStats::GetGameCount(), 1));
+void RaceSceneRules::OnLevelCreated(Level*) {
+  GameManager* director = GameManager::Instance.Get();
+  if (director && director->IsInBonusMode() && !director->players.empty())
+    director->players[0]->SetPlayer(director->GetPlayerName());
 }
 
 // --- The scene ---
@@ -329,12 +280,27 @@ RaceScene BuildRaceScene(engine::Scene& scene, const RaceSceneSettings& settings
   addTextures(kColorTextures, out.aiSkins->colors);
   addTextures(kSpecialTextures, out.aiSkins->skins);
 
-  out.ui = scene.CreateGameObject("interface")->AddComponent<HeadlessInterface>();
   out.language =
       scene.CreateGameObject("multiLanguage")->AddComponent<GameUI::MultiLanguageControl>();
   out.language->allFonts = GameUI::DefaultLanguageFonts();
   out.themes = BuildThemeManager(scene);
+  out.rules = scene.CreateGameObject("rules")->AddComponent<RaceSceneRules>();
+  out.ui = BuildInterface(scene, out.racers);
+  out.rules->nicknameField = out.ui.nicknameField;
+  BindInterfaceTexts(*out.language, out.ui);
   return out;
+}
+
+bool StepThroughLoading(engine::Scene& scene, const std::function<void()>& afterFrame,
+                        int maxFrames) {
+  bool finished = false;
+  const engine::SubscriptionId id = GameManager::LoadingFinishedEvent.Add([&] { finished = true; });
+  for (int i = 0; i < maxFrames && !finished; ++i) {
+    scene.Step();
+    if (afterFrame) afterFrame();
+  }
+  GameManager::LoadingFinishedEvent.Remove(id);
+  return finished;
 }
 
 }  // namespace content

@@ -1,17 +1,20 @@
 // The race scene built in code: the race director with the demo maps, the waits service, the
 // racers ("Player" first, then "AIPlayer", "AIPlayer (1)", ...) with every racer companion and
-// their skins, the race camera, ranking list, coins, AI skins, and a headless stand-in for the
-// interface (opponent search, bonus loading screen, games-played count). The player's runner is
-// driven by an autopilot or by scripted taps.
+// their skins, the race camera, ranking list, coins, AI skins, and the interface (panels, opponent
+// search, bonus and loading screens). The player's runner is driven by an autopilot or by
+// scripted taps.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "content/Interface.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Vector.h"
+#include "engine/ui/Controls.h"
 #include "game/CoinManager.h"
 #include "game/GameManager.h"
 #include "game/RankingManager.h"
@@ -34,6 +37,8 @@ namespace content {
 
 // One frame of the headless race: one physics step of this length (s).
 inline constexpr float kFrameTime = 0.02f;
+// Frames the loading screen may take at most (its three seconds, with room to spare).
+inline constexpr int kLoadingFrames = 500;
 
 // The player's runner taps where the AI brain would: it carries a brain of its own that reads
 // the same hint zones, at the current AI level. The brain is added after the racer set itself
@@ -74,38 +79,25 @@ class ScriptedTaps : public engine::Behaviour {
   void OnGameStarted(Level* level);
 };
 
-// What the interface does for a race, without an interface: the opponent search names the
-// racers and then starts the race, a bonus level's loading screen ends after a moment, and each
-// ordinary race played to its end counts one game.
-class HeadlessInterface : public engine::Behaviour {
-  ENGINE_COMPONENT(HeadlessInterface)
+// The race scene's own rules round the interface: the command line's racer count for the next
+// race, and the player's runner named before a bonus level, where no search names it. Until the
+// main menu comes it also puts the saved nickname in the menu's nickname field.
+class RaceSceneRules : public engine::Behaviour {
+  ENGINE_COMPONENT(RaceSceneRules)
  public:
-  // The search: each opponent is found after a draw in this range, the race starts this long
-  // after the last one (s).
-  static constexpr float kFindMin = 0.3f;
-  static constexpr float kFindMax = 0.5f;
-  static constexpr float kAfterSearch = 1.0f;
-  static constexpr float kBonusLoadingTime = 1.0f;  // s
-  static constexpr int kNameDraws = 10;             // draws for a nickname not used yet
-
   // Racers of the next race when above 0, whatever the mode's own count (the command's
   // --racers); limited to the racers in the scene.
   int racerCountOverride = 0;
+  engine::InputField* nicknameField = nullptr;
 
-  bool searching = false;
-  std::vector<int> usedNameIndices;
-
+  // Before the interface's: the override is in place when the search reads the count.
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
 
-  void OnStartSearching();
-  void OnGameFinished(GameMode mode, int place);
-  std::string PickBotName();
-
  private:
-  engine::Routine SearchRoutine();
-  engine::Routine BonusLoadingRoutine(std::function<void()> done);
+  void OnStartSearching();
+  void OnLevelCreated(Level* level);
 };
 
 struct RaceSceneSettings {
@@ -123,7 +115,8 @@ struct RaceScene {
   RankingManager* ranking = nullptr;
   CoinManager* coins = nullptr;
   AiSkinManager* aiSkins = nullptr;
-  HeadlessInterface* ui = nullptr;
+  Interface ui;
+  RaceSceneRules* rules = nullptr;
   BasicCoroutineHandler* waits = nullptr;
   AdsController* ads = nullptr;
   AdsStateController* adsState = nullptr;            // the remote advert switch
@@ -140,5 +133,9 @@ void UseRaceFrames(engine::Scene& scene);
 // Builds the race scene into `scene` (frames set with UseRaceFrames) with the demo maps as the
 // director's levels. The scene loads on its first step.
 RaceScene BuildRaceScene(engine::Scene& scene, const RaceSceneSettings& settings = {});
+// Steps the scene through its loading screen until the director has been told loading finished
+// (afterFrame runs after each frame); false when that did not happen within maxFrames.
+bool StepThroughLoading(engine::Scene& scene, const std::function<void()>& afterFrame = {},
+                        int maxFrames = kLoadingFrames);
 
 }  // namespace content

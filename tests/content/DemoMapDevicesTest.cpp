@@ -124,9 +124,8 @@ TEST(DemoMapDevices, EveryRunnerThatCompletesALapRodeEveryDeviceAndNoneIsHeldLon
       content::RaceSceneSettings settings;
       settings.racerCount = 6;
       content::RaceScene race = content::BuildRaceScene(scene, settings);
-      race.ui->racerCountOverride = 6;
-      scene.Step();
-      race.director->LoadingFinished();
+      race.rules->racerCountOverride = 6;
+      ASSERT_TRUE(content::StepThroughLoading(scene));
       bool started = false;
       GameManager::GameStartedEvent.Add([&](Level*) { started = true; });
       Controller::LapFinishedEvent.Add([&](Controller* c) {

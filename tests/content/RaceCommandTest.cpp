@@ -263,6 +263,32 @@ TEST_F(RaceCommand, AHealthyRaceLogsNoWarning) {
   EXPECT_FALSE(log.ContainsSubstring("map id limit exceeded"));
 }
 
+TEST_F(RaceCommand, TheInterfaceFollowsTheRaceWithoutChangingIt) {
+  RaceOptions options;
+  options.seed = kSeed;
+  options.mapId = 1;
+  Run(options);
+  const std::vector<std::string> plain = lines;
+
+  engine::Prefs::UseMemoryOnly();
+  options.ui = true;
+  const RaceResult r = Run(options);
+  ASSERT_TRUE(r.finished);
+  std::vector<std::string> panels, rest;
+  for (const std::string& line : lines) {
+    if (line.find(" panel ") != std::string::npos)
+      panels.push_back(line.substr(line.find(" panel ") + 7));
+    else if (line.find(" ui ") == std::string::npos)
+      rest.push_back(line);
+  }
+  EXPECT_EQ(panels,
+            (std::vector<std::string>{"MainMenu", "Search", "GamePlay", "GamePlay", "Finish"}));
+  EXPECT_EQ(rest, plain) << "the race's own lines are the same";
+  EXPECT_GT(CountLines(" ui Canvas/GamePlay/Lap/LapText: 1/3"), 0);
+  EXPECT_GT(CountLines(" is eliminated!"), 0) << "the elimination line, in English";
+  EXPECT_GT(CountLines(" ui SearchPlatform/Slot1/Name: "), 0);
+}
+
 // The first hurdle of map 1 and where the player's runner is 6 s into the race, with the taps.
 struct HurdleRun {
   float face = 0;     // x of the hurdle's face
@@ -278,8 +304,7 @@ HurdleRun RunToTheFirstHurdle(std::vector<float> taps) {
   settings.autopilot = false;
   settings.taps = std::move(taps);
   content::RaceScene race = content::BuildRaceScene(scene, settings);
-  scene.Step();
-  race.director->LoadingFinished();
+  EXPECT_TRUE(content::StepThroughLoading(scene));
   race.director->StartSearching();
   bool started = false;
   GameManager::GameStartedEvent.Add([&](Level*) { started = true; });

@@ -1,0 +1,311 @@
+#include "content/Interface.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "engine/math/Curve.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "race/CharacterBase.h"
+#include "race/Controller.h"
+#include "ui/InterfaceTexts.h"
+#include "ui/MultiLanguageControl.h"
+
+namespace content {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+constexpr std::string_view kFinalLapLetters = "FINALLAP";  // the English banner's letters
+constexpr std::string_view kBonusLetters = "BONUS";        // the English bonus title's
+constexpr float kLetterSize = 90;                          // reference pixels
+// World units: half the 1080-pixel canvas height at 0.01 units per pixel.
+constexpr float kUiCameraHalfHeight = 5.4f;
+constexpr Vector3 kSearchPlatformPosition{0, 0, -30};  // away from the courses
+constexpr Color kPanelBackground{0.1f, 0.12f, 0.2f, 1};
+constexpr Color kPlayerNameColor{1, 0.92f, 0.02f, 1};
+
+// Pop-ins overshoot a little before they settle.
+engine::Curve PopInCurve() {
+  return engine::Curve({{0, 0, 0, 0}, {0.7f, 1.15f, 0, 0}, {1, 1, 0, 0}});
+}
+
+struct Builder {
+  engine::Scene& scene;
+
+  GameObject* Element(const std::string& name, GameObject* parent, Vector2 position = {},
+                      Vector2 size = {100, 100}) {
+    GameObject* go = scene.CreateGameObject(name, &parent->GetTransform());
+    go->SetLayer(engine::kUILayer);
+    engine::RectTransform& rect = engine::EnsureRectTransform(*go);
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(position);
+    return go;
+  }
+
+  // Fills its parent.
+  GameObject* FullScreen(const std::string& name, GameObject* parent) {
+    GameObject* go = Element(name, parent);
+    engine::RectTransform& rect = engine::EnsureRectTransform(*go);
+    rect.SetAnchors({0, 0}, {1, 1});
+    rect.SetSizeDelta({0, 0});
+    rect.SetAnchoredPosition({0, 0});
+    return go;
+  }
+
+  engine::Text* Label(const std::string& name, GameObject* parent, Vector2 position,
+                      std::string text = {}, float size = 48) {
+    auto* t = Element(name, parent, position, {800, size * 1.5f})->AddComponent<engine::Text>();
+    t->fontSize = size;
+    t->raycastTarget = false;
+    t->SetText(std::move(text));
+    return t;
+  }
+
+  engine::Image* Picture(const std::string& name, GameObject* parent, Vector2 position,
+                         Vector2 size, Color color = Color::White()) {
+    auto* image = Element(name, parent, position, size)->AddComponent<engine::Image>();
+    image->color = color;
+    image->raycastTarget = false;
+    return image;
+  }
+
+  // A green button with an empty label the localisation fills.
+  engine::Button* Button(const std::string& name, GameObject* parent, Vector2 position) {
+    GameObject* go = Element(name, parent, position, {400, 120});
+    go->AddComponent<engine::Image>()->color = Color::Green();
+    auto* button = go->AddComponent<engine::Button>();
+    Label("Label", go, {0, 0});
+    return button;
+  }
+
+  // A panel: full screen, its canvas group and a background picture.
+  template <class P>
+  P* Panel(const std::string& name, GameObject* canvas, Color background) {
+    GameObject* go = FullScreen(name, canvas);
+    go->AddComponent<engine::CanvasGroup>();
+    auto* image = go->AddComponent<engine::Image>();
+    image->color = background;
+    image->raycastTarget = background.a > 0;
+    return go->AddComponent<P>();
+  }
+
+  // Letter pictures in a row ("F0", "I1", ...), at scale zero until their pop-in.
+  std::vector<engine::Image*> Letters(GameObject* parent, std::string_view letters) {
+    std::vector<engine::Image*> out;
+    const float count = static_cast<float>(letters.size());
+    for (size_t i = 0; i < letters.size(); ++i) {
+      const float x = (static_cast<float>(i) - 0.5f * (count - 1)) * kLetterSize;
+      engine::Image* letter = Picture(std::string(1, letters[i]) + std::to_string(i), parent,
+                                      {x, 0}, {kLetterSize, kLetterSize});
+      letter->GetTransform().SetLocalScale(Vector3::Zero());
+      out.push_back(letter);
+    }
+    return out;
+  }
+
+  // --- Panels ---
+
+  void MainMenu(Interface& ui, GameObject* canvas) {
+    ui.mainMenu = Panel<GameUI::UiPanelBase>("MainMenu", canvas, kPanelBackground);
+    GameObject* go = Element("Nickname", &ui.mainMenu->GetGameObject(), {0, 200}, {600, 100});
+    go->AddComponent<engine::Image>();
+    ui.nicknameField = go->AddComponent<engine::InputField>();
+    ui.nicknameField->textComponent = Label("Text", go, {0, 0});
+    ui.nicknameField->textComponent->color = Color::Black();
+  }
+
+  void Search(Interface& ui, GameObject* canvas) {
+    GameUI::SearchUi* search = Panel<GameUI::SearchUi>("Search", canvas, Color::Clear());
+    ui.search = search;
+    GameObject* go = &search->GetGameObject();
+    search->titleImage = Picture("Title", go, {0, 420}, {900, 160});
+    search->titleText = Label("TitleText", go, {0, 420}, {}, 80);
+    search->titleTextUnderlay = Label("TitleTextUnderlay", go, {4, 416}, {}, 80);
+    search->titleTextUnderlay->color = Color::Black();
+    search->tipText = Label("Tip", go, {0, -420}, {}, 40);
+    search->loadingBar = Picture("LoadingBar", go, {0, -340}, {1200, 40}, Color::Green());
+    search->battleRoyaleTitle = engine::MakeSprite("lastManStandingTitle");
+    search->classicModeTitle = engine::MakeSprite("classicModeTitle");
+    search->nicknameInputField = ui.nicknameField;
+  }
+
+  void GamePlay(Interface& ui, GameObject* canvas) {
+    // Clear: the race shows through, and taps reach the runner.
+    GameUI::GamePlayUi* play = Panel<GameUI::GamePlayUi>("GamePlay", canvas, Color::Clear());
+    ui.gamePlay = play;
+    GameObject* go = &play->GetGameObject();
+    play->lapGo = Element("Lap", go, {-700, 460}, {300, 100});
+    play->lapText = Label("LapText", play->lapGo, {0, 0}, {}, 60);
+    play->eliminateGo = Element("Eliminate", go, {0, 300}, {1000, 100});
+    play->eliminateText = Label("EliminateText", play->eliminateGo, {0, 0});
+    play->goldPanel = Element("Gold", go, {700, 460}, {300, 100});
+    play->goldText = Label("GoldText", play->goldPanel, {0, 0}, {}, 60);
+    play->timePanel = Element("Time", go, {0, 460}, {300, 100});
+    play->timeText = Label("TimeText", play->timePanel, {0, 0}, {}, 60);
+
+    GameObject* banner = Element("FinalLap", go, {0, 100}, {900, 200});
+    auto* anim = banner->AddComponent<GameUI::FinalLapTextAnim>();
+    for (engine::Image* letter : Letters(banner, kFinalLapLetters))
+      anim->letters.push_back(&letter->GetTransform());
+    engine::Text* foreign = Label("FinalLapForeign", banner, {0, 0}, {}, 90);
+    foreign->GetTransform().SetLocalScale(Vector3::Zero());
+    ui.finalLapForeign = foreign;
+    anim->finalLapTextForeign = &foreign->GetTransform();
+    anim->animationCurve = PopInCurve();
+    play->finalLapTextAnim = anim;
+  }
+
+  // --- Screens round the races ---
+
+  void BonusLoading(Interface& ui, GameObject* canvas) {
+    GameObject* go = FullScreen("BonusLoading", canvas);
+    go->AddComponent<engine::Image>()->color = kPanelBackground;
+    auto* screen = go->AddComponent<GameUI::BonusLoadingUi>();
+    ui.bonusLoading = screen;
+    screen->loadingBar =
+        &Picture("LoadingBar", go, {0, -400}, {1200, 40}, Color::Yellow())->GetRectTransform();
+    GameObject* title = Element("Title", go, {0, 200}, {600, 120});
+    for (engine::Image* letter : Letters(title, kBonusLetters))
+      screen->bonusLetters.push_back(&letter->GetTransform());
+    screen->bonusAnimCurve = PopInCurve();
+    screen->levelText = &Picture("Level", go, {0, 0}, {500, 120})->GetRectTransform();
+    ui.bonusLoadingTitle = Label("BonusTextForeign", go, {0, 200}, {}, 90);
+    screen->bonusTextForeign = &ui.bonusLoadingTitle->GetRectTransform();
+    ui.bonusLoadingLevel = Label("LevelTextForeign", go, {0, 0}, {}, 70);
+    screen->levelTextForeign = &ui.bonusLoadingLevel->GetRectTransform();
+    go->SetActive(false);  // StartLoading shows it
+  }
+
+  void BonusFinish(Interface& ui, GameObject* canvas) {
+    GameObject* go = FullScreen("BonusFinish", canvas);
+    go->AddComponent<engine::Image>()->color = kPanelBackground;
+    auto* screen = go->AddComponent<GameUI::BonusFinishUi>();
+    ui.bonusFinish = screen;
+    GameObject* title = Element("Title", go, {0, 350}, {600, 120});
+    screen->bonusLetters = Letters(title, kBonusLetters);
+    for (engine::Image* letter : screen->bonusLetters)
+      letter->GetTransform().SetLocalScale(Vector3::One());
+    screen->levelImage = Picture("Level", go, {0, 200}, {500, 120});
+    screen->bonusTextForeign = ui.bonusFinishTitle =
+        Label("BonusTextForeign", go, {0, 350}, {}, 90);
+    screen->levelTextForeign = ui.bonusFinishLevel =
+        Label("LevelTextForeign", go, {0, 200}, {}, 70);
+    screen->goldCount = Label("GoldCount", go, {0, 0}, {}, 90);
+    ui.bonusRaceAgain = Button("RaceAgain", go, {-300, -300});
+    ui.bonusRaceAgainLabel =
+        ui.bonusRaceAgain->GetGameObject().GetComponentInChildren<engine::Text>();
+    ui.bonusRaceAgain->onClick.AddListener([screen] { screen->RaceAgainButtonClicked(); });
+    screen->raceAgainButton = &ui.bonusRaceAgain->GetGameObject();
+    ui.bonusExit = Button("Exit", go, {300, -300});
+    ui.bonusExitLabel = ui.bonusExit->GetGameObject().GetComponentInChildren<engine::Text>();
+    ui.bonusExit->onClick.AddListener([screen] { screen->ExitButtonClicked(); });
+    go->SetActive(false);  // SetupPanel shows it
+  }
+
+  void Loading(Interface& ui, GameObject* canvas) {
+    GameObject* go = FullScreen("Loading", canvas);
+    auto* panel = go->AddComponent<GameUI::LoadingPanel>();
+    ui.loading = panel;
+    panel->bgColor = go->AddComponent<engine::Image>();
+    panel->bgColor->color = Color::Black();
+    panel->loadingText = Label("LoadingText", go, {0, 0}, {}, 70);
+  }
+
+  // --- The search stand ---
+
+  void SearchPlatform(Interface& ui, const std::vector<Controller*>& racers) {
+    GameObject* stand = scene.CreateGameObject("SearchPlatform");
+    stand->GetTransform().SetPosition(kSearchPlatformPosition);
+    ui.searchPlatform = stand;
+    const size_t count = std::min(racers.size(), static_cast<size_t>(kMaxSearchSlots));
+    for (size_t i = 0; i < count; ++i) {
+      GameObject* go = scene.CreateGameObject("Slot" + std::to_string(i), &stand->GetTransform());
+      auto* slot = go->AddComponent<GameUI::SearchingPlayer>();
+      slot->playerMotor = racers[i];
+      slot->playerName =
+          scene.CreateGameObject("Name", &go->GetTransform())->AddComponent<engine::TextMesh>();
+      slot->playerName->GetTransform().SetLocalPosition({0, 2.2f, 0});
+      slot->playerNameColor = kPlayerNameColor;
+      slot->opponentNameColor = Color::White();
+      // A model per skin of the racer, under the same name and id.
+      for (const CharacterBase* skin : racers[i]->characters) {
+        if (!skin) continue;
+        GameObject* model = scene.CreateGameObject(skin->Name(), &go->GetTransform());
+        model->AddComponent<CharacterBase>()->id = skin->id;
+        model->SetActive(false);
+        slot->characters.push_back(model->GetComponent<CharacterBase>());
+      }
+      ui.slots.push_back(slot);
+    }
+    ui.search->players = ui.slots;
+    stand->SetActive(false);  // up only with the search
+  }
+};
+
+}  // namespace
+
+Interface BuildInterface(engine::Scene& scene, const std::vector<Controller*>& racers) {
+  engine::Scene::BuildScope build(scene);
+  Builder b{scene};
+  Interface ui;
+
+  GameObject* cam = scene.CreateGameObject("UiCamera");
+  ui.uiCamera = cam->AddComponent<engine::Camera>();
+  ui.uiCamera->orthographic = true;
+  ui.uiCamera->orthographicSize = kUiCameraHalfHeight;
+  ui.uiCamera->cullingMask = 1 << engine::kUILayer;
+
+  GameObject* canvas = scene.CreateGameObject("Canvas");
+  canvas->SetLayer(engine::kUILayer);
+  ui.canvas = canvas->AddComponent<engine::Canvas>();
+
+  // In PanelType order, so later panels draw over earlier ones.
+  b.MainMenu(ui, canvas);
+  ui.finish = b.Panel<GameUI::UiPanelBase>("Finish", canvas, kPanelBackground);
+  b.Search(ui, canvas);
+  b.GamePlay(ui, canvas);
+  ui.worldRecord = b.Panel<GameUI::UiPanelBase>("WorldRecord", canvas, kPanelBackground);
+
+  ui.rateUsPanel = b.FullScreen("RateUs", canvas);
+  ui.rateUsPanel->AddComponent<engine::Image>()->color = kPanelBackground;
+  ui.rateUsTitle = b.Label("Title", ui.rateUsPanel, {0, 200});
+  ui.rateUsPanel->SetActive(false);
+
+  b.BonusLoading(ui, canvas);
+  b.BonusFinish(ui, canvas);
+  b.Loading(ui, canvas);
+  b.SearchPlatform(ui, racers);
+
+  auto* manager = scene.CreateGameObject("UiManager")->AddComponent<GameUI::UiManagerNew>();
+  manager->uiCamera = ui.uiCamera;
+  manager->mainMenuUi = ui.mainMenu;
+  manager->finishUi = ui.finish;
+  manager->searchUi = ui.search;
+  manager->gamePlayUi = ui.gamePlay;
+  manager->rateusPanel = ui.rateUsPanel;
+  manager->bonusLoadingUi = ui.bonusLoading;
+  manager->bonusFinishUi = ui.bonusFinish;
+  manager->worldRecordUi = ui.worldRecord;
+  manager->searchPlatform = ui.searchPlatform;
+  ui.manager = manager;
+  return ui;
+}
+
+void BindInterfaceTexts(GameUI::MultiLanguageControl& language, const Interface& ui) {
+  language.finalLapText = ui.finalLapForeign;
+  language.loadingBonusTitle = ui.bonusLoadingTitle;
+  language.loadingBonusLevelText = ui.bonusLoadingLevel;
+  language.bonusFinishTitle = ui.bonusFinishTitle;
+  language.bonusFinishLevelText = ui.bonusFinishLevel;
+  language.bonusRaceAgainText = ui.bonusRaceAgainLabel;
+  language.bonusNextRaceText = ui.bonusExitLabel;
+  language.rateUsTitle = ui.rateUsTitle;
+}
+
+}  // namespace content

@@ -1,0 +1,135 @@
+// The screens round the races: the start-up loading screen's timeline, the bonus loading
+// screen's bar, end call and title tweens (a second run included), and the bonus finish screen
+// with its rewarded race-again.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/InterfaceFixture.h"
+#include "engine/core/Time.h"
+#include "ui/AnimationScript.h"
+#include "ui/InterfaceTexts.h"
+
+namespace {
+
+using interface_test::InterfaceScene;
+using interface_test::kFrame;
+
+struct ScreensScene : InterfaceScene {
+  void SetUp() override {}  // each test builds the scene it needs
+};
+
+TEST_F(ScreensScene, LoadingScreenCountsDotsThenTellsTheDirectorAndGoes) {
+  Build(false);
+  int finished = 0;
+  GameManager::LoadingFinishedEvent.Add([&] { ++finished; });
+  engine::GameObject* panel = &ui->loading->GetGameObject();
+  const engine::Handle<engine::GameObject> alive(panel);
+  const std::string label = GameUI::GetText("loading");
+  const engine::Text* text = ui->loading->loadingText;
+
+  // Frame times at which each change was first seen.
+  std::vector<std::pair<std::string, float>> seen;
+  float told = -1, gone = -1;
+  std::string last;
+  for (int f = 0; f < 300 && gone < 0; ++f) {
+    scene->Step();
+    const float now = engine::Time::Now();
+    if (alive && text->text() != last) seen.emplace_back(last = text->text(), now);
+    if (finished && told < 0) told = now;
+    if (!alive) gone = now;
+  }
+  ASSERT_EQ(seen.size(), 3u);
+  const float start = seen[0].second;
+  EXPECT_EQ(seen[0].first, label + ".");
+  EXPECT_EQ(seen[1].first, label + "..");
+  EXPECT_NEAR(seen[1].second - start, 1.0f, 1.5f * kFrame);
+  EXPECT_EQ(seen[2].first, label + "...");
+  EXPECT_NEAR(seen[2].second - start, 2.0f, 1.5f * kFrame);
+  EXPECT_NEAR(told - start, 3.0f, 1.5f * kFrame);
+  EXPECT_EQ(finished, 1);
+  EXPECT_NEAR(gone - told, 0.3f, 2 * kFrame);
+}
+
+TEST_F(ScreensScene, LoadingScreenHoldsWhileTimeIsStopped) {
+  Build(false);
+  int finished = 0;
+  GameManager::LoadingFinishedEvent.Add([&] { ++finished; });
+  scene->Step();
+  engine::Time::SetTimeScale(0);
+  scene->Step(400);
+  EXPECT_EQ(finished, 0);
+  EXPECT_EQ(ui->loading->loadingText->text(), GameUI::GetText("loading") + ".");
+  engine::Time::SetTimeScale(1);
+  EXPECT_TRUE(scene->StepUntil([&] { return finished == 1; }, 200));
+}
+
+TEST_F(ScreensScene, BonusLoadingFillsTheBarThenEndsAndPopsTheTitleIn) {
+  Build(true);
+  GameUI::BonusLoadingUi& screen = *ui->bonusLoading;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run == 0 ? "first run" : "second run");
+    float ended = -1, full = -1;
+    const float start = engine::Time::Now();
+    screen.StartLoading([&] { ended = engine::Time::Now(); });
+    EXPECT_TRUE(screen.GetGameObject().ActiveSelf());
+    EXPECT_EQ(screen.GetGameObject().GetComponents<ToolScripts::AnimationScript>().size(), 2u)
+        << "the last run's tweens are gone";
+    const ToolScripts::AnimationScript& letters = *screen.LettersTween();
+    ASSERT_EQ(letters.animations.size(), screen.bonusLetters.size());
+    EXPECT_FLOAT_EQ(letters.animations[2].delayOnStart, 1.2f) << "the third English letter";
+    engine::Transform* last = screen.bonusLetters.back();
+    const float lastDelay = letters.animations.back().delayOnStart / letters.speedFactor;
+    for (int f = 0; f < 240 && ended < 0; ++f) {
+      scene->Step();
+      const float now = engine::Time::Now() - start;
+      if (full < 0 && Width(screen.loadingBar) >= screen.barFullWidth) full = now;
+      if (now < lastDelay - kFrame) {
+        ASSERT_EQ(last->LocalScale(), engine::Vector3::Zero()) << "through its delay, at " << now;
+      }
+    }
+    EXPECT_NEAR(full, 1.0f, 2 * kFrame);
+    EXPECT_NEAR(ended - start, 2.0f, 2 * kFrame);
+    EXPECT_FLOAT_EQ(screen.loadingBar->GetRect().height, screen.barHeight);
+    scene->Step(static_cast<int>(2.5f / kFrame));
+    EXPECT_NEAR(last->LocalScale().x, 1, 1e-4f) << "popped in";
+    EXPECT_NEAR(screen.levelText->GetTransform().Position().y, screen.GetTransform().Position().y,
+                0.5f)
+        << "the level label flew in";
+  }
+}
+
+TEST_F(ScreensScene, BonusFinishShowsTheCoinsAndGrantsARaceAgainOnlyForAWatchedVideo) {
+  Build(true);
+  AddServices();
+  GameUI::BonusFinishUi& screen = *ui->bonusFinish;
+
+  screen.SetupPanel(37);
+  EXPECT_TRUE(screen.GetGameObject().ActiveSelf());
+  EXPECT_EQ(Text(screen.goldCount), "37");
+  EXPECT_FALSE(screen.raceAgainButton->ActiveSelf()) << "no video ready";
+
+  struct Case {
+    engine::AdShowResult result;
+    bool granted;
+  };
+  for (Case c :
+       {Case{engine::AdShowResult::Skipped, false}, Case{engine::AdShowResult::Finished, true}}) {
+    SCOPED_TRACE(engine::ToString(c.result));
+    log.Clear();
+    director->bonusReplay = false;
+    ads->ready.insert(AdsController::kRewardedPlacement);
+    ads->autoResult = c.result;
+    screen.SetupPanel(5);
+    ASSERT_TRUE(screen.raceAgainButton->ActiveSelf());
+    ASSERT_TRUE(engine::UiSystem::Press(ui->bonusRaceAgain));
+    scene->Step(3);
+    EXPECT_TRUE(log.Contains("Analytic BonusRewardedButtonClicked"));
+    EXPECT_EQ(log.Contains("Analytic BonusRewardedButtonCompleted"), c.granted);
+    EXPECT_EQ(director->bonusReplay, c.granted) << "RestartBonusLevel ran";
+    EXPECT_EQ(screen.GetGameObject().ActiveSelf(), !c.granted) << "the restart hides the screen";
+  }
+}
+
+}  // namespace
