@@ -100,6 +100,42 @@ TEST_F(ScreensScene, BonusLoadingFillsTheBarThenEndsAndPopsTheTitleIn) {
   }
 }
 
+TEST_F(ScreensScene, InTurkishTheBonusTitleAndLabelAreTextsAtTheirOwnPace) {
+  engine::PlatformServices::SetSystemLanguage("Turkish");
+  Build(true);
+  GameUI::BonusLoadingUi& screen = *ui->bonusLoading;
+  engine::Transform& title = screen.bonusTextForeign->GetTransform();
+  engine::Transform& label = screen.levelTextForeign->GetTransform();
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run == 0 ? "first run" : "second run");
+    const float start = engine::Time::Now();
+    screen.StartLoading({});
+    EXPECT_FALSE(screen.isEnglish);
+    EXPECT_TRUE(screen.bonusTextForeign->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(screen.levelTextForeign->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(screen.levelText->GetGameObject().ActiveSelf());
+    EXPECT_EQ(screen.bonusTextForeign->GetComponent<engine::Text>()->text(),
+              GameUI::GetText("bonus"));
+    EXPECT_FLOAT_EQ(screen.LettersTween()->speedFactor, screen.animationSpeed * 0.5f);
+    const float below = label.Position().y;
+    float grows = -1, flies = -1;
+    for (int f = 0; f < 600 && flies < 0; ++f) {
+      scene->Step();
+      const float now = engine::Time::Now() - start;
+      if (grows < 0 && title.LocalScale().x > 0) grows = now;
+      if (flies < 0 && label.Position().y > below + 1e-4f) flies = now;
+    }
+    // Delays count scaled steps: 0.2 at speed 1 and 1.5 at speed 2 take 0.2 s and 0.75 s of
+    // game time. The first move shows up to four frames later: the tween starts in the next
+    // frame, and the delay's last step and the start step come before it.
+    EXPECT_NEAR(grows, 0.2f / screen.LettersTween()->speedFactor + 2 * kFrame, 2 * kFrame);
+    EXPECT_NEAR(flies, 1.5f / screen.LevelTween()->speedFactor + 2 * kFrame, 2 * kFrame);
+    scene->Step(static_cast<int>(2.0f / kFrame));
+    EXPECT_NEAR(label.Position().y, screen.GetTransform().Position().y, 0.5f)
+        << "the label lands on the screen, the second time too";
+  }
+}
+
 TEST_F(ScreensScene, BonusFinishShowsTheCoinsAndGrantsARaceAgainOnlyForAWatchedVideo) {
   Build(true);
   AddServices();

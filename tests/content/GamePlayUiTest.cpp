@@ -142,6 +142,20 @@ TEST_F(GamePlayScene, TheBannerGoesAfterItsPopInAndTwoSeconds) {
     EXPECT_NEAR(letter->LocalScale().x, 1, 1e-4f) << "every letter popped in";
 }
 
+TEST_F(GamePlayScene, InTurkishTheBannerIsOnePieceAtHalfSpeed) {
+  engine::PlatformServices::SetSystemLanguage("Turkish");
+  Build(true);
+  GameUI::FinalLapTextAnim& anim = *play().finalLapTextAnim;
+  EXPECT_FALSE(anim.isEnglish);
+  ASSERT_EQ(Banner()->animations.size(), 1u);
+  EXPECT_FLOAT_EQ(Banner()->speedFactor, anim.animationSpeed * 0.5f);
+  EXPECT_EQ(ui->finalLapForeign->text(), "Son Tur");
+  const float start = engine::Time::Now();
+  anim.StartAnimation();
+  ASSERT_TRUE(scene->StepUntil([&] { return !Banner()->isPlaying; }, 400));
+  EXPECT_NEAR(engine::Time::Now() - start, 2.1f, 1.5f * kFrame);
+}
+
 TEST_F(GamePlayScene, TheEliminationLineNamesTheRunnerInItsColour) {
   EXPECT_EQ(GameUI::ColoredName("Ann", engine::Color::Red()), "<color=#FF0000>Ann</color>");
   EXPECT_EQ(GameUI::ReplaceStars("* is out", GameUI::ColoredName("Ann", engine::Color::Red())),
