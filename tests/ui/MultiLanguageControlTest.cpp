@@ -222,9 +222,10 @@ TEST_F(LanguageTest, MissingFontSetKeepsTheFontsAndWarns) {
 TEST_F(LanguageTest, SecondControlRemovesItselfAndLookupsBeforeStartReadEnglish) {
   EXPECT_EQ(MultiLanguageControl::GetText("lap"), "Lap");
   Start("Turkish");
-  auto* second = scene->CreateGameObject("lang2")->AddComponent<MultiLanguageControl>();
+  engine::Handle<MultiLanguageControl> second =
+      scene->CreateGameObject("lang2")->AddComponent<MultiLanguageControl>();
   scene->Step();
-  EXPECT_TRUE(second->IsDestroyed());
+  EXPECT_FALSE(second);  // its object is gone
   EXPECT_EQ(MultiLanguageControl::Instance.Get(), control);
 }
 

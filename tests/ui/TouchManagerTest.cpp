@@ -85,9 +85,10 @@ TEST_F(TouchTest, OneTouchFromBeganToEndedAndNothingAround) {
 }
 
 TEST_F(TouchTest, SecondManagerRemovesItself) {
-  auto* second = scene.CreateGameObject("touch2")->AddComponent<TouchManager>();
+  engine::Handle<TouchManager> second =
+      scene.CreateGameObject("touch2")->AddComponent<TouchManager>();
   scene.Step();
-  EXPECT_TRUE(second->IsDestroyed());
+  EXPECT_FALSE(second);  // its object is gone
   EXPECT_EQ(TouchManager::Instance.Get(), touch);
 }
 
