@@ -34,6 +34,7 @@ const std::vector<KitArea>& KitAreas() {
     AddBasicKitAreas(a);
     AddWallClimbKitAreas(a);
     AddMovementKitAreas(a);
+    AddLedgeKitAreas(a);
     // Kit parts add their areas here, one line each.
     return a;
   }();

@@ -52,5 +52,7 @@ void AddBasicKitAreas(std::vector<KitArea>& areas);
 void AddWallClimbKitAreas(std::vector<KitArea>& areas);
 // The movement areas: "slope40", "wedge", "ceiling", "platform" (KitMovementAreas.cpp).
 void AddMovementKitAreas(std::vector<KitArea>& areas);
+// The ledge climber's areas: "L1", "L2", "L2-sloped", "L4" (KitLedgeAreas.cpp).
+void AddLedgeKitAreas(std::vector<KitArea>& areas);
 
 }  // namespace content

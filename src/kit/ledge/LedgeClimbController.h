@@ -1,12 +1,478 @@
-// The kit's ledge climbing component. For now it holds only what the player controller reads:
-// whether the character may grab back onto walls and accept jump presses.
+// The kit's ledge climbing component: a character beside the kit's PlayerController catches a
+// ledge it falls or jumps against, hangs from it, shimmies along it in bursts, turns to face the
+// wall round corners, follows a ledge on a moving platform, climbs over onto the top and lets go
+// with a push away from the wall. While it hangs it switches the scripts named in its lists off
+// (by default "PlayerController") and drives the animator.
+//
+// The engine drives it at five points: Start, FixedUpdate (the physics step, a fixed order of
+// phases and a dispatch), Update (mover choice, collider measurement, moving-ledge parenting),
+// LateUpdate (the detector layout and debug lines) and the two contact calls. The steps of one
+// frame cast with the offsets laid out after the previous frame (all zero before the first), and
+// most phases read flags that later phases wrote in the previous step: the order is behaviour.
+//
+// Walking off a ledge, jumping off one and switching between ledges come later; their entry
+// points below are no-ops that change nothing and choose nothing.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "kit/common/KitConventions.h"
+
+namespace engine {
+class Animator;
+class CharacterController;
+class Rigidbody;
+class GameObject;
+}  // namespace engine
 
 class LedgeClimbController : public engine::Behaviour {
   ENGINE_COMPONENT(LedgeClimbController)
+
  public:
-  // False while a ledge grabbed by touch holds the character.
-  bool canGrabBackOn = true;
+  using Vector3 = engine::Vector3;
+  using Quaternion = engine::Quaternion;
+
+  // ---------------------------------------------------------------- settings groups
+  // Sizes in m along the probe basis (multiples of the scaled axes), speeds in m/s.
+
+  struct ClimbingDetectors {
+    float pullUpSpeed = 4;
+    bool allowClimbingOverLedgesIfInAir = true;     // hanging: raw Vertical >= 0.5 climbs
+    bool allowClimbingOverLedgesIfOnGround = true;  // free: a climbable top ahead is climbed
+    bool automaticallyClimbOverGroundLedgeIfColliding = true;
+    bool climbOverLedgesWithoutLettingGoOfJoystickFirst = false;
+    bool showClimbDetectionRays = true;
+    float spaceAboveHeadNeededToGrabOn = 0;
+    float spaceAboveHeadNeededToClimbUp = 0;
+    float rodHoldingLedgeDetectorHeight = 0;
+    float rodHoldingLedgeDetectorForward = 0;
+    float ledgeDetectorHeight = 0;
+    float ledgeDetectorForward = 0;
+    float topOfLedgeSurfaceDetectorHeight = 0;
+    bool showSurfaceLevelRays = false;
+    float maxSurfaceLevelHeight = 0;
+    float underPlatformMaxSurfaceLevelHeight = 0;
+    bool showNonLedgeSurfaceDetectionRays = false;
+    float nonLedgeSurfaceDetectorsHeight = 0;
+    float nonLedgeSurfaceDetectorsForward = 0;
+  };
+
+  // While hanging, the locks hold x at xValue / z at zValue and stop the shimmy.
+  struct SideScrolling {
+    bool lockMovementOnZAxis = false;
+    float zValue = 0;
+    bool lockMovementOnXAxis = false;
+    float xValue = 0;
+  };
+
+  struct MovingDetectors {
+    float moveSpeed = 3;
+    float rotationSpeed = 8;  // the turn to a wall slerps by rotationSpeed x step time
+    bool moveInBursts = true;
+    float burstLength = 1;
+    bool showMovingRays = true;
+    float movingDetectorsHeight = 0;
+    float firstFrontWallDetectorsForward = 0, firstFrontWallDetectorsWidth = 0;
+    float firstBackWallDetectorsForward = 0, firstBackWallDetectorsWidth = 0;
+    float secondFrontWallDetectorsForward = 0, secondFrontWallDetectorsWidth = 0;
+    float secondBackWallDetectorsForward = 0, secondBackWallDetectorsWidth = 0;
+    float frontTopOfLedgeSurfaceDetectorsForward = 0;
+    float backTopOfLedgeSurfaceDetectorsForward = 0;
+    bool showGroundRays = true;
+    float minDistFromGroundHeight = 0, minDistFromGroundWidth = 0;
+    SideScrolling sideScrolling;
+  };
+
+  struct BlockingDetectors {
+    bool showRotationBlockingRays = false;
+    float preventRotatingToSideWallHeight = 0, preventRotatingToSideWallWidth = 0;
+    float firstAllowRotatingIfLedgeHitWidth = 0, secondAllowRotatingIfLedgeHitWidth = 0;
+    bool showMovementBlockingRays = false;
+    float midSideWallDetectorsForward = 0, midSideWallDetectorsWidth = 0;
+    float sideWallDetectorsWidth = 0;
+    float frontSideBlockageDetectorsHeight = 0, frontSideBlockageDetectorsWidth = 0,
+          frontSideBlockageDetectorsForward = 0;
+    float aboveHeadPlatformDetectorsHeight = 0, aboveHeadPlatformDetectorsForward = 0;
+    bool showAngleDetectionRays = false;
+    float ledgeAngleDetectorsHeight = 0, ledgeAngleDetectorsWidth = 0;
+  };
+
+  struct LedgeSwitchingDetectors {
+    bool allowLedgeSwitching = true;
+    float switchJumpHeight = 5;
+    float switchJumpSpeed = 4;
+    float inputPercentageNeededToSwitch = 95;
+    bool showFirstLedgeSwitchingRays = false;
+    float firstSurfaceDetectorWidth = 0, firstNoSurfaceDetectorLength = 0,
+          firstNoSurfaceDetectorWidth = 0;
+    bool showSecondLedgeSwitchingRays = false;
+    float secondSurfaceDetectorWidth = 0, secondNoSurfaceDetectorLength = 0,
+          secondNoSurfaceDetectorWidth = 0;
+    bool showThirdLedgeSwitchingRays = false;
+    float thirdSurfaceDetectorWidth = 0, thirdNoSurfaceDetectorLength = 0,
+          thirdNoSurfaceDetectorWidth = 0;
+    float surfaceDetectorForward = 0, surfaceDetectorHeight = 0, surfaceDetectorLength = 0,
+          surfaceDetectorWidth = 0;
+    float switchPointDetectorWidth = 0;
+    float noSurfaceDetectorHeight = 0, noSurfaceDetectorWidth = 0;
+    float wallInFrontDetectorUpAmount = 0, wallInFrontDetectorHeight = 0;
+  };
+
+  struct WalkingOffLedgeDetectors {
+    bool allowGrabbingBackOnToLedges = true;
+    bool showGrabBackOnToLedgesRays = true;
+    float spaceInFrontNeededToGrabBackOn = 0;
+    float spaceBelowNeededToGrabBackOnHeight = 0, spaceBelowNeededToGrabBackOnForward = 0;
+    float firstSideLedgeDetectorsHeight = 0, secondSideLedgeDetectorsHeight = 0,
+          thirdSideLedgeDetectorsHeight = 0;
+    float sideLedgeDetectorsWidth = 0, sideLedgeDetectorsLength = 0;
+    float grabBackOnLocationHeight = 0, grabBackOnLocationWidth = 0, grabBackOnLocationForward = 0;
+    bool allowJumpingOffLedges = false;
+    bool showJumpOffLedgesRays = false;
+    float spaceBelowNeededToJump = 0;
+    float jumpHeight = 7;
+    float jumpDistance = 2;
+    float jumpDecelerationRate = 4;
+    bool useGravity = false;
+    float gravity = 20;
+    float inputPercentageNeededToJump = 95;
+    bool disableScriptsWhileJumping = false;
+    engine::PrefabRef jumpLandingEffect;
+  };
+
+  struct OverallPositionOfDetectors {
+    float upDistance = 0, forwardDistance = 0, sideDistance = 0;
+  };
+  // Length and width are further scaled by 0.77 in the probe basis.
+  struct OverallScaleOfDetectors {
+    float length = 1, width = 1, height = 1;
+  };
+  // Read-only view for inspection; `grounded` is also read back by the step.
+  struct CurrentStatesOfVariables {
+    bool ledgeGrabPossible = false, climbUpPossible = false, leftMovementPossible = false,
+         rightMovementPossible = false, currentlyOnLedge = false, grounded = false;
+  };
+
+  // ---------------------------------------------------------------- settings
+
+  bool showMainRaysOnly = false;  // the four main debug sets whatever their flags, no others
+  bool stayUpright = true;
+  bool inheritScale = false;  // stored; the detector sizes ignore it
+  float onLedgeHeight = 0;
+  float ledgeAngleLimit = 25;  // degrees: the steepest ledge top
+  float distanceToPushOffOfLedgeAfterLettingGo = 0.5f;
+  float maxGroundedDistance = 0.2f;
+  ClimbingDetectors climbingDetectors;
+  MovingDetectors movingDetectors;
+  BlockingDetectors blockingDetectors;
+  LedgeSwitchingDetectors ledgeSwitchingDetectors;
+  WalkingOffLedgeDetectors walkingOffLedgeDetectors;
+  OverallPositionOfDetectors overallPositionOfDetectors;
+  OverallScaleOfDetectors overallScaleOfDetectors;
+  std::vector<std::string> scriptsToEnableOnGrab;
+  std::vector<std::string> scriptsToDisableOnGrab{"PlayerController"};
+  CurrentStatesOfVariables currentStatesOfVariables;
+  engine::PrefabRef dustEffect;                                  // spawned where a climb over ends
+  uint32_t collisionLayers = kit::kMaskAllButCharacterAndWater;  // -21
+
+  // ---------------------------------------------------------------- state
+  // Public so that tests and the scenario watcher can read it; other code leaves it alone.
+
+  // Script lookups (the components last looked up from each list).
+  engine::Component* lastEnabledScript = nullptr;
+  engine::Component* lastDisabledScript = nullptr;
+
+  // Probe offsets laid out after each frame (LayoutDetectors); directions, not points.
+  Vector3 grabHeadroomUpOffset, climbHeadroomUpOffset, rodLedgeUpOffset, rodLedgeForwardOffset,
+      ledgeUpOffset, ledgeForwardOffset;
+  float ledgeTopProbeHeight = 0;
+  Vector3 surfaceLevelUpOffset, underPlatformSurfaceLevelUpOffset, nonLedgeSurfaceUpOffset,
+      nonLedgeSurfaceForwardOffset;
+  Vector3 movingDetectorsUpOffset, firstFrontWallForwardOffset, secondFrontWallForwardOffset,
+      firstFrontWallSideOffset, secondFrontWallSideOffset, firstBackWallForwardOffset,
+      secondBackWallForwardOffset, firstBackWallSideOffset, secondBackWallSideOffset,
+      frontLedgeTopForwardOffset, backLedgeTopForwardOffset, groundDistanceUpOffset,
+      groundDistanceSideOffset;
+  Vector3 sideWallTurnUpOffset, sideWallTurnSideOffset, firstTurnLedgeSideOffset,
+      secondTurnLedgeSideOffset, midSideWallForwardOffset, midSideWallSideOffset,
+      sideWallSideOffset, frontSideBlockageUpOffset, frontSideBlockageSideOffset,
+      frontSideBlockageForwardOffset, aboveHeadPlatformUpOffset, aboveHeadPlatformForwardOffset,
+      ledgeAngleUpOffset, ledgeAngleSideOffset;
+  Vector3 grabBackFrontSpaceOffset, grabBackBelowUpOffset, grabBackBelowForwardOffset,
+      firstSideLedgeUpOffset, secondSideLedgeUpOffset, thirdSideLedgeUpOffset, sideLedgeSideOffset,
+      sideLedgeForwardOffset, grabBackLocationUpOffset, grabBackLocationSideOffset,
+      grabBackLocationForwardOffset, jumpBelowUpOffset;
+
+  // Ledge-switching offsets laid out after each frame (LayoutSwitchingDetectors).
+  Vector3 firstSurfaceSideOffset, secondSurfaceSideOffset, thirdSurfaceSideOffset,
+      switchSurfaceForwardOffset, switchSurfaceUpOffset, switchSurfaceSideOffset,
+      switchPointSideOffset, noSurfaceUpOffset, wallInFrontRaise, firstSwitchPointOffset,
+      secondSwitchPointOffset, thirdSwitchPointOffset;
+  float firstNoSurfaceLength = 0, firstNoSurfaceWidth = 0, secondNoSurfaceLength = 0,
+        secondNoSurfaceWidth = 0, thirdNoSurfaceLength = 0, thirdNoSurfaceWidth = 0,
+        switchSurfaceLength = 0, noSurfaceWidth = 0, wallInFrontHeight = 0;
+  Vector3 leftWallInFrontOrigin, rightWallInFrontOrigin;  // world points
+
+  // Ledge, grab and climb-over state.
+  bool climbableTopCentre = false, climbableTopLeft = false, climbableTopRight = false;
+  bool ledgeDetected = false, leftLedgeDetected = false, rightLedgeDetected = false;
+  bool pendingGrab = false;
+  bool climbOverRequested = false;
+  bool grabbedOn = false;
+  bool canGrabBackOn = true;  // false while a grab holds; the player controller reads it
+  float freeMoveInputMagnitude = 0;
+  bool grabbedLastStep = false;
+  bool refreshFacingOnHang = false;
+  bool snapLedgeTiltOnHang = false;
+  float ledgeTiltAngle = 0;
+  bool climbingOver = false;
+  float climbOverTime = 0;
+  bool climbAnimStarted = false;
+  Vector3 climbTopPoint;
+  bool climbOverParentCaptured = false;
+  Vector3 climbTopPointAtCapture;
+  Vector3 grabPoint;
+  float hangY = 0;
+  float bodyPreviousHeight = 0;
+  bool bodyRising = false;
+  bool bodyUsedGravity = false;
+  bool gravitySuspended = false;
+  float ledgeSurfaceAngle = 0;
+
+  // Collider measurement (MeasurePlayerCollider) and moving-ledge parenting.
+  Vector3 colliderCenterPoint, colliderBackPoint, colliderFrontPoint, colliderBottomPoint,
+      colliderTopPoint;
+  float colliderHalfDepth = 0;
+  engine::Handle<engine::GameObject> oldParent;
+  engine::Handle<engine::GameObject> emptyObject;
+
+  // Facing the wall and turning.
+  Quaternion targetFacing{0, 0, 0, 0};
+  float turnMode = 2;  // case that set targetFacing; 0 none, 23 let go
+  float wallNormalAngle = 0;
+  bool wallNormalUpward = false;
+  bool onlyHighWallAhead = false, rightWallOnlyAbove = false, leftWallOnlyAbove = false,
+       sideWallCloser = false;
+  bool inputDirectionChanged = false;
+  float lastHorizontalInput = 0;
+  Quaternion lastRotation{0, 0, 0, 0};
+  Quaternion lastStepRotation{0, 0, 0, 0};
+  Quaternion facingPhaseRotation{0, 0, 0, 0};
+  float rotationSteadyTime = 0;
+  float facingYaw = 0;
+
+  // Shimmying and the switch jump.
+  Vector3 leftMoveTarget, rightMoveTarget;
+  bool leftTurnBlocked = false, rightTurnBlocked = false;
+  bool leftSideUnblocked = false, rightSideUnblocked = false;
+  bool leftLedgeTopOnStall = false, rightLedgeTopOnStall = false;
+  bool leftSideSteep = false, rightSideSteep = false;
+  bool rightGroundNear = false, leftGroundNear = false;
+  bool lastPushedRight = false;
+  bool canMoveLeft = false, canMoveRight = false;
+  bool burstAccelerating = true, altBurstAccelerating = true;
+  float shimmySpeed = 0;
+  Vector3 lastStepPosition;
+  bool shimmyStalled = false;
+  bool stallLasting = false;
+  float stallWallDistance = 0;
+  Vector3 moveInput;
+  Vector3 shimmyVelocity;
+  bool ledgeSwitchInProgress = false;
+  bool switchJumpDescending = false;
+  bool switchJumpArcActive = false;
+  Vector3 switchJumpApex, switchJumpTarget, switchJumpGoal;
+  float switchJumpDistance = 0;
+
+  // Results of the ledge-switching probes: [side][set][step - 1] for the grid, [side][set][slot]
+  // for the surface columns (slot 0..5 = columns B, C, A, D, E, Short).
+  enum Side { kLeft = 0, kRight = 1 };
+  static constexpr int kRaySets = 3, kGridSteps = 5, kSurfaceSlots = 6;
+  template <class T, int N>
+  using SwitchFamily = std::array<std::array<std::array<T, N>, kRaySets>, 2>;
+  SwitchFamily<float, kGridSteps> timer{};
+  SwitchFamily<bool, kGridSteps> possible{};
+  SwitchFamily<bool, kSurfaceSlots> surfaceFound{};
+  SwitchFamily<bool, kSurfaceSlots> flat{};
+  SwitchFamily<Vector3, kGridSteps> target{};
+
+  // Walking off, turning back, jumping off and letting go.
+  bool turnBack = false;
+  float turnBackTimer = 0;
+  bool grabBackStraight = true, grabBackRight = false, grabBackLeft = false;
+  bool back2 = false;
+  Vector3 grabBackPoint, turnBackHangPoint;
+  bool turnBackParentCaptured = false;
+  Vector3 parentPositionAtCapture, turnBackHangPointAtCapture;
+  float hangHeightAtCapture = 0;
+  Quaternion parentRotationAtCapture{0, 0, 0, 0}, turnBackRotationAtCapture{0, 0, 0, 0};
+  bool wasRiding = false;
+  Vector3 backHit;
+  Quaternion turnBackRotation{0, 0, 0, 0};
+  float turnBackWallAngle = 0;
+  float pushOffTime = 1;  // past the push's 0.3 until the first release
+  bool walkOffJumpAllowed = false;
+  Vector3 pushOffVelocity, ledgeJumpVelocity, bodyVelocity;
+  float verticalStep = 0, previousHeight = 0;
+  bool ledgeJumpAirborne = false, ledgeJumpFreeFlight = false;
+  bool jumpOffSpaceBelow = false;
+  bool ledgeJumpAnimArmed = false;
+  bool grabBackAnimStarted = false;
+  bool grabBackClear = false;
+  bool landingEffectPending = false;
+  engine::PrefabRef landingEffect;
+  bool scriptListsApplied = false;
+  bool grabScriptNotFound = false;
+
+  // Probe basis, rebuilt at the start of every physics step.
+  float paddedOnLedgeHeight = 0, scaledHeight = 0, scaledLength = 0, scaledWidth = 0;
+  Vector3 detectorOffset, ledgeDetectorOffset, scaledMovingDetectorsUp, scaledUp, scaledForward,
+      scaledRight, wallInFrontUp, surfaceForward, firstNoSurfaceForward, secondNoSurfaceForward,
+      thirdNoSurfaceForward, firstLeftSwitchSide, firstRightSwitchSide, secondRightSwitchSide,
+      secondLeftSwitchSide, thirdRightSwitchSide, thirdLeftSwitchSide;
+  float stepsSinceContact = 0;
+
+  // Hit records, animator and movers.
+  bool ledgeLost = false;
+  bool climbInputHeld = false;
+  engine::RaycastHit probeHit;
+  engine::RaycastHit switchProbeHit;
+  engine::Handle<engine::Animator> ledgeAnimator;
+  int32_t initialStateHash = 0;
+  engine::Handle<engine::CharacterController> characterCapsule;
+  engine::Handle<engine::Rigidbody> characterBody;
+
+  // ---------------------------------------------------------------- engine calls
+  void Start() override;
+  void FixedUpdate() override;
+  void Update() override;
+  void LateUpdate() override;
+  void OnDisable() override;
+  void OnControllerColliderHit(const engine::ControllerColliderHit& hit) override;
+  void OnCollisionStay(const engine::Collision& collision) override;
+
+  // ---------------------------------------------------------------- operations
+  void MeasurePlayerCollider();
+  void LayoutDetectors();
+  void LayoutSwitchingDetectors();
+  void UpdateLedgeParenting();
+  void RunLedgeSwitchingDetectors();
+  void CheckClimbUp();
+  void LetGoOfLedge();
+  void PushOffLedge();
+  void SetScriptsEnabledOnGrab();
+  void MoveAlongLedgeLeft() { MoveAlongLedge(kLeft); }
+  void MoveAlongLedgeRight() { MoveAlongLedge(kRight); }
+  void ClimbOverLedge();
+  void ResolveScriptsOnGrab();
+  void ResolveShimmyStall();
+
+  // Ledge-switching and walk-off entry points, no-ops until those behaviours exist: they cast
+  // nothing, draw nothing, choose no target and start no jump.
+  void CastSideGridProbes() {}
+  void CastSurfaceAngleProbes() {}
+  void DrawFirstSwitchingRays() {}
+  void DrawSecondSwitchingRays() {}
+  void DrawThirdSwitchingRays() {}
+  void ChooseLeftSwitchTarget() {}
+  void ChooseRightSwitchTarget() {}
+  void StepSwitchJump() {}
+  void DetectWalkOff() {}
+  void StepTurnBackAndLedgeJump() {}
+
+  // ---------------------------------------------------------------- the state table
+  // The combinations of flags the step tells apart, and the transitions between them.
+  enum class LedgeState {
+    Free,          // no hang, turn back, grab back, climb over, switch or ledge jump
+    GrabArmed,     // free with pendingGrab: the next contact completes the grab
+    Hanging,       // grabbedOn, no switch jump
+    Moving,        // hanging with horizontal input and shimmySpeed > 0
+    SwitchJump,    // grabbedOn and ledgeSwitchInProgress
+    ClimbingOver,  // climbingOver
+    TurningBack,   // turnBack
+    GrabbingBack,  // back2
+    JumpingOff,    // ledgeJumpAirborne
+    PushedOff,     // free with pushOffTime below 0.3
+  };
+  struct Transition {
+    LedgeState from;
+    std::string_view event;
+    LedgeState to;
+  };
+  static const std::array<Transition, 15>& Transitions();
+  // The state the current flags hold (the most specific one; horizontal is the input's value).
+  LedgeState State(float horizontal = 0) const;
+  static std::string_view StateName(LedgeState s);
+
+ private:
+  struct Basis {
+    Vector3 p, u, f, r;  // position and unit axes, read afresh
+  };
+  Basis Pose() const;
+  Vector3 Position() const;
+  void SetPosition(Vector3 p);
+  engine::CharacterController* EnabledCapsule() const;
+  engine::Rigidbody* Body() const;
+  engine::Animator* AnimatorOf() const;
+  // The step's move through the chosen mover.
+  void MoveBy(Vector3 displacement);
+
+  bool Line(Vector3 from, Vector3 to, uint32_t mask);
+  bool Line(Vector3 from, Vector3 to) { return Line(from, to, collisionLayers); }
+  bool Ray(Vector3 origin, Vector3 dir, float length, uint32_t mask);
+  bool Ray(Vector3 origin, Vector3 dir, float length) {
+    return Ray(origin, dir, length, collisionLayers);
+  }
+  uint32_t MaskPlusWater() const {
+    return collisionLayers | engine::LayerMask::Of(kit::kWaterLayer);
+  }
+
+  // Phases of the physics step.
+  void BuildProbeBasis();
+  void UpdateGrabStateFlags();
+  void DetectLedgeInFront();
+  bool FrontChain(Vector3 shift, bool side, bool& flag);
+  void ProbeSideBlocking();
+  void DetectClimbableTop();
+  void MeasureTiltAndGround();
+  void SampleInput();
+  void UpdateBodyGravity();
+  void SideMovementPhase();
+  void ProbeCornersAndSideWalls();
+  void FaceWall();
+  bool TryFacingCase(int index, Vector3& normal);
+  void PushBackAndSteepSides();
+  void KeepUpright();
+  void Dispatch();
+  void AnimatorPhase(bool& endStep);
+  void MoveAlongLedge(Side side);
+
+  // Grab script rules: A applies the lists, B gives them back (extraReport: report a missing
+  // name even after the lists were applied).
+  void ApplyGrabScripts();
+  void GiveBackGrabScripts(bool extraReport);
+  bool ScriptMissing(const std::vector<std::string>& names, engine::Component*& last) const;
+  void LetGoForParenting();
+  void Detach();
+  void ReleaseLedge(bool startPush);
+  bool IsRiding() const;
+  bool AnyLedgeFlag() const {
+    return climbableTopCentre || climbableTopLeft || climbableTopRight || ledgeDetected ||
+           leftLedgeDetected || rightLedgeDetected;
+  }
+  bool Switching() const {
+    return ledgeSwitchInProgress && ledgeSwitchingDetectors.allowLedgeSwitching;
+  }
+  void DrawLine(Vector3 a, Vector3 b, engine::Color c) const;
 };
