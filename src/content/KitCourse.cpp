@@ -35,6 +35,7 @@ const std::vector<KitArea>& KitAreas() {
     AddWallClimbKitAreas(a);
     AddMovementKitAreas(a);
     AddLedgeKitAreas(a);
+    AddTraversalKitAreas(a);
     // Kit parts add their areas here, one line each.
     return a;
   }();

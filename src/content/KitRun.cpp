@@ -122,6 +122,7 @@ const std::vector<KitScenario>& KitScenarios() {
     AddBasicKitScenarios(s);
     AddWallClimbKitScenarios(s);
     AddMovementKitScenarios(s);
+    AddTraversalKitScenarios(s);
     // Kit parts add their scenarios here, one line each.
     return s;
   }();

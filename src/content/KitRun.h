@@ -78,6 +78,8 @@ void AddBasicKitScenarios(std::vector<KitScenario>& scenarios);
 void AddWallClimbKitScenarios(std::vector<KitScenario>& scenarios);
 // The movement scenarios: "walk", "jumps", "crouch", "slope", "platform", "attacks".
 void AddMovementKitScenarios(std::vector<KitScenario>& scenarios);
+// The traversal scenarios: "wall-jump", "swim", "ladder", "ladder-walk-off".
+void AddTraversalKitScenarios(std::vector<KitScenario>& scenarios);
 
 // --- Input scripts: "T:Name=V,T:Name,T:Name+,T:Name-" ---
 // T in seconds from the start. Name=V holds axis Name at V (smoothed and raw); Name alone presses

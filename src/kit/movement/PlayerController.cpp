@@ -149,7 +149,7 @@ void PlayerController::OnDisable() {
   if (rigidBody && !EnabledCapsule()) rigidBody->SetVelocity(Vector3::Zero());
   crouchToggled = crouching = false;
   jumpInputReady = jumpAllowedOnSlope = jumpRequested = false;
-  wallAheadCentre = wallAheadLeft = wallAheadRight = false;
+  wallSpaceCentre = wallSpaceLeft = wallSpaceRight = false;
   currentlyOnWall = currentlyClimbingWall = turnBack = back2 = false;
   inWallJump = inJump = false;
   waterDetected = inWater = false;

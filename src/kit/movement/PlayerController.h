@@ -166,9 +166,57 @@ class PlayerController : public engine::Behaviour {
     std::string attackInputButton = "Fire1";
   };
 
-  // One climbable kind; the climbing feature fills in its settings.
+  // Grabbing back onto a climbable surface after walking off a ledge above it.
+  struct WalkingOffOfClimbableSurface {
+    bool allowGrabbingOnAfterWalkingOffLedge = true;
+    bool showWalkingOffLedgeRays = false;
+    float spaceInFrontNeededToGrabBackOn = 0;
+    float spaceBelowNeededToGrabBackOnHeight = 0;
+    float spaceBelowNeededToGrabBackOnForward = 0;
+    float firstSideLedgeDetectorsHeight = 0;
+    float secondSideLedgeDetectorsHeight = 0;
+    float thirdSideLedgeDetectorsHeight = 0;
+    float sideLedgeDetectorsWidth = 0;
+    float sideLedgeDetectorsLength = 0;
+    float grabBackOnLocationHeight = 0;  // drawing only, as are the two below
+    float grabBackOnLocationWidth = 0;
+    float grabBackOnLocationForward = 0;
+  };
+
+  // One climbable kind: the tag that makes an object climbable and how it is climbed.
   struct Climbing {
     std::string climbableTag = "Ladder";
+    bool climbVertically = true;
+    bool climbHorizontally = false;
+    float climbMovementSpeed = 4;
+    float climbRotationSpeed = 10;
+    bool snapToCenterOfObject = true;
+    bool moveInBursts = true;
+    float burstLength = 1;  // 0 or less: no bursts
+    bool stayUpright = false;
+    float distanceToPushOffAfterLettingGo = 0.5f;
+    float rotationToClimbableObjectSpeed = 6;
+    bool showClimbingDetectors = false;
+    float climbingSurfaceDetectorsUpAmount = 0;
+    float climbingSurfaceDetectorsHeight = 0;
+    float climbingSurfaceDetectorsLength = 0;
+    bool showEdgeOfObjectDetctors = false;
+    float topNoSurfaceDetectorHeight = 0;
+    float bottomNoSurfaceDetectorHeight = 0;
+    float topAndBottomNoSurfaceDetectorsWidth = 0;
+    float sideNoSurfaceDetectorsHeight = 0;
+    float sideNoSurfaceDetectorsWidth = 0;
+    bool stopAtSides = true;
+    bool dropOffAtBottom = false;
+    bool dropOffAtFloor = true;
+    bool pullUpAtTop = true;
+    float pullUpSpeed = 4;
+    bool showPullUpDetector = false;
+    float pullUpLocationForward = 0;
+    WalkingOffOfClimbableSurface walkingOffOfClimbableSurface;
+    std::vector<std::string> scriptsToEnableOnGrab;
+    std::vector<std::string> scriptsToDisableOnGrab{"LedgeClimbController"};
+    bool pushAgainstWallIfPlayerIsStuck = true;
   };
 
   struct Swimming {
@@ -354,13 +402,31 @@ class PlayerController : public engine::Behaviour {
   float speedDecayStep = 1;
   float currentRotationSpeed = 0;
 
-  // Set by the wall detectors; false until walls are detected.
+  // Walls (CheckWallJumpConditions, UpdateWallState, UpdateWallJumpFlight,
+  // DetectWallsForWallJump, UpdateWallContact).
   bool bodyObstructed = false;
   bool wedgedBetweenWalls = false;
   bool obstructedWithoutGround = false;
   bool pressingAgainstWall = false;
-  bool wallAheadCentre = false, wallAheadLeft = false, wallAheadRight = false;
+  bool wallSpaceCentre = false, wallSpaceLeft = false, wallSpaceRight = false;
+  bool wallInFront = false, wallInFrontLeft = false, wallInFrontRight = false;
   float alternateStepPhase = 2;
+  engine::Vector3 colliderLeft, colliderRight, colliderLeftOuter, colliderRightOuter;
+  engine::Vector3 colliderLeftFar, colliderRightFar, colliderBack, colliderFront;
+  engine::Vector3 colliderBackOuter, colliderFrontOuter, colliderFrontFar;
+  engine::Vector3 wallNormal;
+  engine::Vector3 wallHoldPoint;
+  float wallSideAngle = 0;
+  float timeOnWall = 0;
+  float wallSlideSpeed = 0;
+  bool wallBehind = false;
+  float distanceToWallBehind = 0;
+  float heldDistanceToWallBehind = 0;
+  bool wallAnimationStarted = false;
+  engine::Vector3 wallJumpVelocity;
+  engine::Vector3 wallJumpBaseVelocity;
+  float wallJumpForwardFactor = 0, wallJumpRightFactor = 0;
+  float wallJumpBaseForwardFactor = 0, wallJumpBaseRightFactor = 0;
 
   // Attacks (HandleAttackInput, StartAttack, ToggleAttackState).
   int queuedAttackNumber = 0;
@@ -391,6 +457,49 @@ class PlayerController : public engine::Behaviour {
   float swimPitchMaxLimit = 0;
   bool swimLastHorizontalRight = true;
   bool swimLastVerticalUp = true;
+
+  // Climbing: the entry under test and the current one, and the working values loaded from the
+  // current entry each step (CopyClimbingSettings). The climbing routines read only these.
+  int climbingIndexToCheck = 0;
+  int currentClimbingIndex = 0;
+  bool firstTest = false, secondTest = false, thirdTest = false, fourthTest = false;
+  engine::Vector3 surfaceDetectorsUpOffset;
+  float currentSurfaceDetectorsHeight = 0;
+  float currentSurfaceDetectorsLength = 0;
+  float currentDistanceToPushOff = 0;
+  float currentRotationToSurfaceSpeed = 0;
+  bool currentClimbHorizontally = false;
+  bool currentClimbVertically = false;
+  float currentClimbMovementSpeed = 0;
+  float currentClimbRotationSpeed = 0;
+  bool currentMoveInBursts = false;
+  float currentBurstLength = 0;
+  bool currentStayUpright = false;
+  engine::Vector3 bottomNoSurfaceDetectorOffset;
+  engine::Vector3 topNoSurfaceDetectorOffset;
+  engine::Vector3 topAndBottomNoSurfaceDetectorsSideOffset;
+  float currentSideNoSurfaceDetectorsHeight = 0;
+  engine::Vector3 sideNoSurfaceDetectorsSideOffset;
+  float currentSideNoSurfaceDetectorsWidth = 0;
+  bool currentStopAtSides = false;
+  bool currentDropOffAtBottom = false;
+  bool currentDropOffAtFloor = false;
+  bool currentPullUpAtTop = false;
+  float currentPullUpSpeed = 0;
+  engine::Vector3 pullUpLocationOffset;
+  bool currentPushAgainstWallIfStuck = false;
+  bool currentAllowGrabbingOnAfterWalkingOff = false;
+  engine::Vector3 spaceInFrontToGrabBackOnOffset;
+  engine::Vector3 spaceBelowToGrabBackOnUpOffset;
+  engine::Vector3 spaceBelowToGrabBackOnForwardOffset;
+  engine::Vector3 firstSideLedgeDetectorsOffset;
+  engine::Vector3 secondSideLedgeDetectorsOffset;
+  engine::Vector3 thirdSideLedgeDetectorsOffset;
+  engine::Vector3 sideLedgeDetectorsSideOffset;
+  engine::Vector3 sideLedgeDetectorsForwardOffset;
+  // The current entry's own lists, not copies.
+  const std::vector<std::string>* currentScriptsToEnableOnGrab = nullptr;
+  const std::vector<std::string>* currentScriptsToDisableOnGrab = nullptr;
 
   // Working values refreshed at the start of every frame (RefreshWorkingValues).
   engine::Vector3 groundCheckUpOffset;
@@ -495,8 +604,22 @@ class PlayerController : public engine::Behaviour {
   void ApplyPositionCorrectionAfterMove();
   void UpdateSwimming();
   void GrabOnContact(engine::GameObject& touched);
+  void CopyClimbingSettingsForCheck() { CopyClimbingSettings(); }
+  void AdvanceClimbingIndexToCheck();
+  bool AnyClimbTestFlag() const {
+    return firstTest || secondTest || thirdTest || fourthTest || fifthTest;
+  }
 
   // Shared pieces of the routines.
+  // How a wall column is read: the first line on a steep surface, every line on one (a wall as
+  // tall as the column), or the first line that hits anything.
+  enum class WallColumnRule { FirstFit, AllFit, FirstHit };
+  // Casts the seven lines of a wall column (side: -1 left, 0 straight, +1 right; backward: the
+  // column behind) from the bottom up, stopping when the rule is decided. True when it holds;
+  // hitInfo then holds the deciding line's hit.
+  bool CastWallColumn(float side, WallColumnRule rule, bool backward = false);
+  // Whether a hit surface is steep enough to hold on to: minimumWallAngle <= 90 - |90 - a|.
+  bool FitsWall(const engine::RaycastHit& hit) const;
   static float ClampAngle(float angle, float min, float max);
   // Angle in degrees between world up and a normal; 90 for the empty record's zero normal.
   static float SurfaceAngle(engine::Vector3 normal);

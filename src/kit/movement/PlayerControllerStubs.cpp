@@ -3,14 +3,8 @@
 #include "kit/movement/PlayerController.h"
 
 void PlayerController::ComputeClimbingDetectorPositions() {}
-void PlayerController::CopyClimbingSettings() {}
 void PlayerController::ApplyPositionCorrection() {}
 void PlayerController::UpdateGravityWhileClimbing() {}
-void PlayerController::CheckWallJumpConditions() {}
-void PlayerController::UpdateWallState() {}
-void PlayerController::UpdateWallJumpFlight() {}
-void PlayerController::DetectWallsForWallJump() {}
-void PlayerController::UpdateWallContact() {}
 void PlayerController::CheckGrabClimbableSurface() {}
 void PlayerController::ReadClimbingInput() {}
 void PlayerController::JumpOffClimbableSurface() {}

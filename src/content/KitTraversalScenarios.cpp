@@ -1,0 +1,80 @@
+// The traversal scenarios: the kit character with its PlayerController jumps off a wall, swims
+// and walks out of the pool, climbs a ladder and pulls up over it, and walks off a ledge onto the
+// ladder below its edge.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/KitFixtures.h"
+#include "content/KitRun.h"
+#include "engine/anim/Animator.h"
+#include "kit/ledge/LedgeClimbController.h"
+#include "kit/movement/PlayerController.h"
+
+using engine::Vector3;
+
+namespace content {
+
+namespace {
+
+struct Record {
+  bool caught = false, launched = false, landedAfterLaunch = false;
+  bool swam = false, walkedOut = false, ledgeOffInWater = false, ledgeOnAfter = false;
+};
+
+// The kit character at a spawn with a camera behind it, its detectors reaching 0.5 beyond the
+// capsule, and a LedgeClimbController for the scripts that are switched off in water and on
+// ladders.
+PlayerController* SpawnPlayer(KitRunContext& ctx, std::string_view spawn = {}) {
+  engine::GameObject* camera = ctx.Scene().CreateGameObject("Camera");
+  camera->GetTransform().SetPosition(ctx.SpawnPosition(spawn) + Vector3{0, 3, -6});
+  ctx.player = KitFixtures::Character(
+      ctx.Scene(), {.feet = ctx.SpawnPosition(spawn), .yaw = ctx.SpawnYaw(spawn)});
+  ctx.player->AddComponent<LedgeClimbController>();
+  auto* pc = ctx.player->AddComponent<PlayerController>();
+  pc->playerCamera = &camera->GetTransform();
+  pc->wallJumping.spaceOnWallNeededToWallJumpLength = 0.5f;
+  ctx.WatchBool("PlayerController.currentlyGrounded",
+                [pc] { return pc->grounded.currentlyGrounded; });
+  return pc;
+}
+
+float AnimatorFloat(const PlayerController* pc, const char* name) {
+  const auto* a = pc->GetComponent<engine::Animator>();
+  return a ? a->GetFloat(name) : 0.0f;
+}
+
+void WallJumpSetup(KitRunContext& ctx, const std::shared_ptr<Record>& rec) {
+  PlayerController* pc = SpawnPlayer(ctx);
+  ctx.WatchBool("PlayerController.currentlyOnWall", [pc] { return pc->currentlyOnWall; });
+  ctx.WatchBool("PlayerController.inWallJump", [pc] { return pc->inWallJump; });
+  ctx.WatchFloat(
+      "Animator.wallState", [pc] { return AnimatorFloat(pc, "wallState"); }, 0);
+  ctx.WatchBool("caught, launched, landed", [pc, rec] {
+    rec->caught |= pc->currentlyOnWall;
+    rec->launched |= rec->caught && pc->inWallJump;
+    rec->landedAfterLaunch |=
+        rec->launched && pc->grounded.currentlyGrounded && AnimatorFloat(pc, "wallState") == 0;
+    return rec->landedAfterLaunch;
+  });
+}
+
+}  // namespace
+
+void AddTraversalKitScenarios(std::vector<KitScenario>& scenarios) {
+  {
+    auto rec = std::make_shared<Record>();
+    scenarios.push_back(
+        {.name = "wall-jump",
+         .description = "runs at the wall and jumps, hangs on it facing away, then jumps off it",
+         .area = "walls",
+         .input = "0.3:Vertical=1,0.4:Jump,0.9:Vertical=0,1.4:Jump",
+         .seconds = 3,
+         .expectation = "the wall is caught (currentlyOnWall, \"wallState\" 3 or 4), the jump off "
+                        "it flies (inWallJump) and the landing sets \"wallState\" to 0",
+         .setup = [rec](KitRunContext& ctx) { WallJumpSetup(ctx, rec); },
+         .met = [rec](KitRunContext&) { return rec->landedAfterLaunch; }});
+  }
+}
+
+}  // namespace content
