@@ -94,8 +94,12 @@ TEST_F(WallTest, RefusalTable) {
     Rebuild();
     WallAhead(c.width, c.tag);
     player->wallJumping.spaceBelowNeededToWallJump = c.spaceBelow;
-    if (c.ledgeHolds)
-      player->GetGameObject().AddComponent<LedgeClimbController>()->canGrabBackOn = false;
+    if (c.ledgeHolds) {
+      // Switched off, so that the flag stays as set: as while a ledge grab holds.
+      auto* ledge = player->GetGameObject().AddComponent<LedgeClimbController>();
+      ledge->SetEnabled(false);
+      ledge->canGrabBackOn = false;
+    }
     EXPECT_EQ(JumpToWall(c.stick), !c.refuses);
   }
 }
