@@ -123,6 +123,7 @@ const std::vector<KitScenario>& KitScenarios() {
     AddWallClimbKitScenarios(s);
     AddMovementKitScenarios(s);
     AddTraversalKitScenarios(s);
+    AddLedgeKitScenarios(s);
     // Kit parts add their scenarios here, one line each.
     return s;
   }();
