@@ -1,0 +1,124 @@
+// Moving along a ledge: bursts at hang height, stopping at a blocked end, at a steep side and
+// over ground under one side (with the push away from it), and turning round L2's outer corner.
+#include <algorithm>
+#include <cmath>
+
+#include "LedgeFixture.h"
+
+namespace ledge_test {
+namespace {
+
+class ShimmyTest : public LedgeTest {
+ public:
+  // Hangs from L2 (or the pieces already placed) at x, the stick let go.
+  void HangAt(float x, bool area = true) {
+    if (area) Area("L2");
+    Character({x, 0.35f, 0});
+    ASSERT_TRUE(FallAndGrab());
+    Step(3);
+  }
+};
+
+TEST_F(ShimmyTest, MovesAlongInBurstsAtHangHeight) {
+  HangAt(-0.4f);
+  for (const float h : {1.0f, -1.0f}) {
+    SCOPED_TRACE(h);
+    const float x0 = Pos().x;
+    float fastest = 0, slowestAfterFast = 10;
+    Stick(h, 0);
+    for (int i = 0; i < 40; ++i) {
+      Step();
+      ASSERT_TRUE(ledge->grabbedOn);
+      EXPECT_NEAR(Pos().y, kHangY, 1e-3f);
+      fastest = std::max(fastest, ledge->shimmySpeed);
+      if (fastest > 2.9f) slowestAfterFast = std::min(slowestAfterFast, ledge->shimmySpeed);
+    }
+    Stick(0, 0);
+    Step();
+    EXPECT_GT((Pos().x - x0) * h, 0.4f);
+    EXPECT_GT(fastest, 2.9f) << "a burst swells to near moveSpeed";
+    EXPECT_LT(slowestAfterFast, 0.1f) << "and ebbs again while the stick is held";
+    EXPECT_EQ(ledge->shimmySpeed, 0) << "no input, no speed";
+  }
+}
+
+TEST_F(ShimmyTest, StopsAtABlockedEnd) {
+  Box("Pit", {0, -3.5f, 0}, {12, 1, 12});
+  Box("Ledge", {0, (kTop - 3) / 2, kFace + 1}, {4, kTop + 3, 2});
+  Box("EndWall", {1.25f, 1.5f, 0.5f}, {0.5f, 9, 2});  // from x = 1
+  HangAt(0, false);
+  Stick(1, 0);
+  Step(120);
+  EXPECT_TRUE(ledge->grabbedOn);
+  EXPECT_LT(Pos().x, 1 - kRadius + 0.02f);
+  EXPECT_GT(Pos().x, 0.3f);
+  EXPECT_NEAR(Pos().y, kHangY, 1e-3f);
+}
+
+TEST_F(ShimmyTest, StopsAtASteepSide) {
+  Box("Pit", {0, -3.5f, 0}, {12, 1, 12});
+  Box("Ledge", {0, (kTop - 3) / 2, kFace + 1}, {4, kTop + 3, 2});
+  // From x = 0.8 the top rises at 40 degrees.
+  const float a = 40 * 3.14159265f / 180;
+  Box("SteepTop",
+      Vector3{0.8f, kTop, kFace + 1} + Vector3{std::cos(a), std::sin(a), 0} * 1.0f -
+          Vector3{-std::sin(a), std::cos(a), 0} * 0.1f,
+      {2, 0.2f, 2}, {0, 0, 40});
+  HangAt(0, false);
+  Stick(1, 0);
+  Step(100);
+  EXPECT_TRUE(ledge->grabbedOn);
+  EXPECT_TRUE(ledge->rightSideSteep);
+  EXPECT_FALSE(ledge->canMoveRight);
+  EXPECT_GT(Pos().x, 0.2f);
+  EXPECT_LT(Pos().x, 0.8f);
+}
+
+TEST_F(ShimmyTest, GroundUnderOneSideBlocksThatWay) {
+  HangAt(-0.3f);  // L2's step starts at x = -1
+  Stick(-1, 0);
+  Step(100);
+  EXPECT_TRUE(ledge->grabbedOn);
+  EXPECT_TRUE(ledge->leftGroundNear);
+  EXPECT_FALSE(ledge->canMoveLeft);
+  EXPECT_TRUE(ledge->canMoveRight);
+  const float stopped = Pos().x;
+  EXPECT_GT(stopped, -1.0f);
+  EXPECT_LT(stopped, -0.5f);
+  Stick(1, 0);  // free to move back
+  Step(20);
+  EXPECT_GT(Pos().x, stopped + 0.2f);
+}
+
+TEST_F(ShimmyTest, GroundAppearingUnderOneSidePushesAwayATenth) {
+  Box("Pit", {0, -3.5f, 0}, {12, 1, 12});
+  Box("Ledge", {0, (kTop - 3) / 2, kFace + 1}, {4, kTop + 3, 2});
+  HangAt(0, false);
+  Stick(1, 0);  // last pushed right, far from any ground
+  Step(2);
+  Stick(0, 0);
+  Step(2);
+  const float x0 = Pos().x;
+  // Close under the left side only (the left probes sit a quarter of the scaled width out).
+  Box("Ground", {x0 - 0.1f - 1.5f, kHangY - 0.2f, 0}, {3, 0.05f, 0.6f});
+  Step();
+  EXPECT_NEAR(Pos().x - x0, 0.1f, 1e-4f);
+  EXPECT_FALSE(ledge->canMoveLeft);
+  Step();
+  EXPECT_NEAR(Pos().x - x0, 0.1f, 1e-4f) << "clear of it after one push";
+}
+
+TEST_F(ShimmyTest, TurnsRoundTheOuterCornerAndKeepsHanging) {
+  HangAt(1.2f);  // L2's right end is at x = 2
+  Stick(1, 0);
+  Step(150);
+  Stick(0, 0);
+  Step(30);
+  EXPECT_TRUE(ledge->grabbedOn);
+  EXPECT_NEAR(Yaw(), -90, 15) << "faces the side wall";
+  EXPECT_GT(Pos().x, 2.0f);
+  EXPECT_NEAR(Pos().y, kHangY, 0.01f);
+}
+
+}  // namespace
+}  // namespace ledge_test
