@@ -55,6 +55,7 @@ void BuildPool(engine::Scene& scene, Vector3 origin) {
   KitFixtures::Pool(scene, {.name = "ShallowWater",
                             .center = origin + Vector3{sx, -kShallowDepth / 2, 0},
                             .size = {10, kShallowDepth, kPoolSize}});
+  KitFixtures::Floor(scene, origin + Vector3{sx + 10, 0, 0}, {10, kPoolSize});
   // The shore: a walkable ramp (22 degrees) rising from the basin floor at z = -3.4 to the far
   // edge (z = +h) at y = 0.
   KitFixtures::Ramp(scene, origin + Vector3{0, -1.5f, 0.3f}, 22, {kPoolSize, 8});

@@ -59,6 +59,21 @@ void WallJumpSetup(KitRunContext& ctx, const std::shared_ptr<Record>& rec) {
   });
 }
 
+void SwimSetup(KitRunContext& ctx, const std::shared_ptr<Record>& rec) {
+  PlayerController* pc = SpawnPlayer(ctx, "dive");
+  auto* ledge = ctx.player->GetComponent<LedgeClimbController>();
+  ctx.WatchBool("PlayerController.inWater", [pc] { return pc->inWater; });
+  ctx.WatchBool("PlayerController.atWaterSurface", [pc] { return pc->atWaterSurface; });
+  ctx.WatchBool("LedgeClimbController.enabled", [ledge] { return ledge->Enabled(); });
+  ctx.WatchBool("swam, walked out, ledge climber off in water and back on", [pc, ledge, rec] {
+    rec->swam |= pc->inWater;
+    if (pc->inWater && !ledge->Enabled()) rec->ledgeOffInWater = true;
+    if (rec->swam && !pc->inWater) rec->walkedOut = true;
+    rec->ledgeOnAfter = rec->walkedOut && !pc->inWater && ledge->Enabled();
+    return rec->swam && rec->walkedOut && rec->ledgeOffInWater && rec->ledgeOnAfter;
+  });
+}
+
 }  // namespace
 
 void AddTraversalKitScenarios(std::vector<KitScenario>& scenarios) {
@@ -74,6 +89,23 @@ void AddTraversalKitScenarios(std::vector<KitScenario>& scenarios) {
                         "it flies (inWallJump) and the landing sets \"wallState\" to 0",
          .setup = [rec](KitRunContext& ctx) { WallJumpSetup(ctx, rec); },
          .met = [rec](KitRunContext&) { return rec->landedAfterLaunch; }});
+  }
+  {
+    auto rec = std::make_shared<Record>();
+    scenarios.push_back(
+        {.name = "swim",
+         .description = "drops into the deep pool, floats up to the surface, pitches forward and "
+                        "swims to the shore ramp, and walks out",
+         .area = "pool",
+         .input = "2.5:Vertical=1,3.3:Vertical=0,3.3:Jump+,4.2:Jump-,4.2:Vertical=1",
+         .seconds = 6,
+         .expectation = "inWater while swimming with the LedgeClimbController off, then out of "
+                        "the water on the shore with it on again",
+         .setup = [rec](KitRunContext& ctx) { SwimSetup(ctx, rec); },
+         .met =
+             [rec](KitRunContext&) {
+               return rec->swam && rec->walkedOut && rec->ledgeOffInWater && rec->ledgeOnAfter;
+             }});
   }
 }
 

@@ -127,8 +127,8 @@ void PlayerController::Start() {
       firstPersonStart = true;
     }
   }
-  swimPitchMinLimit = static_cast<float>(swimming.yIdleRotationMinLimit);
-  swimPitchMaxLimit = static_cast<float>(swimming.yIdleRotationMaxLimit);
+  swimPitchLowerLimit = static_cast<float>(swimming.yIdleRotationMaxLimit);
+  swimPitchUpperLimit = static_cast<float>(swimming.yIdleRotationMinLimit);
   rigidBodyUsedGravity =
       BodyInUse() && rigidBody->UseGravity() && !currentlyOnWall && !ClimbingLike() && !inWater;
   usesCharacterCapsule = EnabledCapsule() != nullptr;
@@ -312,9 +312,8 @@ void PlayerController::SplashTest() {
     if (Physics::Linecast({p.x, currentHeadPosition - halfJumpInHeight, p.z}, p, hitInfo,
                           collisionLayers) &&
         physicsStepCount > 1) {
-      const Vector3 local = GetTransform().LocalPosition();
-      PlaceEffect(swimming.splashEffect,
-                  Vector3{local.x, hitInfo.point.y, local.z} + Vector3{0, 0.05f, 0});
+      // World x and z: the splash lands where the body is, under any parent.
+      PlaceEffect(swimming.splashEffect, Vector3{p.x, hitInfo.point.y + 0.05f, p.z});
     }
   }
   splashChecked = stepsSinceWaterLayerHit < 5;

@@ -453,10 +453,41 @@ class PlayerController : public engine::Behaviour {
   float swimSpeed = 0;
   float timeInWater = 5;
   float stepsSinceWaterLayerHit = 5;
-  float swimPitchMinLimit = 0;
-  float swimPitchMaxLimit = 0;
   bool swimLastHorizontalRight = true;
   bool swimLastVerticalUp = true;
+
+  // Swimming (UpdateSwimming and the routines it runs).
+  float swimPitchLowerLimit = 0;  // bounds of yDeg in water
+  float swimPitchUpperLimit = 0;
+  bool waterDeepEnough = false;
+  bool wasInWater = false;
+  bool scriptsToggled = false;
+  bool swimBodyAdded = false;
+  engine::Vector3 colliderMin, colliderMax;
+  engine::Vector3 crossCornerTop, crossCornerBottom;
+  float headOffset = 0, feetOffset = 0;
+  float uprightHeadHeight = 0, uprightFeetHeight = 0;
+  bool jumpHeldOnEntry = false;
+  bool jumpOutArmed = false;
+  bool jumpOutRequested = false;
+  bool jumpOutStarted = false;
+  bool jumpOutPossible = false;
+  bool atWaterSurface = false;
+  bool waterSurfaceFound = false;
+  float waterSurfaceHeight = 0;
+  bool waterEntryAllowed = false;
+  bool clearOfWater = false;
+  float rawSideMix = 0, rawForwardMix = 0;
+  float swimHorizontalInput = 0, swimVerticalInput = 0;
+  float swimYawShift = 0, swimPitchShift = 0;
+  float swimCameraPitch = 0, swimCameraFpDeg = 0, swimCameraPitchOffset = 0;
+  float swimSideYaw = 0;
+  bool sideTurnReady = false;
+  engine::Quaternion swimTargetRotation{0, 0, 0, 0};
+  float swimStateValue = 0;
+  bool strokeStarted = false, glideStarted = false;
+  engine::Vector3 lastFreeSwimPosition, lastFreeSwimEuler;
+  engine::Vector3 colliderLeft2, colliderRight2;
 
   // Climbing: the entry under test and the current one, and the working values loaded from the
   // current entry each step (CopyClimbingSettings). The climbing routines read only these.
@@ -603,6 +634,19 @@ class PlayerController : public engine::Behaviour {
   void UpdateClimbAnimator();
   void ApplyPositionCorrectionAfterMove();
   void UpdateSwimming();
+  void DetectWaterAndEnterOrLeave();
+  void ToggleScriptsOnEnterWater();
+  void SwapColliderForSwimming();
+  void EnterWater();
+  void LeaveWater();
+  void MixSwimmingInput();
+  void SteerWhileSwimming();
+  void RotateWhileSwimming();
+  void MoveWhileSwimming();
+  void FloatInWater();
+  void UpdateSwimAnimator();
+  void ResetSwimmingOutOfWater();
+  void CheckLeavingWater();
   void GrabOnContact(engine::GameObject& touched);
   void CopyClimbingSettingsForCheck() { CopyClimbingSettings(); }
   void AdvanceClimbingIndexToCheck();
@@ -650,6 +694,15 @@ class PlayerController : public engine::Behaviour {
   void AttachToPlatform(engine::GameObject& touched);
   void RecordContact(engine::Vector3 point, engine::Vector3 normal);
 
+  // A line against collisionLayers (the water probes' mask) into hitInfo; whether hitInfo is water.
+  bool WaterLine(engine::Vector3 from, engine::Vector3 to);
+  bool HitIsWater() const;
+  // Moves the character: by the capsule's move, else a rigid body's position move.
+  void MoveBody(engine::Vector3 displacement);
+
  private:
   mutable bool cameraWarned_ = false;
+  // The body and capsule added for swimming, taken away again on leaving the water.
+  engine::Rigidbody* swimBody_ = nullptr;
+  engine::CapsuleCollider* swimCapsule_ = nullptr;
 };

@@ -12,4 +12,3 @@ void PlayerController::UpdateClimbing() {}
 void PlayerController::PullUpAtTop() {}
 void PlayerController::UpdateClimbAnimator() {}
 void PlayerController::ApplyPositionCorrectionAfterMove() {}
-void PlayerController::UpdateSwimming() {}
