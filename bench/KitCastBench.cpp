@@ -13,9 +13,13 @@
 #include "content/KitCourse.h"
 #include "content/KitFixtures.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/DebugDraw.h"
 #include "kit/common/KitConventions.h"
 #include "kit/common/KitProbes.h"
+#include "kit/ledge/LedgeClimbController.h"
+#include "kit/movement/PlayerController.h"
 
 namespace {
 
@@ -100,7 +104,10 @@ struct BareWorld {
   static std::unique_ptr<btCollisionShape> BoxShape(Vector3 size) {
     return std::make_unique<btBoxShape>(btVector3(size.x / 2, size.y / 2, size.z / 2));
   }
-  BareWorld() {
+  BareWorld() : BareWorld(true) {}
+  // Without the probe scene's pieces: the caller adds its own.
+  explicit BareWorld(bool withPieces) {
+    if (!withPieces) return;
     constexpr float kFloor = 20.0f;
     Add(BoxShape({kFloor, 1, kFloor}), {0, -0.5f, 0}, 0, false);
     for (const Piece& p : Pieces()) Add(BoxShape(p.size), p.center, p.layer, p.trigger);
@@ -181,5 +188,120 @@ void BM_KitCastsRatioToBareBullet(benchmark::State& state) {
   state.counters["ratio"] = bulletSeconds > 0 ? engineSeconds / bulletSeconds : 0;
 }
 BENCHMARK(BM_KitCastsRatioToBareBullet);
+
+// --- A character hanging from L2's ledge ---
+// The whole physics step of the kit character with its PlayerController (switched off by the
+// grab) and the ledge climber, hanging for 500 steps; casts per step from the engine's recorder.
+// The ratio replays one hanging step's casts as line casts through the engine and on a bare
+// Bullet world built from the same boxes and capsule.
+
+constexpr int kHangSteps = 500;
+constexpr float kHangFrame = 0.02f;
+
+struct HangingScene {
+  engine::Scene scene{"KitLedgeHang"};
+  LedgeClimbController* ledge = nullptr;
+  engine::GameObject* player = nullptr;
+  HangingScene() {
+    engine::Input::ResetAll();
+    scene.Settings().frameTime = kHangFrame;
+    scene.Settings().physicsStepsPerFrame = 1;
+    scene.GetTime().fixedDeltaTime = kHangFrame;
+    content::BuildKitArea(scene, *content::FindKitArea("L2"), Vector3{});
+    player = fixtures::Character(scene, {.feet = {0, 0.35f, 0}, .radius = 0.3f, .height = 1.8f});
+    engine::GameObject* camera = scene.CreateGameObject("Camera");
+    player->AddComponent<PlayerController>()->playerCamera = &camera->GetTransform();
+    ledge = player->AddComponent<LedgeClimbController>();
+    scene.Load();
+    engine::Input::SimulateAxis("Vertical", 1);
+    for (int i = 0; i < 100 && !ledge->grabbedOn; ++i) scene.Step();
+    engine::Input::SimulateAxis("Vertical", 0);
+    scene.Step(5);
+  }
+  ~HangingScene() { engine::Input::ResetAll(); }
+};
+
+struct Line {
+  Vector3 start, end;
+  uint32_t mask;
+};
+
+// The casts of one hanging step, as lines.
+std::vector<Line> RecordHangingStep(HangingScene& s) {
+  engine::CastRecorder::Clear();
+  engine::CastRecorder::SetEnabled(true);
+  s.scene.Step();
+  engine::CastRecorder::SetEnabled(false);
+  std::vector<Line> out;
+  for (const engine::CastRecord& r : engine::CastRecorder::Records())
+    if (r.kind == engine::CastKind::Ray) out.push_back({r.origin, r.end, r.layerMask});
+  engine::CastRecorder::Clear();
+  return out;
+}
+
+// L2's boxes (all upright) and the hanging character's capsule, on their layers.
+void AddSceneTo(BareWorld& bare, const HangingScene& s) {
+  for (const engine::BoxCollider* box : s.scene.FindObjectsOfType<engine::BoxCollider>()) {
+    const engine::Bounds b = box->GetBounds();
+    bare.Add(BareWorld::BoxShape(b.Size()), b.center, box->GetGameObject().Layer(), false);
+  }
+  const Vector3 feet = s.player->GetTransform().Position();
+  bare.Add(std::make_unique<btCapsuleShape>(0.3f, 1.8f - 0.6f), feet + Vector3{0, 0.9f, 0},
+           kit::kCharacterLayer, false);
+  bare.world.updateAabbs();
+  // Some broad-phase upkeep, as a stepped world has had.
+  for (int i = 0; i < 10; ++i) bare.world.performDiscreteCollisionDetection();
+}
+
+void BM_KitLedgeHangStep(benchmark::State& state) {
+  double casts = 0;
+  bool hung = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    HangingScene s;
+    engine::CastRecorder::Clear();
+    engine::CastRecorder::SetEnabled(true);
+    state.ResumeTiming();
+    for (int i = 0; i < kHangSteps; ++i) {
+      s.scene.Step();
+      casts += static_cast<double>(engine::CastRecorder::Records().size());
+      engine::CastRecorder::Clear();
+    }
+    state.PauseTiming();
+    engine::CastRecorder::SetEnabled(false);
+    hung = hung && s.ledge->grabbedOn;
+    state.ResumeTiming();
+  }
+  state.counters["per_step"] = benchmark::Counter(
+      kHangSteps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["casts_per_step"] = casts / (static_cast<double>(state.iterations()) * kHangSteps);
+  state.counters["hanging"] = hung ? 1 : 0;
+}
+BENCHMARK(BM_KitLedgeHangStep)->Unit(benchmark::kMillisecond);
+
+void BM_KitLedgeHangCastsRatioToBareBullet(benchmark::State& state) {
+  HangingScene s;
+  const std::vector<Line> lines = RecordHangingStep(s);
+  BareWorld bare(false);
+  AddSceneTo(bare, s);
+  engine::RaycastHit hit;
+  using Clock = std::chrono::steady_clock;
+  double engineSeconds = 0, bulletSeconds = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < 10; ++i)
+      for (const Line& l : lines) kit::LineHit(l.start, l.end, l.mask, hit);
+    const auto t1 = Clock::now();
+    for (int i = 0; i < 10; ++i)
+      for (const Line& l : lines) bare.Cast({l.start, l.end, l.mask});
+    const auto t2 = Clock::now();
+    engineSeconds += std::chrono::duration<double>(t1 - t0).count();
+    bulletSeconds += std::chrono::duration<double>(t2 - t1).count();
+  }
+  benchmark::DoNotOptimize(hit);
+  state.counters["casts_per_step"] = static_cast<double>(lines.size());
+  state.counters["ratio"] = bulletSeconds > 0 ? engineSeconds / bulletSeconds : 0;
+}
+BENCHMARK(BM_KitLedgeHangCastsRatioToBareBullet);
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST_F(ClimbOverTest, BlockedClimbTimesOutInItsFiftiethCall) {
     Step();
     ++calls;
   }
-  EXPECT_LE(calls, 50);
+  EXPECT_EQ(calls, 50);
   EXPECT_FALSE(ledge->climbingOver);
   EXPECT_TRUE(controller->Enabled());
 }
