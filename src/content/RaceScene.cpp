@@ -39,6 +39,7 @@
 #include "race/CharacterBase.h"
 #include "race/PlayerStats.h"
 #include "race/RacerTemplate.h"
+#include "race/RootMotionManager.h"
 #include "race/SwingControl.h"
 #include "ui/LanguageFont.h"
 #include "ui/MultiLanguageControl.h"
@@ -74,6 +75,7 @@ CharacterBase* AddSkin(engine::Scene& s, GameObject* model, int id,
   animator->SetRecordCalls(record);
   Child(s, "mesh", go)->AddComponent<engine::SkinnedMeshRenderer>();
   auto* skin = go->AddComponent<CharacterBase>();
+  go->AddComponent<RootMotionManager>();
   skin->id = id;
   skin->crown = Child(s, "crown", go);
   skin->skull = Child(s, "skull", go);

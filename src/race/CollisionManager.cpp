@@ -75,7 +75,7 @@ void CollisionManager::RouteTriggerEnter(GameObject& other) {
   if (other.CompareTag(kRootMotionTag) && controller_) {
     engine::Animator* anim = controller_->GetCurrentAnim();
     if (RootMotionManager* motion = anim ? anim->GetComponent<RootMotionManager>() : nullptr)
-      motion->MotionCollision();
+      motion->MotionCollision(other);
   }
   if (!Racing()) return;
   Controller& c = *controller_;

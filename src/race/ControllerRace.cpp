@@ -16,6 +16,7 @@
 #include "race/IRaceDirector.h"
 #include "race/LevelFinish.h"
 #include "race/RacerHooks.h"
+#include "race/RootMotionManager.h"
 
 using engine::Log;
 using engine::ToText;
@@ -346,6 +347,9 @@ void Controller::ResetAnimatorParameters() {
 void Controller::ResetRacer() {
   for (IDeviceControl* device : deviceControls)
     if (device) device->StopControl();
+  // A move cut short must not leave a skin in motion or off its place.
+  for (RootMotionManager* motion : GetGameObject().GetComponentsInChildren<RootMotionManager>(true))
+    motion->ResetMotion();
   // Includes the routine that called the reset, if any: it ends at its next wait.
   StopAllRoutines();
   moveForceRoutine = {};

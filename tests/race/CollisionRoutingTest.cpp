@@ -35,7 +35,7 @@ class CountingMotion : public RootMotionManager {
   ENGINE_COMPONENT(CountingMotion)
  public:
   int calls = 0;
-  void MotionCollision() override { ++calls; }
+  void MotionCollision(GameObject&) override { ++calls; }
 };
 
 class NoBrain : public engine::Behaviour, public IRacerBrain {
