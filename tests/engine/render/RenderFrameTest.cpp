@@ -1,0 +1,179 @@
+// The headless frame: what a window would draw, read as data.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Scene.h"
+#include "engine/input/Screen.h"
+#include "engine/math/MathUtil.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
+
+namespace engine {
+namespace {
+
+void ExpectMatrixNear(const Matrix4x4& a, const Matrix4x4& b) {
+  for (int i = 0; i < 16; ++i) EXPECT_NEAR(a.m[i], b.m[i], 1e-5f) << "element " << i;
+}
+
+const RenderItem* ItemOf(const RenderFrame& f, const GameObject* go) {
+  for (const RenderItem& item : f.items)
+    if (item.object == go) return &item;
+  return nullptr;
+}
+
+class RenderFrameTest : public ::testing::Test {
+ protected:
+  RenderFrameTest() {
+    Screen::SetResolution(1280, 720);
+    GameObject* cam = scene.CreateGameObject("camera");
+    cam->GetTransform().SetPosition({0, 2, -10});
+    camera = cam->AddComponent<Camera>();
+    camera->backgroundColor = {0.1f, 0.2f, 0.3f, 1};
+
+    ground = scene.CreateGameObject("ground");
+    ground->GetTransform().SetPosition({5, -2, 0});
+    auto* box = ground->AddComponent<BoxCollider>();
+    box->SetSize({10, 4, 6});
+    box->SetCenter({0, 0.5f, 0});
+
+    trigger = scene.CreateGameObject("zone");
+    trigger->AddComponent<BoxCollider>()->SetIsTrigger(true);
+
+    body = scene.CreateGameObject("body");
+    body->GetTransform().SetPosition({1, 1, 0});
+    auto* capsule = body->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(0.5f);
+    capsule->SetHeight(2);
+
+    sign = CreatePrimitive(scene, PrimitiveType::Cube, "sign");
+    sign->GetTransform().SetPosition({3, 4, 1});
+    sign->GetTransform().SetLocalScale({2, 1, 1});
+    sign->GetComponent<MeshRenderer>()->SetSharedMaterial(MakeMaterial("signs", Color::Red()));
+    scene.Load();
+  }
+  ~RenderFrameTest() override { Screen::Reset(); }
+
+  Scene scene;
+  Camera* camera = nullptr;
+  GameObject *ground = nullptr, *trigger = nullptr, *body = nullptr, *sign = nullptr;
+};
+
+TEST_F(RenderFrameTest, BoxCapsuleAndMeshDrawWithTheirMatricesAndColoursTriggersDoNot) {
+  const RenderFrame f = BuildRenderFrame(scene, *camera);
+  ASSERT_EQ(f.items.size(), 3u);
+  EXPECT_EQ(ItemOf(f, trigger), nullptr);
+
+  const RenderItem* g = ItemOf(f, ground);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->kind, RenderItemKind::Box);
+  EXPECT_EQ(g->color, kColliderPalette.box);
+  // The unit cube stretched to the collider and moved to its centre.
+  ExpectMatrixNear(g->world, Matrix4x4::TRS({5, -1.5f, 0}, Quaternion(), {10, 4, 6}));
+
+  const RenderItem* b = ItemOf(f, body);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->kind, RenderItemKind::Capsule);
+  EXPECT_EQ(b->color, kColliderPalette.capsule);
+  ExpectMatrixNear(b->world, Matrix4x4::Translate({1, 1, 0}));
+  EXPECT_NEAR(b->mesh->bounds.Size().y, 2.0f, 1e-4f);
+  EXPECT_NEAR(b->mesh->bounds.Size().x, 1.0f, 1e-4f);
+
+  const RenderItem* s = ItemOf(f, sign);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->kind, RenderItemKind::Mesh);
+  EXPECT_EQ(s->color, Color::Red());
+  EXPECT_EQ(s->mesh, PrimitiveMesh(PrimitiveType::Cube));
+  ExpectMatrixNear(s->world, Matrix4x4::TRS({3, 4, 1}, Quaternion(), {2, 1, 1}));
+
+  EXPECT_EQ(f.background, camera->backgroundColor);
+
+  // Asked for, the trigger shows as a wireframe in the trigger colour.
+  RenderFrameSettings withTriggers;
+  withTriggers.showTriggers = true;
+  const RenderFrame all = BuildRenderFrame(scene, *camera, withTriggers);
+  const RenderItem* t = ItemOf(all, trigger);
+  ASSERT_NE(t, nullptr);
+  EXPECT_TRUE(t->wireframe);
+  EXPECT_EQ(t->color, kColliderPalette.trigger);
+}
+
+TEST_F(RenderFrameTest, ProjectionTimesViewAgreesWithTheCameraAndColoursFollowSharedMaterials) {
+  // A point the camera puts at a known pixel lands there through the frame's matrices too.
+  const Vector3 p{2, 3, 4};
+  const RenderFrame f = BuildRenderFrame(scene, *camera);
+  const Vector3 ndc = (f.projection * f.view).MultiplyPoint(p);
+  const Vector3 screen = camera->WorldToScreenPoint(p);
+  EXPECT_NEAR((ndc.x + 1) * 0.5f * f.width, screen.x, 1e-2f);
+  EXPECT_NEAR((ndc.y + 1) * 0.5f * f.height, screen.y, 1e-2f);
+  EXPECT_GT(ndc.z, -1.0f);
+  EXPECT_LT(ndc.z, 1.0f);
+
+  // A theme recolours the shared ground material: the next frame shows the new colour, and a
+  // texture stands for the colour its name says.
+  MaterialPtr groundMaterial = MakeMaterial("ground", Color::Green());
+  scene.DestroyImmediate(ground->GetComponent<BoxCollider>());
+  auto* renderer = ground->AddComponent<MeshRenderer>();
+  ground->AddComponent<MeshFilter>(PrimitiveMesh(PrimitiveType::Cube));
+  renderer->SetSharedMaterial(groundMaterial);
+  EXPECT_EQ(ItemOf(BuildRenderFrame(scene, *camera), ground)->color, Color::Green());
+  groundMaterial->SetColor({0.9f, 0.8f, 0.1f, 1});
+  EXPECT_EQ(ItemOf(BuildRenderFrame(scene, *camera), ground)->color, (Color{0.9f, 0.8f, 0.1f, 1}));
+  groundMaterial->SetColor(Color::White());
+  groundMaterial->SetMainTexture(MakeTexture("ground_blue"));
+  EXPECT_EQ(ItemOf(BuildRenderFrame(scene, *camera), ground)->color, TextureColor("blue"));
+  EXPECT_EQ(TextureColor("stripes"), TextureColor("stripes"));
+  EXPECT_NE(TextureColor("stripes"), TextureColor("stars"));
+
+  // The game picks a stand-in's colour (a runner); the rest keep the palette's.
+  RenderFrameSettings s;
+  s.colliderColor = [this](const GameObject& go) -> std::optional<Color> {
+    if (&go == body) return Color::Magenta();
+    return std::nullopt;
+  };
+  EXPECT_EQ(ItemOf(BuildRenderFrame(scene, *camera, s), body)->color, Color::Magenta());
+}
+
+TEST_F(RenderFrameTest, LabelsProjectLinesCloseTheirLoopAndTheSunLights) {
+  GameObject* tag = scene.CreateGameObject("tag");
+  tag->GetTransform().SetPosition({0, 2, 0});  // straight ahead, 10 units away
+  auto* label = tag->AddComponent<TextMesh>();
+  label->text = "Ann";
+  label->characterSize = 0.5f;
+  scene.CreateGameObject("behind")->GetTransform().SetPosition({0, 2, -20});
+  scene.Find("behind")->AddComponent<TextMesh>()->text = "unseen";
+
+  GameObject* sun = scene.CreateGameObject("sun");
+  sun->GetTransform().SetRotation(Quaternion::Euler(90, 0, 0));
+  sun->AddComponent<Light>()->intensity = 0.8f;
+
+  auto* line = scene.CreateGameObject("path")->AddComponent<LineRenderer>();
+  line->SetPositions({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+  line->loop = true;
+  scene.Step();
+
+  const RenderFrame f = BuildRenderFrame(scene, *camera);
+  ASSERT_EQ(f.texts.size(), 1u);
+  EXPECT_EQ(f.texts[0].text, "Ann");
+  EXPECT_NEAR(f.texts[0].screen.x, 640, 1e-2f);
+  EXPECT_NEAR(f.texts[0].screen.y, 360, 1e-2f);
+  // Half a unit at 10 units with a 60 degree view of 720 pixels.
+  EXPECT_NEAR(f.texts[0].pixelSize, 0.5f / (2 * 10 * std::tan(30 * kDeg2Rad)) * 720, 1e-2f);
+
+  ASSERT_EQ(f.lines.size(), 1u);
+  EXPECT_EQ(f.lines[0].points.size(), 4u);
+  EXPECT_EQ(f.lines[0].points.back(), Vector3(0, 0, 0));
+
+  EXPECT_NEAR(f.light.direction.y, -1.0f, 1e-5f);
+  EXPECT_FLOAT_EQ(f.light.intensity, 0.8f);
+}
+
+}  // namespace
+}  // namespace engine
