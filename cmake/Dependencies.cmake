@@ -26,3 +26,11 @@ endif()
 if(RR_BUILD_BENCH)
   find_package(benchmark QUIET)
 endif()
+
+# The window: SDL2 with an OpenGL context, SDL_ttf glyphs, fontconfig lookups, PNG pictures.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+set(OpenGL_GL_PREFERENCE GLVND)
+find_package(OpenGL REQUIRED)

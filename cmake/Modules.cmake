@@ -15,10 +15,11 @@ function(rr_module)
   endif()
 endfunction()
 
-# One test executable per test folder, linked against the given libraries.
+# One test executable per test folder, linked against the given libraries; LABEL tags its tests
+# (ctest -L window).
 #   rr_test_module(NAME test_engine_core DIR core DEPS engine_core)
 function(rr_test_module)
-  cmake_parse_arguments(T "" "NAME;DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;DIR;LABEL" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/${T_DIR}/*.cpp)
   if(NOT srcs)
@@ -27,6 +28,10 @@ function(rr_test_module)
   add_executable(${T_NAME} ${srcs})
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set(labels)
+  if(T_LABEL)
+    set(labels LABELS ${T_LABEL})
+  endif()
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "RR_DATA_DIR=${CMAKE_BINARY_DIR}/test-data")
+                       PROPERTIES ENVIRONMENT "RR_DATA_DIR=${CMAKE_BINARY_DIR}/test-data" ${labels})
 endfunction()
