@@ -6,6 +6,9 @@ packages=(
   libglm-dev nlohmann-json3-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev librecast-dev libcurl4-openssl-dev libcli11-dev
+  # the window: SDL2 and OpenGL, text, pictures, and a virtual display with a software renderer
+  libsdl2-dev libsdl2-ttf-dev libgl-dev libgl1-mesa-dri libfontconfig-dev libpng-dev
+  xvfb xauth fontconfig fonts-dejavu-core fonts-noto-cjk
 )
 missing=()
 for p in "${packages[@]}"; do

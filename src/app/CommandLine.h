@@ -13,6 +13,7 @@ enum ExitCode : int {
   kFailed = 1,      // the command ran and its outcome was a failure (a race that did not finish)
   kBadOptions = 2,  // an option, argument or sub-command the command line does not take
   kSaveFailed = 3,  // the saved data could not be written
+  kNoWindow = 4,    // no window could be opened, or the picture asked for was not written
 };
 
 // Parses the command line. Returns the exit code when the program is done (help shown: 0; a bad

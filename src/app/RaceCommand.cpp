@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/WindowView.h"
 #include "content/DemoMaps.h"
 #include "content/RaceRun.h"
 #include "engine/core/Log.h"
@@ -20,21 +21,14 @@ constexpr int kMaxRacers = 30;
 constexpr float kDefaultMaxSeconds = 1800;
 constexpr float kMaxMaxSeconds = 86400;  // a simulated day; the frame count stays in range
 
-struct RaceCommandOptions {
-  std::string mode;
-  int racers = 0;
-  int map = 0;
-  std::optional<uint32_t> seed;
-  std::optional<std::string> dataDir;
-  std::optional<std::string> taps;
-  float maxSeconds = kDefaultMaxSeconds;
-  bool verbose = false;
-  bool ui = false;
+struct RaceCommandArgs {
+  RaceArgs race;
+  ScreenshotArgs shot;
 };
 
-RaceCommandOptions& Options() {
-  static RaceCommandOptions options;
-  return options;
+RaceCommandArgs& Args() {
+  static RaceCommandArgs args;
+  return args;
 }
 
 // "1.5, 3,4.25" -> {1.5, 3, 4.25}, ascending; false on an entry that is not a time >= 0.
@@ -76,28 +70,22 @@ void PrintProblems(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-CLI::App* AddRaceCommand(CLI::App& app) {
-  RaceCommandOptions& o = Options();
-  CLI::App* race = app.add_subcommand(
-      "race",
-      "Runs one race headless: start request, opponent search, countdown and race to the result. "
-      "Prints the countdown, every lap, elimination and finish, the leaderboard, and the saved "
-      "gold, season, stage and AI level, which carry over to the next run.");
-  race->add_option("--mode", o.mode, "battleRoyale or fixedLap (default: the tunable values' mode)")
+void AddRaceOptions(CLI::App& c, RaceArgs& a) {
+  c.add_option("--mode", a.mode, "battleRoyale or fixedLap (default: the tunable values' mode)")
       ->check(CLI::IsMember({"battleRoyale", "fixedLap"}));
-  race->add_option("--racers", o.racers,
-                   "racers in the race, the player's included (default: the mode's own count)")
+  c.add_option("--racers", a.racers,
+               "racers in the race, the player's included (default: the mode's own count)")
       ->check(CLI::Range(1, kMaxRacers));
-  race->add_option("--map", o.map, "demo map number (default: the next map of the map order)")
+  c.add_option("--map", a.map, "demo map number (default: the next map of the map order)")
       ->check(CLI::Range(1, content::kDemoMapCount));
-  race->add_option("--seed", o.seed, "seed of every random draw (default: a fresh one, printed)");
-  race->add_option(
-          "--data-dir", o.dataDir,
-          "folder of the saved data (default: " + engine::Prefs::DefaultDirectory().string() + ")")
+  c.add_option("--seed", a.seed, "seed of every random draw (default: a fresh one, printed)");
+  c.add_option(
+       "--data-dir", a.dataDir,
+       "folder of the saved data (default: " + engine::Prefs::DefaultDirectory().string() + ")")
       ->check(cli::NonEmpty());
-  race->add_option("--taps", o.taps,
-                   "the player's taps, in seconds after the countdown, such as \"0.8,2.5\" "
-                   "(default: an autopilot taps where the AI brain would)")
+  c.add_option("--taps", a.taps,
+               "the player's taps, in seconds after the countdown, such as \"0.8,2.5\" "
+               "(default: an autopilot taps where the AI brain would)")
       ->check(CLI::Validator(
           [](std::string& text) -> std::string {
             std::vector<float> times;
@@ -105,18 +93,46 @@ CLI::App* AddRaceCommand(CLI::App& app) {
                                           : "expected times in seconds >= 0, such as \"1.2,3\"";
           },
           "TIMES"));
-  race->add_option("--max-seconds", o.maxSeconds,
-                   "give up when the race has not finished after this many simulated seconds")
+  c.add_option("--max-seconds", a.maxSeconds,
+               "give up when the race has not finished after this many simulated seconds")
       ->check(cli::FiniteRange(0, kMaxMaxSeconds, true))
       ->default_val(kDefaultMaxSeconds);
-  race->add_flag("--verbose", o.verbose, "show the game's log on the error stream");
-  race->add_flag("--ui", o.ui,
-                 "also print each panel switch and each change of a text shown on the interface");
+  c.add_flag("--verbose", a.verbose, "show the game's log on the error stream");
+  c.add_flag("--ui", a.ui,
+             "also print each panel switch and each change of a text shown on the interface");
+}
+
+void AddScreenshotOptions(CLI::App& c, ScreenshotArgs& a) {
+  CLI::Option* file = c.add_option(
+      "--screenshot", a.file,
+      "draw frame --frames offscreen (no visible window) and write it to this PNG file");
+  CLI::Option* frames =
+      c.add_option("--frames", a.frame,
+                   "the frame --screenshot draws, counted from the start request (50 frames a "
+                   "second of game time)")
+          ->check(CLI::PositiveNumber);
+  file->needs(frames);
+  frames->needs(file);
+}
+
+CLI::App* AddRaceCommand(CLI::App& app) {
+  CLI::App* race = app.add_subcommand(
+      "race",
+      "Runs one race headless: start request, opponent search, countdown and race to the result. "
+      "Prints the countdown, every lap, elimination and finish, the leaderboard, and the saved "
+      "gold, season, stage and AI level, which carry over to the next run.");
+  AddRaceOptions(*race, Args().race);
+  AddScreenshotOptions(*race, Args().shot);
   return race;
 }
 
 int RunRaceCommand() {
-  const RaceCommandOptions& o = Options();
+  const RaceCommandArgs& a = Args();
+  if (a.shot.file.empty()) return RunRaceWith(a.race, nullptr, false);
+  return RunWithPicture(a.race, a.shot, kDefaultWindowSize, false);
+}
+
+int RunRaceWith(const RaceArgs& o, content::RaceView* view, bool byHand) {
   engine::Log::SetEchoToStderr(o.verbose);
   content::RaceOptions options;
   if (o.mode == "battleRoyale") options.mode = GameMode::battleRoyale;
@@ -126,10 +142,13 @@ int RunRaceCommand() {
   options.seed = o.seed ? *o.seed : std::random_device{}();
   options.maxSeconds = o.maxSeconds;
   options.ui = o.ui;
+  options.view = view;
   if (o.taps) {
     std::vector<float> times;
     ParseTaps(*o.taps, times);  // checked when parsed
     options.taps = std::move(times);
+  } else if (byHand) {
+    options.taps = std::vector<float>{};
   }
 
   // A save that cannot be read is always told, never only in the log.
@@ -140,7 +159,9 @@ int RunRaceCommand() {
   if (!o.verbose) PrintProblems(opening);
   std::printf("saved data: %s\n", engine::Prefs::FilePath().string().c_str());
   std::printf("seed %u, %s\n", options.seed,
-              options.taps ? "scripted taps" : "autopilot taps where the AI would");
+              o.taps   ? "scripted taps"
+              : byHand ? "your taps (mouse, touch or Space)"
+                       : "autopilot taps where the AI would");
   std::fflush(stdout);
 
   const content::RaceResult result = content::RunRace(options, [](const std::string& line) {

@@ -300,6 +300,7 @@ RaceResult RunRace(const RaceOptions& options, const RaceLog& log) {
     if (options.taps) settings.taps = *options.taps;
     RaceScene race = BuildRaceScene(scene, settings);
     race.rules->racerCountOverride = options.racers;
+    if (options.view) options.view->Attach(scene, race);
     GameManager& director = *race.director;
     RaceWatcher watcher(director, log, result, options.ui ? &race.ui : nullptr);
     // The scene loads: the director reads the gold, racers set up their skins.
@@ -313,11 +314,16 @@ RaceResult RunRace(const RaceOptions& options, const RaceLog& log) {
     if (loaded) director.StartSearching();
     const int maxFrames = static_cast<int>(options.maxSeconds / kFrameTime);
     if (options.onFrame) options.onFrame(0);
+    bool viewEnded = false;
     while (loaded && result.frames < maxFrames && !watcher.Done()) {
       scene.Step();
       ++result.frames;
       watcher.Poll();
       if (options.onFrame) options.onFrame(result.frames);
+      if (options.view && !options.view->AfterFrame(result.frames, watcher.Done())) {
+        viewEnded = true;
+        break;
+      }
     }
     // The remote switch's answer is kept even when the race ended before it came in.
     if (race.adsState) race.adsState->FinishFetch();
@@ -325,6 +331,8 @@ RaceResult RunRace(const RaceOptions& options, const RaceLog& log) {
     result.finished = watcher.Done();
     if (!loaded) {
       result.failure = "the loading screen did not finish";
+    } else if (!result.finished && viewEnded) {
+      result.failure = "the window was closed before the race finished";
     } else if (!result.finished) {
       std::string running;
       for (const std::string& name : watcher.StillRunning()) {
@@ -345,6 +353,13 @@ RaceResult RunRace(const RaceOptions& options, const RaceLog& log) {
     result.aiLevel = AILevels::Instance().CurrentAILevel();
     result.gamesPlayed = PlayerStats::GetGameCount();
     result.completedMaps = PlayerStats::GetCompletedMapIdsText();
+
+    // The view may watch on after the end; what the result says is settled.
+    if (options.view && result.finished && !viewEnded)
+      for (int frame = result.frames + 1; frame <= maxFrames; ++frame) {
+        scene.Step();
+        if (!options.view->AfterFrame(frame, true)) break;
+      }
   }
   engine::Input::ResetAll();
   return result;

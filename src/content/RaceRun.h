@@ -11,7 +11,27 @@
 
 #include "race/GameMode.h"
 
+namespace engine {
+class Scene;
+}
+
 namespace content {
+
+struct RaceScene;
+
+// Watches a race frame by frame: a window, or a picture taken at one frame. The race never
+// waits for it: frames stay fixed steps of game time whatever the view does.
+class RaceView {
+ public:
+  virtual ~RaceView() = default;
+  // Once the race scene is built, before it loads.
+  virtual void Attach(engine::Scene& /*scene*/, const RaceScene& /*race*/) {}
+  // After each frame, counted from the start request (1, 2, ...). False ends the run: before
+  // the race's end that leaves it unfinished. After the end, frames go on for as long as this
+  // returns true (a picture after the finish, a window left open); the result stays as it was
+  // at the end.
+  virtual bool AfterFrame(int frame, bool raceOver) = 0;
+};
 
 struct RaceOptions {
   std::optional<GameMode> mode;  // none: the mode the tunable values choose
@@ -27,6 +47,7 @@ struct RaceOptions {
   // Also tell each panel switch ("panel Search") and each change of a shown interface text
   // ("ui Canvas/GamePlay/Lap/LapText: 2/3").
   bool ui = false;
+  RaceView* view = nullptr;  // not owned; none: nobody watches
 };
 
 struct Standing {

@@ -71,7 +71,7 @@ struct RenderLight {
   Vector3 direction{0.3f, -1.0f, 0.4f};  // the way the light travels, normalised
   Color color = Color::White();
   float intensity = 1.0f;
-  float ambient = 0.35f;  // share of the colour seen on faces turned away
+  float ambient = 0.5f;  // share of the colour seen on faces turned away
 };
 
 struct RenderFrame {

@@ -1,0 +1,85 @@
+#include "app/WindowView.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/CommandLine.h"
+#include "content/RaceLook.h"
+#include "content/RaceScene.h"
+
+namespace {
+constexpr int kMaxWindowSide = 16384;  // pixels; more than any display or framebuffer takes
+}  // namespace
+
+bool ParseWindowSize(const std::string& text, WindowSize& out) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  const auto number = [](std::string_view s, int& v) {
+    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return !s.empty() && ec == std::errc() && ptr == s.data() + s.size() && v >= 1 &&
+           v <= kMaxWindowSide;
+  };
+  WindowSize s;
+  if (!number(std::string_view(text).substr(0, x), s.width) ||
+      !number(std::string_view(text).substr(x + 1), s.height))
+    return false;
+  out = s;
+  return true;
+}
+
+WindowRaceView::WindowRaceView(std::unique_ptr<engine::window::Viewer> viewer,
+                               std::optional<ScreenshotArgs> picture)
+    : viewer_(std::move(viewer)), picture_(std::move(picture)) {}
+
+void WindowRaceView::Attach(engine::Scene& scene, const content::RaceScene& race) {
+  scene_ = &scene;
+  look_ = content::RaceLook(race);
+}
+
+bool WindowRaceView::AfterFrame(int frame, bool raceOver) {
+  lastFrame_ = frame;
+  if (picture_) {
+    if (frame == picture_->frame) {
+      viewer_->Draw(*scene_, look_);
+      written_ = viewer_->SavePicture(picture_->file, error_);
+    }
+    return !(raceOver && frame >= picture_->frame);
+  }
+  viewer_->Draw(*scene_, look_);
+  if (raceOver && !toldOver_) {
+    std::printf("the race is over: press Esc or close the window for the result\n");
+    std::fflush(stdout);
+    toldOver_ = true;
+  }
+  viewer_->WaitForNextFrame(content::kFrameTime);
+  // The events of this frame's wait go to the next frame's input.
+  return viewer_->PumpEvents();
+}
+
+std::string WindowRaceView::PictureProblem() const {
+  if (!error_.empty()) return error_;
+  return "the run ended at frame " + std::to_string(lastFrame_) + ", before frame " +
+         std::to_string(picture_ ? picture_->frame : 0);
+}
+
+int RunWithPicture(const RaceArgs& race, const ScreenshotArgs& picture, WindowSize size,
+                   bool byHand) {
+  // Mesa's software renderer draws the same pixels on every machine; a caller may choose another.
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  std::string error;
+  auto viewer =
+      engine::window::Viewer::Open({.width = size.width, .height = size.height, .hidden = true},
+                                   error, {.tapPoint = content::RaceTapPoint()});
+  if (!viewer) {
+    std::fprintf(stderr, "runner-race: no picture: %s\n", error.c_str());
+    return cli::kNoWindow;
+  }
+  WindowRaceView view(std::move(viewer), picture);
+  const int code = RunRaceWith(race, &view, byHand);
+  if (!view.PictureWritten()) {
+    std::fprintf(stderr, "runner-race: no picture: %s\n", view.PictureProblem().c_str());
+    return cli::kNoWindow;
+  }
+  return code;
+}

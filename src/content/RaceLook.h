@@ -1,0 +1,21 @@
+// How the race scene looks through a window: the player's runner in a colour of its own, the AI
+// runners in the colour of the skin they wear, the rest as the render frame draws it.
+#pragma once
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector.h"
+#include "engine/render/RenderFrame.h"
+
+namespace content {
+
+struct RaceScene;
+
+inline constexpr engine::Color kPlayerColor{1.0f, 0.45f, 0.1f, 1.0f};
+
+// The frame settings for the race scene; `race` must outlive them.
+engine::RenderFrameSettings RaceLook(const RaceScene& race);
+
+// Where a tap by key lands: the scripted taps' point, high enough for the tap rule.
+engine::Vector2 RaceTapPoint();
+
+}  // namespace content

@@ -1,0 +1,218 @@
+// Pictures of real races, drawn offscreen the way `race --screenshot` draws them, and the command
+// lines run with and without a window. Pixels are compared by colour distance in regions.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "app/WindowView.h"
+#include "content/RaceLook.h"
+#include "content/RaceRun.h"
+#include "content/RaceScene.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/window/Window.h"
+#include "game/GameManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Color;
+using engine::window::Picture;
+
+constexpr uint32_t kSeed = 12;
+constexpr int kWidth = 1280, kHeight = 720;
+
+Color PixelColor(const Picture& p, int x, int y) {
+  const uint32_t v = p.At(x, y);
+  return {((v >> 24) & 255) / 255.0f, ((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, 1};
+}
+
+float Distance(Color a, Color b) {
+  return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
+}
+
+// Lit faces keep their hue: the colour seen divided by its red matches the colour's.
+bool SameHue(Color seen, Color want) {
+  if (seen.r < 0.3f) return false;
+  return std::fabs(seen.g / seen.r - want.g / want.r) < 0.12f &&
+         std::fabs(seen.b / seen.r - want.b / want.r) < 0.12f;
+}
+
+fs::path WorkDir(const std::string& name) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("rr-pictures-" + std::to_string(getpid())) / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+// Watches a race through the hidden window and notes, at each frame, where the player's runner
+// is on screen and whether another runner is close enough to cover it.
+class WatchingView : public WindowRaceView {
+ public:
+  using WindowRaceView::WindowRaceView;
+
+  void Attach(engine::Scene& scene, const content::RaceScene& race) override {
+    WindowRaceView::Attach(scene, race);
+    race_ = &race;
+  }
+  bool AfterFrame(int frame, bool raceOver) override {
+    const Controller* player = race_->Player();
+    GameManager* director = race_->director;
+    bool alone = player->isGamePlaying;
+    const engine::Vector3 at = player->GetTransform().Position();
+    for (const Controller* other : director->GetActivePlayers())
+      if (other != player && (other->GetTransform().Position() - at).Magnitude() < kCoverDistance)
+        alone = false;
+    if (alone && !aloneFrame && frame > kEarliest) aloneFrame = frame;
+    if (frame == shotFrame) {
+      const engine::Camera* camera = engine::Camera::Main();
+      playerOnScreen = camera->WorldToScreenPoint(at);
+      playerTop = camera->WorldToScreenPoint(at + engine::Vector3(0, 0.5f, 0));
+      background = camera->backgroundColor;
+    }
+    return WindowRaceView::AfterFrame(frame, raceOver);
+  }
+
+  static constexpr float kCoverDistance = 2.0f;  // units: two capsule widths
+  static constexpr int kEarliest = 350;          // frames: the race runs by then
+  int shotFrame = -1;
+  std::optional<int> aloneFrame;
+  engine::Vector3 playerOnScreen, playerTop;
+  Color background;
+
+ private:
+  const content::RaceScene* race_ = nullptr;
+};
+
+class RacePictureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    engine::Log::SetEchoToStderr(false);
+    engine::Prefs::UseMemoryOnly();
+  }
+  void TearDown() override {
+    engine::Log::SetEchoToStderr(true);
+    engine::Screen::Reset();
+  }
+
+  // One seeded race watched through a hidden window, with its picture.
+  std::unique_ptr<WatchingView> Watch(const ScreenshotArgs& shot) {
+    std::string error;
+    auto viewer =
+        engine::window::Viewer::Open({.width = kWidth, .height = kHeight, .hidden = true}, error);
+    EXPECT_NE(viewer, nullptr) << error;
+    if (!viewer) return nullptr;
+    auto view = std::make_unique<WatchingView>(std::move(viewer), shot);
+    view->shotFrame = shot.frame;
+    content::RaceOptions options;
+    options.seed = kSeed;
+    options.view = view.get();
+    engine::Prefs::UseMemoryOnly();
+    EXPECT_TRUE(content::RunRace(options).finished);
+    return view;
+  }
+};
+
+TEST_F(RacePictureTest, ThePlayersCapsuleShowsInItsColourAndTheSkyInTheBackgroundColour) {
+  // A first run finds a mid-race frame where no other runner covers the player's.
+  const fs::path dir = WorkDir("capsule");
+  const auto scout = Watch(ScreenshotArgs{(dir / "first.png").string(), 1});
+  ASSERT_TRUE(scout && scout->aloneFrame);
+  const fs::path file = dir / "shot.png";
+  const auto view = Watch(ScreenshotArgs{file.string(), *scout->aloneFrame});
+  ASSERT_TRUE(view && view->PictureWritten());
+
+  Picture p;
+  std::string error;
+  ASSERT_TRUE(engine::window::ReadPng(file.string(), p, error)) << error;
+  ASSERT_EQ(p.width, kWidth);
+  ASSERT_EQ(p.height, kHeight);
+  // Around the middle of the capsule's upper half (its name label hangs below it).
+  const float x = view->playerOnScreen.x;
+  const float y = kHeight - (view->playerOnScreen.y + view->playerTop.y) * 0.5f;
+  const float r = std::max(1.0f, (view->playerTop.y - view->playerOnScreen.y) * 0.3f);
+  int matching = 0, samples = 0;
+  for (float dx : {-r, 0.0f, r})
+    for (float dy : {-r, 0.0f, r}) {
+      ++samples;
+      const Color seen = PixelColor(p, static_cast<int>(x + dx), static_cast<int>(y + dy));
+      if (SameHue(seen, content::kPlayerColor)) ++matching;
+    }
+  EXPECT_GE(matching, samples - 2) << "at " << x << ", " << y;
+  // The top of the picture, far above the track, is sky.
+  for (int sy = 10; sy < 40; sy += 5)
+    for (int sx = 400; sx < 880; sx += 40)
+      ASSERT_LT(Distance(PixelColor(p, sx, sy), view->background), 0.02f) << sx << ", " << sy;
+}
+
+// --- The command line ---
+
+struct CommandRun {
+  int exitCode = -1;
+  std::string out;
+};
+
+CommandRun Command(const std::string& args, const fs::path& dir) {
+  fs::create_directories(dir);
+  const fs::path out = dir / "out.txt";
+  const std::string command = std::string("LIBGL_ALWAYS_SOFTWARE=1 '") + RR_RUNNER_RACE + "' " +
+                              args + " --data-dir '" + (dir / "data").string() + "' > '" +
+                              out.string() + "' 2>/dev/null";
+  CommandRun r;
+  const int status = std::system(command.c_str());
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(out);
+  std::ostringstream text;
+  text << in.rdbuf();
+  r.out = text.str();
+  // The first line names the data folder, which differs by run.
+  r.out.erase(0, r.out.find('\n') + 1);
+  return r;
+}
+
+TEST(RaceWindowCommandTest, TheSameSeedAndTapsPrintTheSameLinesWithOrWithoutAWindow) {
+  const std::string race = "--seed 12 --racers 3 --map 2 --taps 0.5,2,3.5,5,7,9,11";
+  const fs::path work = WorkDir("commands");
+  const CommandRun plain = Command("race " + race, work / "plain");
+  const CommandRun shot =
+      Command("race " + race + " --screenshot '" + (work / "race.png").string() + "' --frames 600",
+              work / "shot");
+  const CommandRun play = Command("play " + race + " --size 640x360 --screenshot '" +
+                                      (work / "play.png").string() + "' --frames 600",
+                                  work / "play");
+  ASSERT_NE(plain.out.find("leaderboard:"), std::string::npos) << plain.out;
+  EXPECT_EQ(shot.exitCode, plain.exitCode);
+  EXPECT_EQ(play.exitCode, plain.exitCode);
+  EXPECT_EQ(shot.out, plain.out);
+  EXPECT_EQ(play.out, plain.out);
+
+  Picture p;
+  std::string error;
+  ASSERT_TRUE(engine::window::ReadPng((work / "race.png").string(), p, error)) << error;
+  EXPECT_EQ(p.width, 1280);
+  ASSERT_TRUE(engine::window::ReadPng((work / "play.png").string(), p, error)) << error;
+  EXPECT_EQ(p.width, 640);
+  EXPECT_EQ(p.height, 360);
+
+  // A frame the run never reaches leaves no picture and says so.
+  const CommandRun late = Command("race --seed 12 --racers 1 --max-seconds 20 --screenshot '" +
+                                      (work / "late.png").string() + "' --frames 5000",
+                                  work / "late");
+  EXPECT_EQ(late.exitCode, 4);
+  EXPECT_FALSE(fs::exists(work / "late.png"));
+}
+
+}  // namespace
