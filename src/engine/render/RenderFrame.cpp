@@ -211,10 +211,15 @@ RenderFrame BuildRenderFrame(const Scene& scene, const Camera& camera,
       item.object = go;
       item.mesh = filter->sharedMesh;
       item.world = go->GetTransform().LocalToWorldMatrix();
-      const MaterialPtr m = renderer->SharedMaterial();
-      item.color = FlatColor(m ? *m : *Material::Default());
+      const Material& m =
+          renderer->SharedMaterial() ? *renderer->SharedMaterial() : *Material::Default();
+      item.color = FlatColor(m);
+      if (m.HasColor(kGradientTopProperty) && m.HasColor(kGradientBottomProperty)) {
+        item.color = m.GetColor(kGradientTopProperty);
+        item.gradientBottom = m.GetColor(kGradientBottomProperty);
+      }
       out.items.push_back(std::move(item));
-    } else if (!renderer) {
+    } else if (!go->GetComponentInChildren<MeshRenderer>()) {
       AddColliders(*go, settings, out);
     }
     for (const TextMesh* label : go->GetComponents<TextMesh>())

@@ -5,10 +5,11 @@
 //   for (const RenderItem& item : frame.items) ...   // meshes, boxes and capsules
 //
 // Objects with a MeshRenderer and a MeshFilter draw their mesh in the material's main colour
-// (times the colour their main texture stands for, see TextureColor). An object without a
-// renderer shows its solid colliders instead: a box collider as a box, a capsule collider as a
-// capsule, in the colour its kind has in kColliderPalette. Triggers show only when asked for,
-// as wireframes.
+// (times the colour their main texture stands for, see TextureColor), or in the background
+// shader's gradient. An object with no MeshRenderer on it or below it shows its solid colliders
+// instead (a level piece that carries its look on a child shows only the look): a box collider
+// as a box, a capsule collider as a capsule, in the colour its kind has in kColliderPalette.
+// Triggers show only when asked for, as wireframes.
 #pragma once
 
 #include <functional>
@@ -34,6 +35,10 @@ class Scene;
 
 enum class RenderItemKind { Mesh, Box, Capsule };
 
+// The colour properties of the background shader that draw a vertical gradient.
+inline constexpr std::string_view kGradientTopProperty = "_GradientTopColor";
+inline constexpr std::string_view kGradientBottomProperty = "_GradientBottomColor";
+
 // Colours of collider stand-ins by kind (an object with no renderer of its own).
 struct ColliderPalette {
   Color box{0.55f, 0.62f, 0.5f, 1.0f};      // floors, walls, blocks
@@ -45,9 +50,12 @@ inline constexpr ColliderPalette kColliderPalette{};
 struct RenderItem {
   RenderItemKind kind = RenderItemKind::Mesh;
   const GameObject* object = nullptr;
-  MeshPtr mesh;            // the mesh to draw, in the item's local space
-  Matrix4x4 world;         // local to world, the collider's size and centre included
-  Color color;             // flat colour
+  MeshPtr mesh;     // the mesh to draw, in the item's local space
+  Matrix4x4 world;  // local to world, the collider's size and centre included
+  Color color;      // flat colour; with a gradient, the colour at the top
+  // Background materials (kGradientTopProperty and kGradientBottomProperty set): the colour at
+  // the bottom of the mesh, blended up to `color` at its top.
+  std::optional<Color> gradientBottom;
   bool wireframe = false;  // trigger volumes
 };
 

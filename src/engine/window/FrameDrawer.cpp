@@ -22,28 +22,35 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uMvp;
 uniform mat3 uNormalMatrix;
+uniform vec2 uBoundsY;  // the mesh's lowest y and its height
 out vec3 vNormal;
+out float vHeight;
 void main() {
   vNormal = uNormalMatrix * aNormal;
+  vHeight = clamp((aPosition.y - uBoundsY.x) / max(uBoundsY.y, 1e-6), 0.0, 1.0);
   gl_Position = uMvp * vec4(aPosition, 1.0);
 }
 )";
 
 constexpr const char* kLitFragment = R"(
 in vec3 vNormal;
+in float vHeight;
 uniform vec4 uColor;
+uniform vec4 uColorBottom;
+uniform float uGradient;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform float uAmbient;
 uniform float uLit;
 out vec4 fragColor;
 void main() {
+  vec4 color = uGradient > 0.5 ? mix(uColorBottom, uColor, vHeight) : uColor;
   float k = 1.0;
   if (uLit > 0.5) {
     float facing = max(dot(normalize(vNormal), -uLightDirection), 0.0);
     k = uAmbient + (1.0 - uAmbient) * facing;
   }
-  fragColor = vec4(min(uColor.rgb * uLightColor * k, vec3(1.0)), uColor.a);
+  fragColor = vec4(min(color.rgb * uLightColor * k, vec3(1.0)), color.a);
 }
 )";
 
@@ -261,6 +268,9 @@ void FrameDrawer::DrawFrame(const RenderFrame& frame, int width, int height) {
   glUniform1f(Uniform(litProgram_, "uAmbient"), frame.light.ambient);
   const int mvp = Uniform(litProgram_, "uMvp"), normal = Uniform(litProgram_, "uNormalMatrix");
   const int color = Uniform(litProgram_, "uColor"), lit = Uniform(litProgram_, "uLit");
+  const int colorBottom = Uniform(litProgram_, "uColorBottom");
+  const int gradient = Uniform(litProgram_, "uGradient");
+  const int boundsY = Uniform(litProgram_, "uBoundsY");
   for (const RenderItem& item : frame.items) {
     if (!item.mesh || item.mesh->triangles.empty()) continue;
     GpuMesh* gpu = Upload(item.mesh);
@@ -268,7 +278,13 @@ void FrameDrawer::DrawFrame(const RenderFrame& frame, int width, int height) {
     glUniformMatrix4fv(mvp, 1, GL_FALSE, m.m);
     glUniformMatrix3fv(normal, 1, GL_FALSE, NormalMatrix(item.world).data());
     glUniform4f(color, item.color.r, item.color.g, item.color.b, item.color.a);
-    glUniform1f(lit, item.wireframe ? 0.0f : 1.0f);
+    // A background is seen as it is, not lit.
+    glUniform1f(lit, item.wireframe || item.gradientBottom ? 0.0f : 1.0f);
+    const Color bottom = item.gradientBottom.value_or(item.color);
+    glUniform4f(colorBottom, bottom.r, bottom.g, bottom.b, bottom.a);
+    glUniform1f(gradient, item.gradientBottom ? 1.0f : 0.0f);
+    const Bounds& b = item.mesh->bounds;
+    glUniform2f(boundsY, b.center.y - b.extents.y, 2 * b.extents.y);
     glBindVertexArray(gpu->vao);
     if (item.wireframe) {
       glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->edges);

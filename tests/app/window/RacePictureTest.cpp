@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderFrame.h"
 #include "engine/window/Window.h"
 #include "game/GameManager.h"
 
@@ -80,7 +82,15 @@ class WatchingView : public WindowRaceView {
       const engine::Camera* camera = engine::Camera::Main();
       playerOnScreen = camera->WorldToScreenPoint(at);
       playerTop = camera->WorldToScreenPoint(at + engine::Vector3(0, 0.5f, 0));
-      background = camera->backgroundColor;
+      // The sky is the theme's background plane, else the camera's background.
+      const engine::RenderFrame f =
+          engine::BuildRenderFrame(*engine::Scene::Current(), *camera, content::RaceLook(*race_));
+      skyTop = skyBottom = f.background;
+      for (const engine::RenderItem& item : f.items)
+        if (item.object->Name().starts_with("bgPlane")) {
+          skyTop = item.color;
+          skyBottom = item.gradientBottom.value_or(item.color);
+        }
     }
     return WindowRaceView::AfterFrame(frame, raceOver);
   }
@@ -90,7 +100,7 @@ class WatchingView : public WindowRaceView {
   int shotFrame = -1;
   std::optional<int> aloneFrame;
   engine::Vector3 playerOnScreen, playerTop;
-  Color background;
+  Color skyTop, skyBottom;  // a gradient, or one colour twice
 
  private:
   const content::RaceScene* race_ = nullptr;
@@ -152,10 +162,16 @@ TEST_F(RacePictureTest, ThePlayersCapsuleShowsInItsColourAndTheSkyInTheBackgroun
       if (SameHue(seen, content::kPlayerColor)) ++matching;
     }
   EXPECT_GE(matching, samples - 2) << "at " << x << ", " << y;
-  // The top of the picture, far above the track, is sky.
+  // The top of the picture, far above the track, is sky: a colour of its gradient.
+  const auto onSky = [&](Color c) {
+    float best = 3;
+    for (int i = 0; i <= 100; ++i)
+      best = std::min(best, Distance(c, Color::Lerp(view->skyBottom, view->skyTop, i / 100.0f)));
+    return best;
+  };
   for (int sy = 10; sy < 40; sy += 5)
     for (int sx = 400; sx < 880; sx += 40)
-      ASSERT_LT(Distance(PixelColor(p, sx, sy), view->background), 0.02f) << sx << ", " << sy;
+      ASSERT_LT(onSky(PixelColor(p, sx, sy)), 0.03f) << sx << ", " << sy;
 }
 
 // --- The command line ---

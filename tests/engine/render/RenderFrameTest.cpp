@@ -132,6 +132,23 @@ TEST_F(RenderFrameTest, ProjectionTimesViewAgreesWithTheCameraAndColoursFollowSh
   EXPECT_EQ(TextureColor("stripes"), TextureColor("stripes"));
   EXPECT_NE(TextureColor("stripes"), TextureColor("stars"));
 
+  // A level piece with its look on a child draws the look alone, not its collider too.
+  GameObject* wall = scene.CreateGameObject("wall");
+  wall->AddComponent<BoxCollider>();
+  GameObject* look = CreatePrimitive(scene, PrimitiveType::Cube, "look");
+  look->GetTransform().SetParent(&wall->GetTransform());
+  // The background shader's gradient: its top and bottom colours, not the main one.
+  auto sky = std::make_shared<Material>("sky", "Background/Gradient");
+  sky->SetColor(kGradientTopProperty, Color::Blue());
+  sky->SetColor(kGradientBottomProperty, Color::White());
+  look->GetComponent<MeshRenderer>()->SetSharedMaterial(sky);
+  const RenderFrame withWall = BuildRenderFrame(scene, *camera);
+  EXPECT_EQ(ItemOf(withWall, wall), nullptr);
+  ASSERT_NE(ItemOf(withWall, look), nullptr);
+  EXPECT_EQ(ItemOf(withWall, look)->color, Color::Blue());
+  EXPECT_EQ(ItemOf(withWall, look)->gradientBottom, Color::White());
+  EXPECT_EQ(ItemOf(withWall, sign)->gradientBottom, std::nullopt);
+
   // The game picks a stand-in's colour (a runner); the rest keep the palette's.
   RenderFrameSettings s;
   s.colliderColor = [this](const GameObject& go) -> std::optional<Color> {
