@@ -85,7 +85,7 @@ class WatchingView : public WindowRaceView {
       // The sky is the theme's background plane, else the camera's background.
       const engine::RenderFrame f =
           engine::BuildRenderFrame(*engine::Scene::Current(), *camera, content::RaceLook(*race_));
-      skyTop = skyBottom = f.background;
+      cameraBackground = skyTop = skyBottom = f.background;
       for (const engine::RenderItem& item : f.items)
         if (item.object->Name().starts_with("bgPlane")) {
           skyTop = item.color;
@@ -101,6 +101,7 @@ class WatchingView : public WindowRaceView {
   std::optional<int> aloneFrame;
   engine::Vector3 playerOnScreen, playerTop;
   Color skyTop, skyBottom;  // a gradient, or one colour twice
+  Color cameraBackground;
 
  private:
   const content::RaceScene* race_ = nullptr;
@@ -162,9 +163,10 @@ TEST_F(RacePictureTest, ThePlayersCapsuleShowsInItsColourAndTheSkyInTheBackgroun
       if (SameHue(seen, content::kPlayerColor)) ++matching;
     }
   EXPECT_GE(matching, samples - 2) << "at " << x << ", " << y;
-  // The top of the picture, far above the track, is sky: a colour of its gradient.
+  // The top of the picture, far above the track, is sky: a colour of the background plane's
+  // gradient, or the camera's background beyond the plane's edge.
   const auto onSky = [&](Color c) {
-    float best = 3;
+    float best = Distance(c, view->cameraBackground);
     for (int i = 0; i <= 100; ++i)
       best = std::min(best, Distance(c, Color::Lerp(view->skyBottom, view->skyTop, i / 100.0f)));
     return best;
