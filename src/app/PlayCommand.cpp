@@ -31,7 +31,16 @@ CLI::App* AddPlayCommand(CLI::App& app) {
       "runner jump; Esc or closing the window quits, T shows the trigger volumes. Prints the "
       "same lines as race; the result once the window is closed.");
   AddRaceOptions(*play, a.race);
-  play->add_option("--size", a.size, "window size in pixels, WIDTHxHEIGHT")->default_val(a.size);
+  play->add_option("--size", a.size, "window size in pixels, WIDTHxHEIGHT")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            WindowSize size;
+            return ParseWindowSize(text, size)
+                       ? std::string()
+                       : "expected WIDTHxHEIGHT in pixels, such as 1280x720";
+          },
+          "WxH"))
+      ->default_val(a.size);
   AddScreenshotOptions(*play, a.shot);
   return play;
 }
