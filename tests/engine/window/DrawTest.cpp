@@ -19,6 +19,8 @@
 #include "engine/window/TextAtlas.h"
 #include "engine/window/Viewer.h"
 
+#include <SDL2/SDL_events.h>
+
 namespace engine::window {
 namespace {
 
@@ -146,6 +148,41 @@ TEST_F(DrawTest, CanvasImagesFillTheirMappedRectsAndTextsShowGlyphs) {
   EXPECT_GT(text.width * text.height - PixelsUnlike(p, text, Color::Red(), 0.3f), 0) << "red";
   EXPECT_GT(PixelsUnlike(p, text, kSky), 100);
   EXPECT_GT(PixelsUnlike(p, rectOf(chinese), kSky), 100);
+}
+
+// A debug panel drawn from OnGui: a box, a label and a button.
+class DebugPanel : public Behaviour {
+  ENGINE_COMPONENT(DebugPanel)
+ public:
+  void OnGui() override {
+    Gui::Box({20, 20, 300, 200}, "Settings");
+    Gui::Label({30, 60, 200, 40}, "FPS 50");
+    if (Gui::Button({30, 140, 200, 60}, "One player")) ++clicks;
+  }
+  int clicks = 0;
+};
+
+TEST_F(DrawTest, GuiRecordsDrawInWindowPixelsAndAClickOnAButtonReachesIt) {
+  UiSystem::Of(scene);
+  auto* panel = scene.CreateGameObject("debug")->AddComponent<DebugPanel>();
+  const Picture p = Shot();
+  // The box darkens the sky; the label's glyphs and the button's face differ from it.
+  const Color boxed = PixelColor(p, 25, 25);
+  EXPECT_LT(boxed.b, kSky.b * 0.7f);
+  EXPECT_GT(PixelsUnlike(p, {30, 60, 200, 40}, boxed), 30);
+  EXPECT_GT(Distance(PixelColor(p, 40, 195), boxed), 0.2f);
+
+  // A click on the button (window pixels, top-left origin) is seen by the next pass.
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 100;
+  e.button.y = 170;
+  viewer->Input().Handle(e);
+  e.type = SDL_MOUSEBUTTONUP;
+  viewer->Input().Handle(e);
+  scene.Step(2);
+  EXPECT_EQ(panel->clicks, 1);
 }
 
 TEST(FontTest, TheFontsTheLanguagesNeedAreInstalled) {
