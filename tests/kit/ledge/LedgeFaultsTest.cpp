@@ -71,3 +71,31 @@ TEST_F(LedgeFaultsTest, BurstLengthZeroOrLessJumpsToTheGoalAtFiniteAnimatorSpeed
 
 }  // namespace
 }  // namespace ledge_test
+
+namespace ledge_test {
+namespace {
+
+// Facing +x at a wall whose face is only low down, under a recess below a thin top: the facing
+// case that finds the low face has refining rays that all go into the recess. The target comes
+// from the case's own hit, so the character keeps facing the wall.
+TEST_F(LedgeFaultsTest, RefiningRaysThatAllMissKeepTheCasesOwnWall) {
+  Box("Pit", {0, -3.5f, 0}, {12, 1, 12});
+  Box("LowFace", {kFace + 1, (0.6f - 3) / 2, 0}, {2, 3.6f, 4});
+  Box("Top", {kFace + 1, kTop - 0.075f, 0}, {2, 0.15f, 4});
+  player = content::KitFixtures::Character(
+      Scene(), {.feet = {0, 0.35f, 0}, .yaw = 90, .radius = kRadius, .height = kHeight});
+  controller = player->AddComponent<PlayerController>();
+  ledge = player->AddComponent<LedgeClimbController>();
+  ledge->movingDetectors.movingDetectorsHeight = 1;  // raises the refining rays into the recess
+  FrameWithoutStep();
+  Stick(1, 0);  // along +x with the unset camera's yaw of 0
+  ASSERT_TRUE(StepUntil([this] { return ledge->grabbedOn; }, 60));
+  Stick(0, 0);
+  Step(30);
+  ASSERT_TRUE(ledge->grabbedOn);
+  EXPECT_EQ(ledge->turnMode, 1);
+  EXPECT_NEAR(Yaw(), 90, 2);
+}
+
+}  // namespace
+}  // namespace ledge_test
