@@ -1,6 +1,7 @@
 // The traversal scenarios: the kit character with its PlayerController jumps off a wall, swims
 // and walks out of the pool, climbs a ladder and pulls up over it, and walks off a ledge onto the
 // ladder below its edge.
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +75,27 @@ void SwimSetup(KitRunContext& ctx, const std::shared_ptr<Record>& rec) {
   });
 }
 
+void LadderSetup(KitRunContext& ctx, const std::shared_ptr<Record>& rec) {
+  PlayerController* pc = SpawnPlayer(ctx);
+  pc->climbing[0].climbingSurfaceDetectorsLength = 0.5f;
+  auto* ledge = ctx.player->GetComponent<LedgeClimbController>();
+  ctx.WatchBool("PlayerController.currentlyClimbingWall",
+                [pc] { return pc->currentlyClimbingWall; });
+  ctx.WatchBool("PlayerController.wallIsClimbable", [pc] { return pc->wallIsClimbable; });
+  ctx.WatchBool("PlayerController.pullingUp", [pc] { return pc->pullingUp; });
+  ctx.WatchBool("PlayerController.blockedAbove", [pc] { return pc->blockedAbove; });
+  ctx.Watch("PlayerController.climbableTag2", [pc] { return pc->climbableTag2; });
+  ctx.WatchBool("LedgeClimbController.enabled", [ledge] { return ledge->Enabled(); });
+  ctx.WatchBool("climbed, pulled up, standing on top", [pc, rec, &ctx] {
+    rec->caught |= pc->currentlyClimbingWall;
+    rec->launched |= rec->caught && pc->pullingUp;
+    const float y = pc->GetTransform().Position().y - ctx.Origin().y;
+    rec->landedAfterLaunch = rec->launched && !pc->currentlyClimbingWall && !pc->pullingUp &&
+                             pc->grounded.currentlyGrounded && std::fabs(y - 4) < 0.15f;
+    return rec->landedAfterLaunch;
+  });
+}
+
 }  // namespace
 
 void AddTraversalKitScenarios(std::vector<KitScenario>& scenarios) {
@@ -88,6 +110,20 @@ void AddTraversalKitScenarios(std::vector<KitScenario>& scenarios) {
          .expectation = "the wall is caught (currentlyOnWall, \"wallState\" 3 or 4), the jump off "
                         "it flies (inWallJump) and the landing sets \"wallState\" to 0",
          .setup = [rec](KitRunContext& ctx) { WallJumpSetup(ctx, rec); },
+         .met = [rec](KitRunContext&) { return rec->landedAfterLaunch; }});
+  }
+  {
+    auto rec = std::make_shared<Record>();
+    scenarios.push_back(
+        {.name = "ladder",
+         .description = "walks into the ladder, climbs it in bursts and pulls up onto the slab "
+                        "on top",
+         .area = "ladders",
+         .input = "0.2:Vertical=1,2.4:Vertical=0",
+         .seconds = 4,
+         .expectation = "currentlyClimbingWall, then pullingUp, then standing on the slab at "
+                        "y = 4 with the LedgeClimbController on again",
+         .setup = [rec](KitRunContext& ctx) { LadderSetup(ctx, rec); },
          .met = [rec](KitRunContext&) { return rec->landedAfterLaunch; }});
   }
   {

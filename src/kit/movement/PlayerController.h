@@ -14,6 +14,7 @@
 // those features fill them in.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -532,6 +533,41 @@ class PlayerController : public engine::Behaviour {
   const std::vector<std::string>* currentScriptsToEnableOnGrab = nullptr;
   const std::vector<std::string>* currentScriptsToDisableOnGrab = nullptr;
 
+  // Climbing state (grab check, climbing input and facing, jump and push-off, corrections,
+  // climbing step, edges, pull-up, animator).
+  bool solidSurfaceInFront = false;
+  engine::Quaternion rotationToSurface{0, 0, 0, 0};
+  float surfaceFacingSource = 0;
+  engine::Vector3 offsetToClimbableObjectCenter;
+  bool grabScriptsSwitched = false;
+  bool scriptsSwitchedThisClimb = false;
+  engine::Vector3 pushOffVelocity;
+  engine::Quaternion rotationFacingSurface;
+  float lastClimbHeight = 0, heldClimbHeight = 0;
+  bool climbVelocityCleared = false;
+  bool gravityOffWhileClimbing = false;
+  float climbSpeedHorizontalTarget = 0, climbSpeedVerticalTarget = 0, armToClimbWithTarget = 0;
+  bool pullUpAnimationStarted = false;
+  float currentClimbSpeed = 0;
+  bool burstSpeedingUp = true;
+  bool downClimbAllowed = false;
+  bool verticalClimbStarted = false;
+  bool rawHorizontalInputTurned = false;
+  float lastRawHorizontalInput = 0;
+  bool awaitingClimbInput = false;
+  bool horizontalInputTurned = false;
+  float lastHorizontalInput = 0;
+  engine::Quaternion rotationBeforeFacingTurn{0, 0, 0, 0};
+  engine::Quaternion rotationAfterDistanceCheck{0, 0, 0, 0};
+  bool blockedAbove = false, blockedBelow = false, blockedOnRight = false, blockedOnLeft = false;
+  bool noSurfaceAtTop = false;
+  bool pullUpTargetPending = false, pullUpRising = false;
+  float pullUpTimer = 0;
+  engine::Vector3 pullUpTarget, pullUpVelocity;
+  engine::Vector3 climbColliderCenter, climbColliderTop;
+  float turnBackMoveTimer = 0;
+  engine::Vector3 turnBackPosition;
+
   // Working values refreshed at the start of every frame (RefreshWorkingValues).
   engine::Vector3 groundCheckUpOffset;
   float currentGroundedRadius = 0;
@@ -649,6 +685,21 @@ class PlayerController : public engine::Behaviour {
   void CheckLeavingWater();
   void GrabOnContact(engine::GameObject& touched);
   void CopyClimbingSettingsForCheck() { CopyClimbingSettings(); }
+  void ToggleScriptsOnGrab();
+  void DetectAndFaceClimbableWall();
+  void KeepDistanceFromClimbableSurface();
+  void PushOffAfterLettingGo();
+  void SnapToClimbableObjectCenter();
+  void GrabBackOnAfterWalkingOff();
+  void CheckClimbEdgesAndLetGo();
+  void CheckClimbSide(float side);
+  // Casts a climbing column at the levels given until a probe counts (a hit tagged
+  // climbableTag2, or any hit with anyHit); true when one did, hitInfo holding it.
+  template <size_t N>
+  bool CastClimbColumn(const std::array<float, N>& levels, float fromSide, float toSide,
+                       float reach, bool anyHit);
+  bool HitIsClimbable() const;
+  bool ClimbingOrPullingUp() const { return ClimbingLike() || pullingUp; }
   void AdvanceClimbingIndexToCheck();
   bool AnyClimbTestFlag() const {
     return firstTest || secondTest || thirdTest || fourthTest || fifthTest;

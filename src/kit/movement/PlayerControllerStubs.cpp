@@ -3,12 +3,3 @@
 #include "kit/movement/PlayerController.h"
 
 void PlayerController::ComputeClimbingDetectorPositions() {}
-void PlayerController::ApplyPositionCorrection() {}
-void PlayerController::UpdateGravityWhileClimbing() {}
-void PlayerController::CheckGrabClimbableSurface() {}
-void PlayerController::ReadClimbingInput() {}
-void PlayerController::JumpOffClimbableSurface() {}
-void PlayerController::UpdateClimbing() {}
-void PlayerController::PullUpAtTop() {}
-void PlayerController::UpdateClimbAnimator() {}
-void PlayerController::ApplyPositionCorrectionAfterMove() {}

@@ -1,0 +1,188 @@
+// Climbing a tagged surface with the player controller: the grab on walking in, bursts, the
+// pull-up, a ceiling over the ladder, dropping off at the floor, the jump off, the side edge, a
+// second climbing entry, the height hold and climbing without bursts.
+#include <cmath>
+
+#include "../movement/KitSceneFixture.h"
+#include "content/KitCourse.h"
+#include "kit/ledge/LedgeClimbController.h"
+
+using namespace engine;
+
+namespace kit_test {
+namespace {
+
+class PlayerClimbTest : public KitSceneTest {
+ protected:
+  // The course's ladders at the origin: the plain one ahead of the spawn at x = 0, the one under
+  // a ceiling at x = -8, the one beside a wall at x = +8.
+  void Ladders() { content::BuildKitArea(*scene, *content::FindKitArea("ladders"), Vector3{}); }
+  // The character at a spawn facing its ladder, its detectors reaching 0.5 beyond the capsule.
+  void Stand(float x = 0) {
+    Player({x, 0.05f, 0}, 0, true);
+    ledge = player->GetGameObject().AddComponent<LedgeClimbController>();
+    player->climbing[0].climbingSurfaceDetectorsLength = 0.5f;
+    Frames(5);
+  }
+  // Walks in with the stick up until the character climbs.
+  bool Grab() {
+    Input::SimulateAxis("Vertical", 1);
+    return FramesUntil([&] { return player->currentlyClimbingWall; }, 60);
+  }
+  Animator* Anim() { return player->GetComponent<Animator>(); }
+
+  LedgeClimbController* ledge = nullptr;
+};
+
+TEST_F(PlayerClimbTest, WalkingInGrabsClimbsInBurstsAndPullsUpOntoTheTop) {
+  Ladders();
+  Stand();
+  ASSERT_TRUE(Grab());
+  Frames(2);
+  EXPECT_FALSE(ledge->Enabled());
+  EXPECT_GE(Anim()->CountCalls("CrossFade", "Climbing"), 1);
+  // Bursts: the speed rises to near the climbing speed and falls back below 0.1, repeatedly.
+  int rises = 0, falls = 0;
+  bool up = true;
+  for (int i = 0; i < 60 && !player->pullingUp; ++i) {
+    Frames(1);
+    const float s = player->currentClimbSpeed;
+    if (up && s > 3.9f) ++rises, up = false;
+    if (!up && s < 0.1f) ++falls, up = true;
+  }
+  EXPECT_GE(rises, 1);
+  EXPECT_GE(falls, 1);
+  ASSERT_TRUE(FramesUntil([&] { return player->pullingUp; }, 200));
+  Input::SimulateAxis("Vertical", 0);
+  ASSERT_TRUE(FramesUntil([&] { return !player->pullingUp; }, 60));
+  Frames(10);
+  EXPECT_NEAR(Position().y, 4, 0.15f);
+  EXPECT_FALSE(player->currentlyClimbingWall);
+  EXPECT_TRUE(player->grounded.currentlyGrounded);
+  EXPECT_TRUE(ledge->Enabled());
+}
+
+TEST_F(PlayerClimbTest, ACeilingJustAboveTheHeadBlocksClimbingAndNoPullUpStarts) {
+  Ladders();
+  Stand(-8);
+  ASSERT_TRUE(Grab());
+  bool blocked = false;
+  for (int i = 0; i < 250; ++i) {
+    Frames(1);
+    blocked |= player->blockedAbove;
+    ASSERT_FALSE(player->pullingUp) << i;
+  }
+  EXPECT_TRUE(blocked);
+  EXPECT_TRUE(player->currentlyClimbingWall);
+  EXPECT_LT(Position().y + 2 + 1.0f / 6, 3.6f + 0.1f);  // held below the ceiling
+}
+
+TEST_F(PlayerClimbTest, PressingDownAtTheFloorLetsGoWithAFifteenStepPushOffAndNoRegrab) {
+  Ladders();
+  Stand();
+  ASSERT_TRUE(Grab());
+  Frames(3);
+  Input::SimulateAxis("Vertical", -1);  // down the ladder to the floor
+  ASSERT_TRUE(FramesUntil([&] { return !player->currentlyClimbingWall; }, 100));
+  EXPECT_NEAR(player->timeSinceLetGo, 0.02f, 1e-4f);  // the push-off's first step ran
+  const float z = Position().z;
+  // The stick back up toward the ladder: no grab while the push-off runs.
+  Input::SimulateAxis("Vertical", 1);
+  int steps = 1;
+  for (;;) {
+    Frames(1);
+    if (player->timeSinceLetGo >= 0.3f) break;
+    ++steps;
+    ASSERT_FALSE(player->currentlyClimbingWall) << steps;
+  }
+  EXPECT_EQ(steps, 15);
+  EXPECT_LT(Position().z, z + 0.5f);
+  EXPECT_TRUE(FramesUntil([&] { return player->currentlyClimbingWall; }, 60));
+}
+
+TEST_F(PlayerClimbTest, JumpLetsGoWithTheFirstJumpAndPushesBack) {
+  Ladders();
+  Stand();
+  ASSERT_TRUE(Grab());
+  Frames(20);
+  Input::SimulateAxis("Vertical", 0);
+  const float z = Position().z;
+  Tap("Jump");
+  EXPECT_FALSE(player->currentlyClimbingWall);
+  EXPECT_TRUE(player->inJump);
+  EXPECT_NEAR(player->moveVelocity.y, 6 - 20 * kFrame, 1e-4f);  // after this step's gravity
+  Frames(5);
+  EXPECT_LT(Position().z, z);
+}
+
+TEST_F(PlayerClimbTest, AnEmptyJumpListLetsGoWithoutAJump) {
+  Ladders();
+  Stand();
+  ASSERT_TRUE(Grab());
+  Frames(10);
+  player->jumping.numberAndHeightOfJumps.clear();
+  Frames(1);
+  Tap("Jump");
+  EXPECT_FALSE(player->currentlyClimbingWall);
+  EXPECT_FALSE(player->inJump);
+}
+
+TEST_F(PlayerClimbTest, ClimbingSidewaysPastTheEndBlocksThatSide) {
+  Ladders();
+  Stand();
+  player->climbing[0].climbHorizontally = true;
+  ASSERT_TRUE(Grab());
+  Frames(20);
+  Input::SimulateAxis("Vertical", 0);
+  Input::SimulateAxis("Horizontal", 1);
+  ASSERT_TRUE(FramesUntil([&] { return player->blockedOnRight; }, 200));
+  Frames(50);
+  EXPECT_TRUE(player->currentlyClimbingWall);
+  EXPECT_LT(Position().x, 0.8f);  // stopped near the ladder's right end (x = 0.5)
+}
+
+TEST_F(PlayerClimbTest, ASecondEntryKeepsItsTagWhileClimbing) {
+  // A rope-tagged climbable with a second entry; the first stays "Ladder".
+  Floor();
+  Box("Rope", {0, 2, 0.7f}, {1, 4, 0.2f}, {}, "Rope");
+  Stand();
+  player->climbing.push_back({});
+  player->climbing[1].climbableTag = "Rope";
+  player->climbing[1].climbingSurfaceDetectorsLength = 0.5f;
+  ASSERT_TRUE(Grab());
+  for (int i = 0; i < 40; ++i) {
+    Frames(1);
+    ASSERT_EQ(player->climbableTag2, "Rope") << i;
+  }
+  EXPECT_GT(Position().y, 0.5f);
+}
+
+TEST_F(PlayerClimbTest, AJumpOfTheHeightWhileClimbingIsUndone) {
+  Ladders();
+  Stand();
+  ASSERT_TRUE(Grab());
+  Frames(30);
+  Input::SimulateAxis("Vertical", 0);
+  Frames(10);
+  const Vector3 before = Position();
+  player->GetTransform().SetPosition(before + Vector3{0, 1, 0});
+  Frames(1);
+  EXPECT_NEAR(Position().y, before.y, 0.05f);
+}
+
+TEST_F(PlayerClimbTest, BurstLengthZeroClimbsAtASteadySpeed) {
+  Ladders();
+  Stand();
+  player->climbing[0].burstLength = 0;
+  ASSERT_TRUE(Grab());
+  for (int i = 0; i < 20; ++i) {
+    Frames(1);
+    if (!player->currentlyClimbingWall) break;
+    ASSERT_FLOAT_EQ(player->currentClimbSpeed, 4) << i;
+    ASSERT_TRUE(std::isfinite(Position().y));
+    ASSERT_FLOAT_EQ(Anim()->Speed(), 1);
+  }
+}
+
+}  // namespace
+}  // namespace kit_test
