@@ -119,7 +119,7 @@ void AddLedgeKitScenarios(std::vector<KitScenario>& scenarios) {
        .description = "falls against L1's ledge with the stick forward, hangs, lets the stick "
                       "go, then pushes it up and climbs over",
        .area = "L1",
-       .input = "0:Vertical=1,0.6:Vertical=0,1.2:Vertical=1,1.7:Vertical=0",
+       .input = "0:Vertical=1,0.6:Vertical=0,1.2:Vertical=1,1.3:Vertical=0",
        .seconds = 3.5f,
        .expectation = "grabs the ledge, then stands on its top (feet within 0.36 m) with the "
                       "player controller back on",
