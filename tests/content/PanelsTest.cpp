@@ -54,9 +54,10 @@ TEST_F(PanelsScene, EachSwitchShowsOnePanelAndTheStandOnlyWithTheSearch) {
 }
 
 TEST_F(PanelsScene, ASecondManagerRemovesItselfAndSwitchesStayWithTheFirst) {
-  auto* second = scene->CreateGameObject("UiManager (1)")->AddComponent<GameUI::UiManagerNew>();
+  const engine::Handle<GameUI::UiManagerNew> second(
+      scene->CreateGameObject("UiManager (1)")->AddComponent<GameUI::UiManagerNew>());
   scene->Step();
-  EXPECT_TRUE(second->IsDestroyed());
+  EXPECT_FALSE(second) << "gone with its object";
   EXPECT_EQ(GameUI::UiManagerNew::Instance.Get(), ui->manager);
   ASSERT_TRUE(RaceInterfaceHooks::current->showPanel) << "the first keeps the director's hooks";
   RaceInterfaceHooks::current->showPanel(PanelType::Search);
