@@ -18,7 +18,9 @@
 #include "game/Coin.h"
 #include "game/Level.h"
 #include "game/NavMeshManager.h"
+#include "race/AirBootsPlatform.h"
 #include "race/BreakForce.h"
+#include "race/CollisionManager.h"
 #include "race/DirectionCheck.h"
 #include "race/FlipPlatform.h"
 #include "race/ForceArea.h"
@@ -27,6 +29,9 @@
 #include "race/LevelFinish.h"
 #include "race/PolePlatform.h"
 #include "race/Ramp.h"
+#include "race/Rope.h"
+#include "race/RopeExit.h"
+#include "race/RopeSpawn.h"
 #include "race/SlidePlatform.h"
 #include "race/SpeedArea.h"
 #include "race/Swing.h"
@@ -109,6 +114,30 @@ constexpr float kZiplineStartHeight = 8;
 constexpr float kZiplineFinishHeight = 4.5f;
 constexpr float kZiplinePitWidth = 16;
 constexpr float kZiplineMultiplier = 1.2f;
+// The rope: seven parts 1 apart hang from 9 over the floor beyond a pit's edge, the lowest
+// within reach of a jump from the edge. Heavy parts, so an arrival's push (500 N for a step)
+// swings them by a unit a second.
+constexpr float kRopeAhead = 3;  // beyond the edge
+constexpr float kRopeTop = 10;   // "rope_platform" over the floor; the top part hangs 1 below it
+constexpr float kRopeHalfLength = 3;
+constexpr float kRopePartScale = 0.5f;
+constexpr float kRopePartMass = 10;
+constexpr float kRopeDrag = 2;
+constexpr float kRopePitWidth = 6;
+constexpr float kRopeLanding = 16;
+const Vector3 kRopeExitForce{7, 9, 0};
+// Air boots over a pad in the floor: a lift above the pull of 35 takes runners up to the hover
+// height, 3.2 over the floor; the exit vector throws them onto a platform 4 high.
+constexpr float kBootsLift = 40;
+constexpr float kBootsLiftGrowth = 10;
+constexpr float kBootsMaxLift = 50;
+constexpr float kBootsZoneHeight = 2;
+const Vector3 kBootsExit{7, 16, 0};
+constexpr float kBootsTopHeight = 4;
+// A root-motion stretch: the move (5 units/s) carries the model over a pit; the start volume is
+// shorter than 0.3 s of it, so the watch does not find the model still inside.
+constexpr float kMotionStartWidth = 0.5f;
+constexpr float kMotionRun = 6;  // from the start volume to the end volume
 
 class MapBuilder {
  public:
@@ -436,6 +465,95 @@ class MapBuilder {
     minY_ = std::min(minY_, pit);
   }
 
+  // A rope over a pit: runners jump to it from the edge, climb it and leap off mid-rope, or are
+  // thrown off by the exit near its top.
+  void RopePit() {
+    const float x = x_;
+    TurnForward(x + 0.5f);
+    Floor(9);
+    const float edge = x_;
+    Zone("ropeJumpZone", edge - 1.5f, edge - 0.5f);
+    const float ropeX = edge + kRopeAhead;
+    GameObject* root = s_.CreateGameObject("rope", at_);
+    root->GetTransform().SetPosition({ropeX, y_, 0});
+    GameObject* platform = s_.CreateGameObject(RopeSpawn::kPlatformName, &root->GetTransform());
+    platform->SetLayer(kDeviceLayer);
+    platform->GetTransform().SetLocalPosition({0, kRopeTop, 0});
+    auto* box = platform->AddComponent<engine::BoxCollider>();
+    box->SetSize({0.6f, 1, 1});
+    box->SetIsTrigger(true);
+    auto* rope = platform->AddComponent<Rope>();
+    rope->exitForce = kRopeExitForce;
+    rope->exitDirection = {1, 0, 0};
+    rope->ropeMultiplier = 1;
+    GameObject* end = s_.CreateGameObject("ropeEnd", &root->GetTransform());
+    end->GetTransform().SetLocalPosition({0, kRopeTop - 1 - 2 * kRopeHalfLength, 0});
+    auto* spawn = root->AddComponent<RopeSpawn>();
+    spawn->ropeFinishPosition = &end->GetTransform();
+    spawn->ropePartTemplate =
+        MakeRopePartTemplate(kDeviceLayer, kRopeDrag, kRopePartScale, kRopePartMass);
+    // Mid-rope, where climbers time their leap; the exit throws off whoever climbs on.
+    Zone("ropeLeapZone", ropeX - 2, ropeX + 2, y_ + 5.5f, y_ + 7)->isDelayedJump = true;
+    Volume("ropeExit", ropeX - 2, ropeX + 2, y_ + 8.5f, y_ + 10)->AddComponent<RopeExit>();
+    const float landing = edge + kRopePitWidth;
+    Pit("ropePit", edge, landing, {x + 2, y_ + kStandHeight, 0});
+    x_ = landing;
+    TurnForward(x_ + 0.5f);
+    Coins({{x_ + 4, y_ + kCoinHeight, 0}, {x_ + kRopeLanding - 2, y_ + kCoinHeight, 0}});
+    Floor(kRopeLanding);
+    maxY_ = std::max(maxY_, y_ + kRopeTop + 1);
+  }
+
+  // Air boots on a pad lift runners to a hover; they leap from it onto a higher platform.
+  void AirBoots() {
+    const float x = x_;
+    TurnForward(x + 0.5f);
+    Floor(6);
+    Solid("bootsPad", x + 6, x + 10, y_ - kFloorThickness, y_);
+    GameObject* zoneObject = s_.CreateGameObject("airBoots", at_);
+    zoneObject->SetLayer(kDeviceLayer);
+    zoneObject->GetTransform().SetPosition({x + 8, y_ + kBootsZoneHeight * 0.5f, 0});
+    // The hover height follows the zone's scale: its top + 1.2.
+    zoneObject->GetTransform().SetLocalScale({4, kBootsZoneHeight, kDepth});
+    auto* box = zoneObject->AddComponent<engine::BoxCollider>();
+    box->SetIsTrigger(true);
+    auto* boots = zoneObject->AddComponent<AirBootsPlatform>();
+    boots->airForce = kBootsLift;
+    boots->forceAcceleration = kBootsLiftGrowth;
+    boots->maxAirForce = kBootsMaxLift;
+    boots->exitDirection = kBootsExit;
+    const float hover = y_ + kBootsZoneHeight + 1.2f;
+    // Entered as a runner's capsule top passes 1 over the hover height: at the hover height.
+    Zone("bootsLeapZone", x + 6, x + 10, hover + 1, hover + 2.5f);
+    const float top = y_ + kBootsTopHeight;
+    const float face = x + 12;
+    Solid("bootsTop", face, x + 24, y_ - kFloorThickness, top);
+    // A runner that fell short is taken up rather than left at the wall.
+    Teleporter("bootsMissed", face - 1, face, y_, y_ + 2, {face + 2, top + kStandHeight, 0});
+    Coins({{face + 2, top + kCoinHeight, 0}, {x + 22, top + kCoinHeight, 0}});
+    x_ = x + 24;
+    Floor(10);
+    maxY_ = std::max(maxY_, hover + 6);
+  }
+
+  // A root-motion move carries runners over a pit: the body waits at the start volume while the
+  // model crosses, then catches up where it lands, at the end volume.
+  void MotionStretch() {
+    const float x = x_;
+    TurnForward(x + 0.5f);
+    Floor(6);
+    const float start = x_;
+    Volume("motionStart", start, start + kMotionStartWidth, y_, y_ + kVolumeHeight)
+        ->SetTag(CollisionManager::kRootMotionTag);
+    const float endAt = start + kMotionStartWidth + kMotionRun;
+    Floor(1.5f);
+    Pit("motionPit", x_, endAt - 1.5f, {x + 2, y_ + kStandHeight, 0});
+    x_ = endAt - 1.5f;
+    Volume("motionEnd", endAt, endAt + 0.5f, y_, y_ + kVolumeHeight)
+        ->SetTag(CollisionManager::kRootMotionTag);
+    Floor(10);
+  }
+
  private:
   // Builds a floor of `length` from the cursor and moves it on; the bonus coins follow floors.
   void Floor(float length) {
@@ -545,27 +663,33 @@ const std::vector<MapPlan>& Plans() {
       {{1, "Meadow"},
        {[](MapBuilder& b) { b.SpeedStretch(); }, [](MapBuilder& b) { b.Hurdle(Z::Plain); },
         [](MapBuilder& b) { b.FlipRun(); }, [](MapBuilder& b) { b.SwingPit(false); },
-        [](MapBuilder& b) { b.Hill(); }, [](MapBuilder& b) { b.Trap(); },
-        [](MapBuilder& b) { b.RampUp(); }, [](MapBuilder& b) { b.LadderUp(); },
+        [](MapBuilder& b) { b.Hill(); }, [](MapBuilder& b) { b.RopePit(); },
+        [](MapBuilder& b) { b.Trap(); }, [](MapBuilder& b) { b.RampUp(); },
+        [](MapBuilder& b) { b.AirBoots(); }, [](MapBuilder& b) { b.LadderUp(); },
         [](MapBuilder& b) { b.PoleDrop(PoleType::Fire); }, [](MapBuilder& b) { b.BestWay(); },
-        [](MapBuilder& b) { b.ZiplinePit(); }, [](MapBuilder& b) { b.ForceGap(); }}},
+        [](MapBuilder& b) { b.MotionStretch(); }, [](MapBuilder& b) { b.ZiplinePit(); },
+        [](MapBuilder& b) { b.ForceGap(); }}},
       {{2, "Canyon"},
        {[](MapBuilder& b) { b.Hurdle(Z::Delayed); }, [](MapBuilder& b) { b.LadderUp(); },
         [](MapBuilder& b) { b.OptionalHop(); }, [](MapBuilder& b) { b.SwingPit(true); },
         [](MapBuilder& b) { b.ForceGap(); }, [](MapBuilder& b) { b.SpeedStretch(); },
-        [](MapBuilder& b) { b.Hill(); }, [](MapBuilder& b) { b.PoleDrop(PoleType::Dance); },
-        [](MapBuilder& b) { b.BestWay(); }, [](MapBuilder& b) { b.FlipRun(); },
+        [](MapBuilder& b) { b.RopePit(); }, [](MapBuilder& b) { b.Hill(); },
+        [](MapBuilder& b) { b.MotionStretch(); },
+        [](MapBuilder& b) { b.PoleDrop(PoleType::Dance); }, [](MapBuilder& b) { b.BestWay(); },
+        [](MapBuilder& b) { b.FlipRun(); }, [](MapBuilder& b) { b.AirBoots(); },
         [](MapBuilder& b) { b.ZiplinePit(); }, [](MapBuilder& b) { b.RampUp(); },
         [](MapBuilder& b) { b.Trap(); }}},
       {{3, "Summit"},
        {[](MapBuilder& b) { b.SpeedStretch(); }, [](MapBuilder& b) { b.Hurdle(Z::MinDelayed); },
         [](MapBuilder& b) { b.Hill(); }, [](MapBuilder& b) { b.ZiplinePit(); },
-        [](MapBuilder& b) { b.OptionalHop(); }, [](MapBuilder& b) { b.ForceGap(); },
-        [](MapBuilder& b) { b.LadderUp(); }, [](MapBuilder& b) { b.Trap(); },
+        [](MapBuilder& b) { b.OptionalHop(); }, [](MapBuilder& b) { b.RopePit(); },
+        [](MapBuilder& b) { b.ForceGap(); }, [](MapBuilder& b) { b.LadderUp(); },
+        [](MapBuilder& b) { b.Trap(); }, [](MapBuilder& b) { b.AirBoots(); },
         [](MapBuilder& b) { b.SwingPit(false); }, [](MapBuilder& b) { b.Hurdle(Z::Delayed); },
-        [](MapBuilder& b) { b.FlipRun(); }, [](MapBuilder& b) { b.PoleDrop(PoleType::Fire); },
-        [](MapBuilder& b) { b.BestWay(); }, [](MapBuilder& b) { b.RampUp(); },
-        [](MapBuilder& b) { b.Hill(); }, [](MapBuilder& b) { b.Hurdle(Z::Plain); }}},
+        [](MapBuilder& b) { b.FlipRun(); }, [](MapBuilder& b) { b.MotionStretch(); },
+        [](MapBuilder& b) { b.PoleDrop(PoleType::Fire); }, [](MapBuilder& b) { b.BestWay(); },
+        [](MapBuilder& b) { b.RampUp(); }, [](MapBuilder& b) { b.Hill(); },
+        [](MapBuilder& b) { b.Hurdle(Z::Plain); }}},
   };
   return plans;
 }

@@ -1,4 +1,5 @@
-// The swing, the pole and the zipline on the demo maps: built so that nobody is stranded, and
+// The swing, the pole, the zipline, the rope, the air boots and the root-motion move on the demo
+// maps: built so that nobody is stranded, and
 // ridden in whole seeded races by every runner that completes a lap.
 #include <gtest/gtest.h>
 
@@ -18,8 +19,15 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/GameManager.h"
+#include "race/AirBootsControl.h"
+#include "race/AirBootsPlatform.h"
+#include "race/CollisionManager.h"
 #include "race/FirebaseController.h"
 #include "race/PolePlatform.h"
+#include "race/RootMotionManager.h"
+#include "race/Rope.h"
+#include "race/RopeExit.h"
+#include "race/RopeSpawn.h"
 #include "race/Swing.h"
 #include "race/SwingRotate.h"
 #include "race/Teleport.h"
@@ -90,6 +98,56 @@ TEST(DemoMapDevices, EveryMapHasASwingAPoleAndAZiplineThatStrandNobody) {
     EXPECT_GT(f.x, s.x);
     EXPECT_LT(f.y, s.y);  // slopes down
     EXPECT_TRUE(PitLeadsBack(*root, s.x, f.x, 0)) << "the zipline's pit";
+
+    // The rope: a chain with a top exit (a rope without one is climbed for ever), a hint zone at
+    // the edge and a delayed one at mid-rope, over a pit that leads back.
+    const auto ropes = All<RopeSpawn>(*root);
+    ASSERT_EQ(ropes.size(), 1u);
+    RopeSpawn* rope = ropes[0];
+    ASSERT_GE(rope->ropeParts.size(), 3u);
+    const Vector3 top = rope->GetStartPosition();
+    const Vector3 bottom = rope->ropeParts.back()->GetTransform().Position();
+    EXPECT_EQ(top.z, 0);
+    for (const engine::Rigidbody* part : rope->ropeParts) EXPECT_GE(part->Drag(), 0);
+    bool topExit = false;
+    for (const RopeExit* e : All<RopeExit>(*root)) {
+      const Vector3 p = e->GetTransform().Position();
+      topExit |= std::abs(p.x - top.x) < 2 && p.y < top.y + 1.5f && p.y > top.y - 2.5f;
+    }
+    EXPECT_TRUE(topExit);
+    bool edgeZone = false, leapZone = false;
+    for (const TriggerInfo* z : All<TriggerInfo>(*root)) {
+      const Vector3 p = z->GetTransform().Position();
+      if (std::abs(p.x - top.x) > 5) continue;
+      edgeZone |= !z->isDelayedJump && p.x < top.x - 2 && p.y < bottom.y;
+      leapZone |= z->isDelayedJump && p.y > bottom.y && p.y < top.y;
+    }
+    EXPECT_TRUE(edgeZone);
+    EXPECT_TRUE(leapZone);
+    EXPECT_TRUE(PitLeadsBack(*root, top.x - 4, top.x + 4, 0)) << "the rope's pit";
+
+    // Air boots lifting above the pull, with a hint zone in the hover band.
+    const auto boots = All<AirBootsPlatform>(*root);
+    ASSERT_EQ(boots.size(), 1u);
+    EXPECT_GT(boots[0]->airForce, AirBootsControl::kDownForce);
+    EXPECT_GT(boots[0]->exitDirection.y, 0);
+    const float hover = boots[0]->GetTransform().Position().y +
+                        boots[0]->GetTransform().LocalScale().y * 0.5f +
+                        AirBootsControl::kHoverAbove;
+    bool hoverZone = false;
+    for (const TriggerInfo* z : All<TriggerInfo>(*root)) {
+      const auto* box = z->GetComponent<engine::BoxCollider>();
+      const Vector3 p = z->GetTransform().Position();
+      hoverZone |= std::abs(p.x - boots[0]->GetTransform().Position().x) < 1 &&
+                   p.y - box->Size().y * 0.5f <= hover + 1 && p.y + box->Size().y * 0.5f > hover;
+    }
+    EXPECT_TRUE(hoverZone);
+
+    // One root-motion stretch: a start and an end volume.
+    int volumes = 0;
+    for (const engine::Collider* col : All<engine::Collider>(*root))
+      volumes += col->CompareTag(CollisionManager::kRootMotionTag) ? 1 : 0;
+    EXPECT_EQ(volumes, 2);
   }
   EXPECT_TRUE(fire);
   EXPECT_TRUE(dance);
@@ -98,6 +156,7 @@ TEST(DemoMapDevices, EveryMapHasASwingAPoleAndAZiplineThatStrandNobody) {
 // What one runner did in a race.
 struct Ride {
   bool swing = false, pole = false, zipline = false;
+  bool rope = false, boots = false, motion = false;
   PlayerState state = PlayerState::OnGround;
   float since = 0;          // game time the current state began
   float longestDevice = 0;  // s, the longest stay in one device state
@@ -132,12 +191,20 @@ TEST(DemoMapDevices, EveryRunnerThatCompletesALapRodeEveryDeviceAndNoneIsHeldLon
         Ride& r = rides[c];
         if (r.lapDone) return;
         r.lapDone = true;
-        r.rodeAllByLap1 = r.swing && r.pole && r.zipline;
+        r.rodeAllByLap1 = r.swing && r.pole && r.zipline && r.rope && r.boots && r.motion;
       });
       race.director->StartSearching();
+      // A runner in a root-motion move is not racing for the while.
+      const auto moving = [](const Controller* c) {
+        for (const RootMotionManager* m :
+             c->GetGameObject().GetComponentsInChildren<RootMotionManager>())
+          if (m->MoveRunning()) return true;
+        return false;
+      };
       const auto over = [&] {
-        return started && std::none_of(race.racers.begin(), race.racers.end(),
-                                       [](const Controller* c) { return c->IsPlayerAlive(); });
+        return started &&
+               std::none_of(race.racers.begin(), race.racers.end(),
+                            [&](const Controller* c) { return c->IsPlayerAlive() || moving(c); });
       };
       for (int frame = 0; frame < 600 / content::kFrameTime && !over(); ++frame) {
         scene.Step();
@@ -148,6 +215,9 @@ TEST(DemoMapDevices, EveryRunnerThatCompletesALapRodeEveryDeviceAndNoneIsHeldLon
           r.swing |= s == PlayerState::OnSwing;
           r.pole |= s == PlayerState::OnPole;
           r.zipline |= s == PlayerState::OnZipline;
+          r.rope |= s == PlayerState::OnRope;
+          r.boots |= s == PlayerState::OnAirBoots;
+          r.motion |= moving(c);
           if (s != r.state) {
             r.state = s;
             r.since = now;
@@ -161,7 +231,8 @@ TEST(DemoMapDevices, EveryRunnerThatCompletesALapRodeEveryDeviceAndNoneIsHeldLon
     for (const auto& [racer, r] : rides) {
       if (!r.lapDone) continue;
       ++lapped;
-      EXPECT_TRUE(r.rodeAllByLap1) << r.swing << r.pole << r.zipline;
+      EXPECT_TRUE(r.rodeAllByLap1)
+          << r.swing << r.pole << r.zipline << r.rope << r.boots << r.motion;
       EXPECT_LE(r.longestDevice, 10.0f);
     }
     EXPECT_GE(lapped, 5);  // all but one at least
