@@ -36,6 +36,7 @@ const std::vector<KitArea>& KitAreas() {
     AddMovementKitAreas(a);
     AddLedgeKitAreas(a);
     AddTraversalKitAreas(a);
+    AddExtrasKitAreas(a);
     // Kit parts add their areas here, one line each.
     return a;
   }();

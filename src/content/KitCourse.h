@@ -57,5 +57,9 @@ void AddLedgeKitAreas(std::vector<KitArea>& areas);
 // The player controller's traversal areas: "walls", "pool", "ladders", "ledge-ladder"
 // (KitTraversalAreas.cpp).
 void AddTraversalKitAreas(std::vector<KitArea>& areas);
+// The camera rig's, hearts', items' and enemies' areas: "yard", "pickups", "camera"
+// (KitExtrasAreas.cpp); BuildKitEnemy makes the tagged "Enemy" (capsule, rigid body) they use.
+void AddExtrasKitAreas(std::vector<KitArea>& areas);
+engine::GameObject* BuildKitEnemy(engine::Scene& scene, engine::Vector3 feet, float yaw);
 
 }  // namespace content

@@ -124,6 +124,7 @@ const std::vector<KitScenario>& KitScenarios() {
     AddMovementKitScenarios(s);
     AddTraversalKitScenarios(s);
     AddLedgeKitScenarios(s);
+    AddExtrasKitScenarios(s);
     // Kit parts add their scenarios here, one line each.
     return s;
   }();

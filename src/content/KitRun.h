@@ -82,6 +82,8 @@ void AddMovementKitScenarios(std::vector<KitScenario>& scenarios);
 void AddTraversalKitScenarios(std::vector<KitScenario>& scenarios);
 // The ledge climber's: "ledge-grab", "ledge-shimmy", "ledge-moving", "ledge-let-go".
 void AddLedgeKitScenarios(std::vector<KitScenario>& scenarios);
+// The camera rig's, hearts', items' and enemies' (KitExtrasScenarios.cpp).
+void AddExtrasKitScenarios(std::vector<KitScenario>& scenarios);
 
 // --- Input scripts: "T:Name=V,T:Name,T:Name+,T:Name-" ---
 // T in seconds from the start. Name=V holds axis Name at V (smoothed and raw); Name alone presses
