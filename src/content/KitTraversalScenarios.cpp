@@ -96,6 +96,23 @@ void LadderSetup(KitRunContext& ctx, const std::shared_ptr<Record>& rec) {
   });
 }
 
+void WalkOffSetup(KitRunContext& ctx, const std::shared_ptr<Record>& rec) {
+  PlayerController* pc = SpawnPlayer(ctx, "top");
+  pc->climbing[0].climbingSurfaceDetectorsLength = 0.5f;
+  auto* ledge = ctx.player->GetComponent<LedgeClimbController>();
+  ctx.WatchBool("PlayerController.turnBack", [pc] { return pc->turnBack; });
+  ctx.WatchBool("PlayerController.currentlyClimbingWall",
+                [pc] { return pc->currentlyClimbingWall; });
+  ctx.Watch("PlayerController.climbableTag2", [pc] { return pc->climbableTag2; });
+  ctx.WatchBool("LedgeClimbController.enabled", [ledge] { return ledge->Enabled(); });
+  ctx.WatchBool("turned back onto the face", [pc, rec] {
+    rec->caught |= pc->turnBack;
+    rec->launched |=
+        rec->caught && pc->currentlyClimbingWall && pc->GetTransform().Forward().z < -0.99f;
+    return rec->launched;
+  });
+}
+
 }  // namespace
 
 void AddTraversalKitScenarios(std::vector<KitScenario>& scenarios) {
@@ -125,6 +142,18 @@ void AddTraversalKitScenarios(std::vector<KitScenario>& scenarios) {
                         "y = 4 with the LedgeClimbController on again",
          .setup = [rec](KitRunContext& ctx) { LadderSetup(ctx, rec); },
          .met = [rec](KitRunContext&) { return rec->landedAfterLaunch; }});
+  }
+  {
+    auto rec = std::make_shared<Record>();
+    scenarios.push_back(
+        {.name = "ladder-walk-off",
+         .description = "walks off the ledge above the ladder face, turns back and grabs it",
+         .area = "ledge-ladder",
+         .input = "0.2:Vertical=1,0.5:Vertical=0",
+         .seconds = 2,
+         .expectation = "turnBack, then currentlyClimbingWall facing the ladder face",
+         .setup = [rec](KitRunContext& ctx) { WalkOffSetup(ctx, rec); },
+         .met = [rec](KitRunContext&) { return rec->launched; }});
   }
   {
     auto rec = std::make_shared<Record>();

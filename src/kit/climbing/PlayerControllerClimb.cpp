@@ -387,13 +387,172 @@ void PlayerController::SnapToClimbableObjectCenter() {
   MoveBody(offsetToClimbableObjectCenter * (s * Time::DeltaTime()));
 }
 
+int PlayerController::FindLedgeBelow(bool walkOff) {
+  const Transform& t = GetTransform();
+  const Vector3 P = t.Position(), F = t.Forward(), U = t.Up(), R = t.Right();
+  const Vector3 B = spaceBelowToGrabBackOnForwardOffset, L = sideLedgeDetectorsForwardOffset;
+  const Vector3 W = sideLedgeDetectorsSideOffset;
+  const Vector3 S[3] = {firstSideLedgeDetectorsOffset - U * 0.1f,
+                        secondSideLedgeDetectorsOffset - U * 0.5f,
+                        thirdSideLedgeDetectorsOffset - U};
+  auto counts = [&](Vector3 a, Vector3 b) {
+    return kit::LineHit(a, b, detectionLayers, hitInfo) && HitIsClimbable();
+  };
+  // The two layouts of the same probe family.
+  const float fo = walkOff ? 0.25f : 0.5f, fs = walkOff ? 0.5f : 0.25f;
+  const float rs = walkOff ? 0.25f : 0.5f, fb = walkOff ? -0.25f : -0.5f;
+  const float fd = walkOff ? 1.0f / 3 : 0.5f;  // start of the back diagonals
+  auto O = [&](int k) { return P + F * fo + S[k] + B; };
+  auto Od = [&](int k) { return P + F * fd + S[k] + B; };
+  auto Side = [&](int k, float s) { return P + F * fs + R * (rs * s) + S[k] + B + L + W * s; };
+  auto Back = [&](int k, float s) { return P + F * fb + R * (rs * s) + S[k] + B - L; };
+  for (const float s : {-1.0f, 1.0f}) {
+    bool level = false;
+    for (int k = 0; k < 3 && !level; ++k) {
+      level = counts(O(k), Side(k, s)) && (k == 0 || counts(Od(k), Back(k, -s))) &&
+              counts(Side(k, s), O(k));
+    }
+    if (level && counts(Od(0), Back(0, -s))) return s < 0 ? 1 : 2;
+  }
+  // Straight: a steep tagged face below the front edge with nothing just outside it.
+  static constexpr float kBelow[6][2] = {{-0.05f, -0.25f}, {-0.15f, -0.25f}, {-0.25f, -0.25f},
+                                         {-0.05f, -0.5f},  {-0.15f, -0.5f},  {-0.25f, -0.5f}};
+  const Vector3 Z = P + F * (walkOff ? 1 / 3.5f : 0.5f);
+  for (const auto& [h, e] : kBelow) {
+    if (counts(Z + U * h + B, P + F * e + U * h + B) && SurfaceAngle(hitInfo.normal) > 45) {
+      const Vector3 X = hitInfo.point + hitInfo.normal / 4.5454545f;
+      const Vector3 D = spaceBelowToGrabBackOnUpOffset;
+      const bool under = kit::LineHit({X.x, P.y + 0.5f * U.y, X.z},
+                                      {X.x, P.y - 1.5f * U.y - D.y, X.z}, detectionLayers, hitInfo);
+      return under ? 0 : 3;
+    }
+  }
+  return 0;
+}
+
 void PlayerController::GrabBackOnAfterWalkingOff() {
-  // The walking-off detection that starts a turn back is not built; a turn back ends here.
-  if (!(turnBack || back2)) return;
-  climbVelocity = swimVelocity = moveVelocity = Vector3::Zero();
-  swimSpeed = moveSpeed = 0;
-  swimStopped = true;
-  turnBack = back2 = false;
+  AdvanceClimbingIndexToCheck();
+  fifthTest = FindLedgeBelow(false) != 0;
+  if (!turnBack) {
+    const Transform& t = GetTransform();
+    const Vector3 P = t.Position(), F = t.Forward(), U = t.Up();
+    const Vector3 A = spaceInFrontToGrabBackOnOffset, B = spaceBelowToGrabBackOnForwardOffset;
+    const Vector3 D = spaceBelowToGrabBackOnUpOffset;
+    auto free = [&](Vector3 a, Vector3 b) { return !kit::LineHit(a, b, detectionLayers, hitInfo); };
+    const bool ready =
+        (Input::GetAxisRaw("Horizontal") != 0 || Input::GetAxisRaw("Vertical") != 0) &&
+        !wallIsClimbable && free(P + U * 0.5f, P + U * 0.5f + F / 1.5f + A) && !back2 &&
+        !currentlyClimbingWall &&
+        free(P + F * 0.25f + U * 0.5f + B, P + F * 0.25f - U * 1.5f - D + B) &&
+        free(P + F / 1.5f + U * 0.5f + A, P + F / 1.5f - U * 1.5f + A - D);
+    const int found = ready ? FindLedgeBelow(true) : -1;
+    if (found == 0) {
+      straightTurnBack = leftSideTurnBack = rightSideTurnBack = turnBack = false;
+    } else if (found > 0) {
+      fifthTest = true;
+      bool used = false;
+      for (const float lift : {1 / 9.0f, 1 / 20.0f}) {
+        if (kit::RayHit(P - U * lift + F, -F, 3, detectionLayers, hitInfo) &&
+            SurfaceAngle(hitInfo.normal) >= 45) {
+          used = true;
+          break;
+        }
+      }
+      if (used) {
+        const Vector3 n = hitInfo.normal;
+        rotationHit = -n;
+        rotationFacingSurface = Quaternion::LookRotation(-n, Vector3::Up());
+        rotationFromSurface = Quaternion::LookRotation(n, Vector3::Up());
+      } else {
+        rotationHit = Vector3::Zero();
+        rotationFacingSurface = Quaternion::LookRotation(-F, Vector3::Up());
+        rotationFromSurface = Quaternion::LookRotation(F, Vector3::Up());
+      }
+      const Vector3 qf = rotationFromSurface * Vector3::Forward();
+      const Vector3 qr = rotationFromSurface * Vector3::Right();
+      const Vector3 C = P - U * 0.1f;
+      const float s = 1.0f / 3 + currentSideNoSurfaceDetectorsWidth;
+      const std::pair<Vector3, Vector3> hang[] = {
+          {C + qf, C}, {C + qf + qr * s, C + qr * s}, {C + qf - qr * s, C - qr * s}, {C + qf, C}};
+      bool hangs = true;
+      for (const auto& [a, b] : hang) {
+        if (!(kit::LineHit(a, b, detectionLayers, hitInfo) && HitIsClimbable())) {
+          hangs = false;
+          break;
+        }
+      }
+      if (hangs) {
+        const Vector3 h = hitInfo.point, n = hitInfo.normal;
+        const float k = currentSnapToCenter ? 1.4f : 1.2f;
+        hangTarget = {h.x + qf.x * k - n.x, h.y - 1.15f, h.z + qf.z * k - n.z};
+        hangHeight =
+            hangTarget.y - topNoSurfaceDetectorOffset.y + (currentSnapToCenter ? 0 : 0.13f);
+        if (!snappingToCenter && hitInfo.gameObject && !wallIsClimbable && !currentlyClimbingWall) {
+          const Vector3 o = hitInfo.gameObject->GetTransform().Position();
+          offsetToClimbableObjectCenter = {o.x - h.x, 0, o.z - h.z};
+          if (currentSnapToCenter) snappingToCenter = true;
+        }
+        straightTurnBack = found == 3;
+        leftSideTurnBack = found == 1;
+        rightSideTurnBack = found == 2;
+        turnBack = true;
+      }
+    }
+  }
+  TurnBackTowardSurface();
+}
+
+void PlayerController::TurnBackTowardSurface() {
+  Transform& t = GetTransform();
+  const float dt = Time::DeltaTime();
+  if (turnBack) {
+    if (animator && !AnimatorInState("Climbing")) animator->CrossFade("Climbing", 0, -1, 0);
+    if (!currentAllowGrabbingOnAfterWalkingOff ||
+        !(straightTurnBack || leftSideTurnBack || rightSideTurnBack)) {
+      turnBack = back2 = false;
+    } else {
+      const Vector3 target{hangTarget.x, hangHeight + (currentSnapToCenter ? 0.012f : 0.0f),
+                           hangTarget.z};
+      const bool aligned = Quaternion::Angle(t.Rotation(), rotationFacingSurface) <= 0.1f;
+      const float limit = currentSnapToCenter ? 0.2f : 0.5f;
+      const bool there = Vector3::Distance(t.Position(), target) <= 0.3f && aligned;
+      if (there || turnBackMoveTimer >= limit) {
+        turnBackMoveTimer = 0;
+        turnBack = false;
+        back2 = true;
+      } else {
+        turnBackMoveTimer += kTimerStep;
+        currentlyClimbingWall = back2 = false;
+        // Straight toward the hang point: the path must not depend on where the level sits.
+        t.SetPosition(Vector3::Lerp(t.Position(), target, 10 * dt));
+        if (!currentSnapToCenter && Quaternion::Angle(t.Rotation(), rotationFacingSurface) < 45) {
+          if (blockedOnLeft) hangTarget += t.Right() / 30.0f;
+          if (blockedOnRight) hangTarget -= t.Right() / 30.0f;
+        }
+        rotationToSurface = rotationFacingSurface;
+        t.SetRotation(Quaternion::Slerp(t.Rotation(), rotationFacingSurface, 12 * dt));
+        turnBackPosition = t.Position();
+      }
+    }
+  }
+  if (currentAllowGrabbingOnAfterWalkingOff && (turnBack || back2)) {
+    climbVelocity = swimVelocity = moveVelocity = Vector3::Zero();
+    swimSpeed = moveSpeed = 0;
+    swimStopped = true;
+    if (back2) {
+      turnBack = false;
+      if (!currentlyClimbingWall) {
+        if (!currentSnapToCenter) {
+          const Vector3 p = t.Position();
+          t.SetPosition({turnBackPosition.x, p.y, turnBackPosition.z});
+        }
+        rotationToSurface = rotationFacingSurface;
+        t.SetRotation(rotationFacingSurface);
+        currentlyClimbingWall = true;
+      }
+      back2 = false;
+    }
+  }
 }
 
 // ---------------------------------------------------------------- edges and pull-up

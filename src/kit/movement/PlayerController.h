@@ -542,7 +542,7 @@ class PlayerController : public engine::Behaviour {
   bool grabScriptsSwitched = false;
   bool scriptsSwitchedThisClimb = false;
   engine::Vector3 pushOffVelocity;
-  engine::Quaternion rotationFacingSurface;
+  engine::Quaternion rotationFacingSurface{0, 0, 0, 0};
   float lastClimbHeight = 0, heldClimbHeight = 0;
   bool climbVelocityCleared = false;
   bool gravityOffWhileClimbing = false;
@@ -567,6 +567,10 @@ class PlayerController : public engine::Behaviour {
   engine::Vector3 climbColliderCenter, climbColliderTop;
   float turnBackMoveTimer = 0;
   engine::Vector3 turnBackPosition;
+  bool leftSideTurnBack = false, rightSideTurnBack = false;
+  engine::Quaternion rotationFromSurface{0, 0, 0, 0};
+  engine::Vector3 hangTarget;
+  float hangHeight = 0;
 
   // Working values refreshed at the start of every frame (RefreshWorkingValues).
   engine::Vector3 groundCheckUpOffset;
@@ -691,6 +695,10 @@ class PlayerController : public engine::Behaviour {
   void PushOffAfterLettingGo();
   void SnapToClimbableObjectCenter();
   void GrabBackOnAfterWalkingOff();
+  void TurnBackTowardSurface();
+  // The side and straight ledge probes below the front edge (walkOff: the walking-off layout);
+  // returns 0 none, 1 left, 2 right, 3 straight.
+  int FindLedgeBelow(bool walkOff);
   void CheckClimbEdgesAndLetGo();
   void CheckClimbSide(float side);
   // Casts a climbing column at the levels given until a probe counts (a hit tagged

@@ -186,3 +186,65 @@ TEST_F(PlayerClimbTest, BurstLengthZeroClimbsAtASteadySpeed) {
 
 }  // namespace
 }  // namespace kit_test
+
+namespace kit_test {
+namespace {
+
+class WalkOffTest : public KitSceneTest {
+ protected:
+  // Walks off the course's ledge above a ladder face built around origin; returns the positions
+  // relative to the origin, one per frame, up to the grab (or 60 frames).
+  std::vector<Vector3> WalkOff(Vector3 origin, bool allowed = true) {
+    Rebuild();
+    content::BuildKitArea(*scene, *content::FindKitArea("ledge-ladder"), origin);
+    Player(origin + Vector3{0, 0.05f, 0}, 0, true);
+    player->climbing[0].climbingSurfaceDetectorsLength = 0.5f;
+    player->climbing[0].walkingOffOfClimbableSurface.allowGrabbingOnAfterWalkingOffLedge = allowed;
+    Frames(5);
+    Input::SimulateAxis("Vertical", 1);
+    std::vector<Vector3> path;
+    for (int i = 0; i < 60; ++i) {
+      Frames(1);
+      path.push_back(Position() - origin);
+      if (player->turnBack) {
+        turnedBack = true;
+        Input::SimulateAxis("Vertical", 0);
+      }
+      if (turnedBack && player->currentlyClimbingWall) break;
+    }
+    return path;
+  }
+  bool turnedBack = false;
+};
+
+TEST_F(WalkOffTest, WalkingOffTurnsBackOntoTheFaceBelowAlongTheSamePathAnywhere) {
+  const std::vector<Vector3> here = WalkOff({});
+  ASSERT_TRUE(turnedBack);
+  ASSERT_TRUE(player->currentlyClimbingWall);
+  EXPECT_LT(player->GetTransform().Forward().z, -0.99f);  // facing the face
+  int turning = 0;
+  // Steps from the turn's start to the grab.
+  for (size_t i = 0; i < here.size(); ++i) turning += here[i].y < -0.05f ? 1 : 0;
+  EXPECT_LE(turning, 25);
+
+  turnedBack = false;
+  const std::vector<Vector3> moved = WalkOff({100, 0, 100});
+  ASSERT_TRUE(turnedBack);
+  ASSERT_EQ(moved.size(), here.size());
+  for (size_t i = 0; i < here.size(); ++i) {
+    EXPECT_NEAR(moved[i].x, here[i].x, 1e-3f) << i;
+    EXPECT_NEAR(moved[i].y, here[i].y, 1e-3f) << i;
+    EXPECT_NEAR(moved[i].z, here[i].z, 1e-3f) << i;
+  }
+}
+
+TEST_F(WalkOffTest, WithGrabbingBackOnSwitchedOffTheCharacterFalls) {
+  WalkOff({}, false);
+  Frames(40);
+  EXPECT_FALSE(player->currentlyClimbingWall);
+  EXPECT_FALSE(player->turnBack);
+  EXPECT_LT(Position().y, -2);
+}
+
+}  // namespace
+}  // namespace kit_test
