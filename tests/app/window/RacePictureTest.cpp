@@ -23,6 +23,7 @@
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/window/LeakChecks.h"
 #include "engine/window/Window.h"
 #include "game/GameManager.h"
 

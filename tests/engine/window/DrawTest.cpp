@@ -16,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Ui.h"
 #include "engine/window/CanvasView.h"
+#include "engine/window/LeakChecks.h"
 #include "engine/window/TextAtlas.h"
 #include "engine/window/Viewer.h"
 
