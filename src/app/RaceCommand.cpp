@@ -99,7 +99,16 @@ void AddRaceOptions(CLI::App& c, RaceArgs& a) {
       ->default_val(kDefaultMaxSeconds);
   c.add_flag("--verbose", a.verbose, "show the game's log on the error stream");
   c.add_flag("--ui", a.ui,
-             "also print each panel switch and each change of a text shown on the interface");
+             "also print each panel switch and each change of a text shown on the interface, and "
+             "end with the texts of the panel shown last (the finish panel after a race)");
+  c.add_option("--world-record", a.worldRecord,
+               "race demo map MAP alone against its world record, started from its card on the "
+               "world-record screens; prints the result view and keeps a better time")
+      ->option_text("MAP")
+      ->check(CLI::Range(1, content::kDemoMapCount))
+      ->excludes("--mode")
+      ->excludes("--racers")
+      ->excludes("--map");
 }
 
 void AddScreenshotOptions(CLI::App& c, ScreenshotArgs& a) {
@@ -142,6 +151,7 @@ int RunRaceWith(const RaceArgs& o, content::RaceView* view, bool byHand) {
   options.seed = o.seed ? *o.seed : std::random_device{}();
   options.maxSeconds = o.maxSeconds;
   options.ui = o.ui;
+  options.worldRecordMap = o.worldRecord;
   options.view = view;
   if (o.taps) {
     std::vector<float> times;
@@ -180,6 +190,8 @@ int RunRaceWith(const RaceArgs& o, content::RaceView* view, bool byHand) {
     return cli::kSaveFailed;
   }
   std::printf("%s\n", content::SavedLine(result).c_str());
+  for (const std::string& line : content::ShownPanelLines(result))
+    std::printf("%s\n", line.c_str());
   std::fflush(stdout);
   if (!result.finished) {
     std::fprintf(stderr, "runner-race race: %s\n", result.failure.c_str());

@@ -22,6 +22,7 @@ struct RaceArgs {
   float maxSeconds = 1800;
   bool verbose = false;
   bool ui = false;
+  int worldRecord = 0;  // a world-record run on this demo map number
 };
 void AddRaceOptions(CLI::App& command, RaceArgs& args);
 

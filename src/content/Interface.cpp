@@ -4,9 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "content/WorldRecords.h"
 #include "engine/math/Curve.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "race/CharacterBase.h"
 #include "race/Controller.h"
@@ -29,6 +31,16 @@ constexpr float kUiCameraHalfHeight = 5.4f;
 constexpr Vector3 kSearchPlatformPosition{0, 0, -30};  // away from the courses
 constexpr Color kPanelBackground{0.1f, 0.12f, 0.2f, 1};
 constexpr Color kPlayerNameColor{1, 0.92f, 0.02f, 1};
+// Leaderboard rows: the player's row stands out in yellow with dark text.
+constexpr Color kRowColor{0.2f, 0.24f, 0.36f, 1};
+constexpr Color kPlayerRowColor{1, 0.84f, 0.2f, 1};
+constexpr Color kPlayerRowNameColor{0.1f, 0.1f, 0.1f, 1};
+constexpr float kRowHeight = 60;
+constexpr int kRowTopPadding = 10;
+constexpr float kRowSpacing = 5;
+constexpr float kBoardViewHeight = 400;  // five rows show; the rest scroll
+constexpr float kProgressBarWidth = 800;
+constexpr float kCardWidth = 900;
 
 // Pop-ins overshoot a little before they settle.
 engine::Curve PopInCurve() {
@@ -161,6 +173,212 @@ struct Builder {
     play->finalLapTextAnim = anim;
   }
 
+  // A title and a value under it, as the record blocks show them.
+  std::pair<engine::Text*, engine::Text*> Column(const std::string& name, GameObject* parent,
+                                                 Vector2 position) {
+    engine::Text* title = Label(name + "Title", parent, position, {}, 36);
+    engine::Text* value = Label(name, parent, {position.x, position.y - 60}, {}, 48);
+    return {title, value};
+  }
+
+  GameUI::ProgressBarScript* ProgressBar(GameObject* parent, Vector2 position) {
+    GameObject* go = Element("ProgressBar", parent, position, {kProgressBarWidth, 60});
+    auto* bar = go->AddComponent<GameUI::ProgressBarScript>();
+    bar->progressBarBg = Picture("Bg", go, {0, 0}, {kProgressBarWidth, 60}, Color::Black());
+    for (const char* layer : {"Empty", "Filled"}) {
+      GameObject* parts = Element(layer, go, {0, 0}, {kProgressBarWidth, 40});
+      parts->AddComponent<engine::HorizontalLayoutGroup>();
+      (std::string(layer) == "Empty" ? bar->emptyBarParent : bar->filledBarParent) =
+          &engine::EnsureRectTransform(*parts);
+    }
+    bar->progressBarPartSprite = engine::MakeSprite("progressBarPart");
+    bar->currentLevelText = Label("CurrentLevel", go, {-kProgressBarWidth * 0.5f - 60, 0}, {}, 48);
+    bar->nextLevelText = Label("NextLevel", go, {kProgressBarWidth * 0.5f + 60, 0}, {}, 48);
+    bar->currentLevelText->GetRectTransform().SetSizeDelta({100, 72});
+    bar->nextLevelText->GetRectTransform().SetSizeDelta({100, 72});
+    bar->fillBarAnimationCurve = engine::Curve({{0, 0, 0, 0}, {1, 1, 0, 0}});
+    return bar;
+  }
+
+  engine::Button* LabelledButton(const std::string& name, GameObject* parent, Vector2 position,
+                                 engine::Text*& label) {
+    engine::Button* button = Button(name, parent, position);
+    label = button->GetGameObject().GetComponentInChildren<engine::Text>();
+    return button;
+  }
+
+  void Finish(Interface& ui, GameObject* canvas) {
+    GameUI::FinishUi* finish = Panel<GameUI::FinishUi>("Finish", canvas, kPanelBackground);
+    ui.finish = finish;
+    GameObject* go = &finish->GetGameObject();
+    ui.labels.leaderboard = Label("LeaderboardTitle", go, {-450, 440}, {}, 60);
+
+    // The board scrolls inside a view of five rows.
+    GameObject* view = Element("Board", go, {-450, 120}, {700, kBoardViewHeight});
+    auto* scroll = view->AddComponent<engine::ScrollRect>();
+    GameObject* rows = Element("Rows", view, {0, 0}, {700, kBoardViewHeight});
+    engine::RectTransform& rowsRect = engine::EnsureRectTransform(*rows);
+    rowsRect.SetAnchors({0.5f, 1}, {0.5f, 1});
+    rowsRect.SetPivot({0.5f, 1});
+    rowsRect.SetAnchoredPosition({0, 0});
+    scroll->content = &rowsRect;
+    auto* layout = rows->AddComponent<engine::VerticalLayoutGroup>();
+    layout->padding.top = kRowTopPadding;
+    layout->spacing = kRowSpacing;
+    GameUI::LeaderboardPanel& board = finish->leaderBoardPanel;
+    board.leaderBoard = &rowsRect;
+    board.leaderBoardLayout = layout;
+    for (int i = 0; i < kMaxSearchSlots; ++i) {
+      GameObject* row = Element("Row" + std::to_string(i), rows, {}, {700, kRowHeight});
+      row->AddComponent<engine::Image>()->color = kRowColor;
+      auto* item = row->AddComponent<GameUI::LeaderboardItem>();
+      item->rankText = Label("Rank", row, {-280, 0}, {}, 40);
+      item->rankText->GetRectTransform().SetSizeDelta({120, 60});
+      item->crownImage = Picture("Crown", row, {-280, 0}, {50, 50}, Color::Yellow());
+      item->crownImage->sprite = engine::MakeSprite("crown");
+      item->playerNameText = Label("Name", row, {60, 0}, {}, 40);
+      item->playerNameText->GetRectTransform().SetSizeDelta({520, 60});
+      item->defaultBgColor = kRowColor;
+      item->firstPlayerBgColor = kPlayerRowColor;
+      item->defaultNameColor = Color::White();
+      item->firstPlayerNameColor = kPlayerRowNameColor;
+      row->SetActive(false);  // the race's racer count shows its rows
+      board.leaderBoardItems.push_back(item);
+    }
+
+    finish->progressBarScript = ProgressBar(go, {350, 300});
+    finish->triangle =
+        &Picture("Triangle", go, {350, 360}, {40, 40}, Color::Yellow())->GetRectTransform();
+
+    finish->recordPanel = Element("Record", go, {350, 40}, {900, 300});
+    GameObject* record = finish->recordPanel;
+    auto [worldTitle, worldValue] = Column("WorldRecord", record, {-220, 100});
+    auto [bestTitle, bestValue] = Column("PersonalRecord", record, {220, 100});
+    ui.labels.finishWorldRecord = worldTitle;
+    ui.labels.finishPersonalRecord = bestTitle;
+    finish->worldRecordSec = worldValue;
+    finish->personalRecordSec = bestValue;
+    finish->percentageText = Label("Percentage", record, {0, -60}, {}, 40);
+    finish->percentageText->GetRectTransform().SetSizeDelta({900, 60});
+
+    finish->returnToMainMenuButton =
+        LabelledButton("ReturnToMainMenu", go, {-300, -400}, ui.labels.returnToMainMenu);
+    finish->tryAgainWithoutVideoButton =
+        LabelledButton("TryAgain", go, {300, -400}, ui.labels.tryAgain);
+    finish->tryAgainVideoButton =
+        LabelledButton("TryAgainVideo", go, {300, -400}, ui.labels.tryAgainWithVideo);
+    finish->seasonCompletedButton =
+        LabelledButton("SeasonCompleted", go, {300, -400}, ui.labels.seasonCompleted);
+    finish->nextMatchButton = LabelledButton("NextMatch", go, {300, -400}, ui.labels.nextRace);
+    for (engine::Button* choice : {finish->tryAgainWithoutVideoButton, finish->tryAgainVideoButton,
+                                   finish->seasonCompletedButton, finish->nextMatchButton})
+      choice->GetGameObject().SetActive(false);
+    finish->triangle->GetGameObject().SetActive(false);
+  }
+
+  // One map card: title, map picture, the three record columns, a lock and the start button.
+  static engine::PrefabRef RecordCard() {
+    return engine::MakePrefab("RecordMapItem", [](engine::Scene& into) {
+      Builder b{into};
+      return b.Card();
+    });
+  }
+
+  GameObject* Card() {
+    GameObject* go = scene.CreateGameObject("RecordMapItem");
+    go->SetLayer(engine::kUILayer);
+    engine::EnsureRectTransform(*go).SetSizeDelta({kCardWidth, 430});
+    go->AddComponent<engine::Image>()->color = kRowColor;
+    auto* card = go->AddComponent<GameUI::RecordMapItem>();
+    card->mapTitle = Label("Title", go, {0, 170}, {}, 56);
+    card->mapImage = Picture("MapImage", go, {-300, 0}, {240, 240});
+    auto [wrTitle, wr] = Column("WorldRecord", go, {0, 60});
+    auto [bestTitle, best] = Column("PersonalRecord", go, {300, 60});
+    auto [pTitle, p] = Column("Percentile", go, {150, -80});
+    for (engine::Text* t : {wrTitle, wr, bestTitle, best, pTitle, p})
+      t->GetRectTransform().SetSizeDelta({280, t->GetRectTransform().SizeDelta().y});
+    card->worldRecordTitle = wrTitle;
+    card->worldRecordSecond = wr;
+    card->personalRecordTitle = bestTitle;
+    card->personalRecordSecond = best;
+    card->percentileTitle = pTitle;
+    card->percentage = p;
+    card->lockImage = Element("Lock", go, {0, 0}, {kCardWidth, 430});
+    card->breakButton = Button("Break", go, {300, -170});
+    card->breakButton->GetGameObject().GetComponentInChildren<engine::Text>()->SetText("GO");
+    return go;
+  }
+
+  void WorldRecord(Interface& ui, GameObject* canvas) {
+    GameUI::WorldRecordUi* panel =
+        Panel<GameUI::WorldRecordUi>("WorldRecord", canvas, kPanelBackground);
+    ui.worldRecord = panel;
+    GameObject* go = &panel->GetGameObject();
+    panel->recordItemTemplate = RecordCard();
+    panel->mapSprites = DemoMapSprites();
+    panel->activeMapSprite = engine::MakeSprite("activeMapCard");
+
+    // List view: the cards scroll; the pass-season card closes the list.
+    panel->scrollPanel = FullScreen("List", go);
+    auto* scroll = panel->scrollPanel->AddComponent<engine::ScrollRect>();
+    GameObject* grid = Element("Grid", panel->scrollPanel, {0, 0}, {kCardWidth, 580});
+    engine::RectTransform& gridRect = engine::EnsureRectTransform(*grid);
+    gridRect.SetAnchors({0.5f, 1}, {0.5f, 1});
+    gridRect.SetPivot({0.5f, 1});
+    gridRect.SetAnchoredPosition({0, -40});
+    grid->AddComponent<engine::VerticalLayoutGroup>()->spacing = 10;
+    scroll->content = &gridRect;
+    panel->gridParent = &gridRect;
+    GameObject* pass = Element("PassSeason", grid, {}, {kCardWidth, 430});
+    pass->AddComponent<engine::Image>()->color = kRowColor;
+    ui.labels.passSeason = Label("Text", pass, {0, 0}, {}, 48);
+    panel->passSeasonItem = &pass->GetTransform();
+    panel->backButton = Button("Back", panel->scrollPanel, {-760, 440});
+    panel->backButton->GetGameObject().GetComponentInChildren<engine::Text>()->SetText("<");
+
+    // Detail view of one map.
+    panel->searchPanel = FullScreen("Detail", go);
+    GameObject* detail = panel->searchPanel;
+    panel->searchMapImage = Picture("MapImage", detail, {0, 250}, {400, 300});
+    auto [dwTitle, dw] = Column("WorldRecord", detail, {-400, -20});
+    auto [dbTitle, db] = Column("PersonalRecord", detail, {0, -20});
+    auto [dpTitle, dp] = Column("Percentile", detail, {400, -20});
+    ui.labels.detailWorldRecord = dwTitle;
+    ui.labels.detailPersonalRecord = dbTitle;
+    ui.labels.detailPercentile = dpTitle;
+    panel->searchWorldRecord = dw;
+    panel->searchPersonalRecord = db;
+    panel->searchPercentile = dp;
+    panel->breakRecordButton =
+        LabelledButton("BreakRecord", detail, {0, -300}, ui.labels.detailBreakRecord);
+    panel->searchBackButton = Button("Back", detail, {-760, 440});
+    panel->searchBackButton->GetGameObject().GetComponentInChildren<engine::Text>()->SetText("<");
+    detail->SetActive(false);
+
+    // Result view after a run.
+    panel->endPanel = FullScreen("Result", go);
+    GameObject* result = panel->endPanel;
+    panel->newBestGameobject = Element("NewBest", result, {0, 400}, {800, 100});
+    panel->newBestText = Label("Text", panel->newBestGameobject, {0, 0}, {}, 64);
+    auto [rtTitle, rt] = Column("FinishTime", result, {0, 250});
+    auto [rwTitle, rw] = Column("WorldRecord", result, {-400, 20});
+    auto [rbTitle, rb] = Column("PersonalRecord", result, {0, 20});
+    auto [rpTitle, rp] = Column("Percentile", result, {400, 20});
+    ui.labels.resultTime = rtTitle;
+    ui.labels.resultWorldRecord = rwTitle;
+    ui.labels.resultPersonalRecord = rbTitle;
+    ui.labels.resultPercentile = rpTitle;
+    panel->finishTime = rt;
+    panel->endWorldRecord = rw;
+    panel->endPersonalRecord = rb;
+    panel->endPercentile = rp;
+    panel->playAgainButton =
+        LabelledButton("PlayAgain", result, {300, -300}, ui.labels.resultPlayAgain);
+    panel->endBackButton = Button("Back", result, {-300, -300});
+    panel->endBackButton->GetGameObject().GetComponentInChildren<engine::Text>()->SetText("<");
+    result->SetActive(false);
+  }
+
   // --- Screens round the races ---
 
   void BonusLoading(Interface& ui, GameObject* canvas) {
@@ -267,10 +485,10 @@ Interface BuildInterface(engine::Scene& scene, const std::vector<Controller*>& r
 
   // In PanelType order, so later panels draw over earlier ones.
   b.MainMenu(ui, canvas);
-  ui.finish = b.Panel<GameUI::UiPanelBase>("Finish", canvas, kPanelBackground);
+  b.Finish(ui, canvas);
   b.Search(ui, canvas);
   b.GamePlay(ui, canvas);
-  ui.worldRecord = b.Panel<GameUI::UiPanelBase>("WorldRecord", canvas, kPanelBackground);
+  b.WorldRecord(ui, canvas);
 
   ui.rateUsPanel = b.FullScreen("RateUs", canvas);
   ui.rateUsPanel->AddComponent<engine::Image>()->color = kPanelBackground;
@@ -306,6 +524,25 @@ void BindInterfaceTexts(GameUI::MultiLanguageControl& language, const Interface&
   language.bonusRaceAgainText = ui.bonusRaceAgainLabel;
   language.bonusNextRaceText = ui.bonusExitLabel;
   language.rateUsTitle = ui.rateUsTitle;
+  const Interface::Labels& l = ui.labels;
+  language.leaderboardText = l.leaderboard;
+  language.tryAgainWithVideoText = l.tryAgainWithVideo;
+  language.tryAgainText = l.tryAgain;
+  language.seasonCompletedText = l.seasonCompleted;
+  language.nextRaceText = l.nextRace;
+  language.returnToMainMenuText = l.returnToMainMenu;
+  language.finishUiWorldRecordText = l.finishWorldRecord;
+  language.finishUiPersonalRecordText = l.finishPersonalRecord;
+  language.selectedMapWorldRecordText = l.detailWorldRecord;
+  language.selectedMapPersonalRecordText = l.detailPersonalRecord;
+  language.selectedMapPercentileText = l.detailPercentile;
+  language.selectedMapBreakRecordText = l.detailBreakRecord;
+  language.recordFinishRaceTimeText = l.resultTime;
+  language.recordFinishWorldRecordText = l.resultWorldRecord;
+  language.recordFinishPersonalRecordText = l.resultPersonalRecord;
+  language.recordFinishPercentileText = l.resultPercentile;
+  language.recordFinishPlayAgainText = l.resultPlayAgain;
+  language.passSeasonText = l.passSeason;
 }
 
 }  // namespace content

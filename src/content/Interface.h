@@ -14,12 +14,15 @@
 #include "engine/ui/Controls.h"
 #include "ui/BonusFinishUi.h"
 #include "ui/BonusLoadingUi.h"
+#include "ui/FinishUi.h"
 #include "ui/GamePlayUi.h"
 #include "ui/LoadingPanel.h"
+#include "ui/ProgressBarScript.h"
 #include "ui/SearchUi.h"
 #include "ui/SearchingPlayer.h"
 #include "ui/UiManagerNew.h"
 #include "ui/UiPanelBase.h"
+#include "ui/WorldRecordUi.h"
 
 class Controller;
 namespace GameUI {
@@ -32,14 +35,17 @@ struct Interface {
   GameUI::UiManagerNew* manager = nullptr;
   engine::Canvas* canvas = nullptr;
   engine::Camera* uiCamera = nullptr;
-  // Panels in PanelType order. The finish and world-record panels are empty so far; the main
-  // menu holds the nickname field the search reads.
+  // Panels in PanelType order. The main menu holds the nickname field the search reads.
   GameUI::UiPanelBase* mainMenu = nullptr;
   engine::InputField* nicknameField = nullptr;
-  GameUI::UiPanelBase* finish = nullptr;
+  // "Canvas/Finish/...": the leaderboard rows "Board/Rows/Row0/Name", the season bar
+  // "ProgressBar", the record line "Record/..." and the choice buttons.
+  GameUI::FinishUi* finish = nullptr;
   GameUI::SearchUi* search = nullptr;
   GameUI::GamePlayUi* gamePlay = nullptr;
-  GameUI::UiPanelBase* worldRecord = nullptr;
+  // "Canvas/WorldRecord/...": the list "List/Grid/RecordMapItem", the detail view "Detail" and the
+  // result view "Result".
+  GameUI::WorldRecordUi* worldRecord = nullptr;
   engine::GameObject* rateUsPanel = nullptr;  // inactive
   engine::GameObject* searchPlatform = nullptr;
   std::vector<GameUI::SearchingPlayer*> slots;  // slot 0 the player's
@@ -57,6 +63,27 @@ struct Interface {
   engine::Text* bonusRaceAgainLabel = nullptr;
   engine::Text* bonusExitLabel = nullptr;
   engine::Text* rateUsTitle = nullptr;
+  // Finish panel and world-record screens: titles and button labels.
+  struct Labels {
+    engine::Text* leaderboard = nullptr;
+    engine::Text* tryAgainWithVideo = nullptr;
+    engine::Text* tryAgain = nullptr;
+    engine::Text* seasonCompleted = nullptr;
+    engine::Text* nextRace = nullptr;
+    engine::Text* returnToMainMenu = nullptr;
+    engine::Text* finishWorldRecord = nullptr;
+    engine::Text* finishPersonalRecord = nullptr;
+    engine::Text* detailWorldRecord = nullptr;
+    engine::Text* detailPersonalRecord = nullptr;
+    engine::Text* detailPercentile = nullptr;
+    engine::Text* detailBreakRecord = nullptr;
+    engine::Text* resultTime = nullptr;
+    engine::Text* resultWorldRecord = nullptr;
+    engine::Text* resultPersonalRecord = nullptr;
+    engine::Text* resultPercentile = nullptr;
+    engine::Text* resultPlayAgain = nullptr;
+    engine::Text* passSeason = nullptr;
+  } labels;
 
   std::vector<GameUI::UiPanelBase*> Panels() const {
     return {mainMenu, finish, search, gamePlay, worldRecord};

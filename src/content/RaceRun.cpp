@@ -24,6 +24,8 @@
 namespace content {
 namespace {
 
+// Frames the finish panel may take after the race to offer its choices.
+constexpr int kSettleFrames = 500;
 // Racers the scene holds at least: the most either mode takes by default.
 constexpr int kSceneRacers = GameManager::kClassicSetUpPlayerCount;
 
@@ -43,15 +45,19 @@ std::string Seconds(float seconds) {
 class TunablesGuard {
  public:
   TunablesGuard()
-      : mapIds_(FirebaseController::MapIDList.Value()), random_(FirebaseController::RandomMap) {}
+      : mapIds_(FirebaseController::MapIDList.Value()),
+        random_(FirebaseController::RandomMap),
+        recordOn_(FirebaseController::RecordOn) {}
   ~TunablesGuard() {
     FirebaseController::MapIDList = mapIds_;
     FirebaseController::RandomMap = random_;
+    FirebaseController::RecordOn = recordOn_;
   }
 
  private:
   std::string mapIds_;
   bool random_;
+  bool recordOn_;
 };
 
 struct Entry {
@@ -119,6 +125,13 @@ class RaceWatcher {
     }
   }
 
+  // The texts the shown panel shows now, "path: text".
+  std::vector<std::string> ShownTexts() const {
+    std::vector<std::string> out;
+    for (const auto& [path, text] : ShownNow()) out.push_back(path + ": " + text);
+    return out;
+  }
+
   std::vector<std::string> StillRunning() const {
     std::vector<std::string> out;
     for (Controller* c : d_.GetActivePlayers())
@@ -141,7 +154,19 @@ class RaceWatcher {
   // changed since the last frame.
   void PollTexts() {
     if (!ui_ || !ui_->manager) return;
+    std::map<std::string, std::string> next;
+    for (const auto& [path, text] : ShownNow()) {
+      const auto before = texts_.find(path);
+      if (before == texts_.end() || before->second != text)
+        Say(Clock(RaceTime()) + " ui " + path + ": " + text);
+      next[path] = text;
+    }
+    texts_ = std::move(next);
+  }
+
+  std::vector<std::pair<std::string, std::string>> ShownNow() const {
     std::vector<std::pair<std::string, std::string>> now;
+    if (!ui_ || !ui_->manager) return now;
     // A text scaled to nothing (a banner before its pop-in) is not seen either.
     const auto seen = [&](const engine::GameObject& root, const std::string& path) {
       const std::string below =
@@ -162,14 +187,7 @@ class RaceWatcher {
       take(panels[shown]->GetGameObject(), ui_->canvas->GetGameObject().Name() + "/");
     if (ui_->searchPlatform && ui_->searchPlatform->ActiveInHierarchy())
       take(*ui_->searchPlatform, "");
-    std::map<std::string, std::string> next;
-    for (const auto& [path, text] : now) {
-      const auto before = texts_.find(path);
-      if (before == texts_.end() || before->second != text)
-        Say(Clock(RaceTime()) + " ui " + path + ": " + text);
-      next[path] = text;
-    }
-    texts_ = std::move(next);
+    return now;
   }
 
   void OnLevelCreated(Level* level) {
@@ -258,6 +276,27 @@ class RaceWatcher {
   std::map<const Controller*, int> laps_;
 };
 
+// Opens the world-record screens and presses the card of the map (a number from 1); false with
+// the reason when the list has no card for it.
+bool StartRecordRun(engine::Scene& scene, const Interface& ui, int mapId, std::string& failure) {
+  // Only after the tunable values' own start, which clears the switch.
+  FirebaseController::RecordOn = true;
+  ui.manager->ShowPanel(GameUI::PanelType::WorldRecord);
+  scene.Step();  // the cards built as the loading ended start up
+  std::string open;
+  for (GameUI::RecordMapItem* card : ui.worldRecord->mapItems) {
+    if (!card) continue;
+    if (card->mapID == mapId - 1 && engine::UiSystem::Press(card->breakButton)) return true;
+    if (!open.empty()) open += ", ";
+    open += std::to_string(card->mapID + 1);
+  }
+  failure = "map " + std::to_string(mapId) +
+            " has no card on the world-record list yet (a map opens once the map before it is "
+            "completed; open now: " +
+            (open.empty() ? std::string("none") : open) + ")";
+  return false;
+}
+
 }  // namespace
 
 std::string Ordinal(int place) {
@@ -302,7 +341,8 @@ RaceResult RunRace(const RaceOptions& options, const RaceLog& log) {
     race.rules->racerCountOverride = options.racers;
     if (options.view) options.view->Attach(scene, race);
     GameManager& director = *race.director;
-    RaceWatcher watcher(director, log, result, options.ui ? &race.ui : nullptr);
+    const bool record = options.worldRecordMap > 0;
+    RaceWatcher watcher(director, log, result, options.ui || record ? &race.ui : nullptr);
     // The scene loads: the director reads the gold, racers set up their skins.
     scene.Step();
     watcher.Follow();
@@ -311,11 +351,16 @@ RaceResult RunRace(const RaceOptions& options, const RaceLog& log) {
     const bool loaded = StepThroughLoading(scene, [&] { watcher.Poll(); });
     if (options.mode) director.defaultGameMode = director.gameMode = *options.mode;
 
-    if (loaded) director.StartSearching();
+    bool requested = loaded;
+    if (loaded && record) {
+      requested = StartRecordRun(scene, race.ui, options.worldRecordMap, result.failure);
+    } else if (loaded) {
+      director.StartSearching();
+    }
     const int maxFrames = static_cast<int>(options.maxSeconds / kFrameTime);
     if (options.onFrame) options.onFrame(0);
     bool viewEnded = false;
-    while (loaded && result.frames < maxFrames && !watcher.Done()) {
+    while (requested && result.frames < maxFrames && !watcher.Done()) {
       scene.Step();
       ++result.frames;
       watcher.Poll();
@@ -325,12 +370,28 @@ RaceResult RunRace(const RaceOptions& options, const RaceLog& log) {
         break;
       }
     }
+    if (options.ui || record) {
+      // The finish panel offers its choices once its season bar has filled.
+      const GameUI::FinishUi* finish = race.ui.finish;
+      const auto filling = [&] {
+        return race.ui.manager->ShownPanel() == GameUI::PanelType::Finish && finish &&
+               finish->progressBarScript && finish->progressBarScript->FillAnimRunning();
+      };
+      for (int i = 0; i < kSettleFrames && (filling() || i < 2); ++i) {
+        scene.Step();
+        watcher.Poll();
+      }
+      result.shownPanel = std::string(GameUI::PanelTypeName(race.ui.manager->ShownPanel()));
+      result.shownTexts = watcher.ShownTexts();
+    }
     // The remote switch's answer is kept even when the race ended before it came in.
     if (race.adsState) race.adsState->FinishFetch();
     result.simulatedSeconds = static_cast<float>(result.frames) * kFrameTime;
     result.finished = watcher.Done();
     if (!loaded) {
       result.failure = "the loading screen did not finish";
+    } else if (!requested) {
+      result.finished = false;
     } else if (!result.finished && viewEnded) {
       result.failure = "the window was closed before the race finished";
     } else if (!result.finished) {
@@ -363,6 +424,14 @@ RaceResult RunRace(const RaceOptions& options, const RaceLog& log) {
   }
   engine::Input::ResetAll();
   return result;
+}
+
+std::vector<std::string> ShownPanelLines(const RaceResult& r) {
+  std::vector<std::string> out;
+  if (r.shownPanel.empty()) return out;
+  out.push_back("shown panel " + r.shownPanel + ":");
+  for (const std::string& line : r.shownTexts) out.push_back("  " + line);
+  return out;
 }
 
 std::vector<std::string> SummaryLines(const RaceResult& r) {

@@ -47,6 +47,9 @@ struct RaceOptions {
   // Also tell each panel switch ("panel Search") and each change of a shown interface text
   // ("ui Canvas/GamePlay/Lap/LapText: 2/3").
   bool ui = false;
+  // A world-record run on this demo map number (0: a normal race): the world-record screens
+  // open, the map's card is pressed, and the player races it alone.
+  int worldRecordMap = 0;
   RaceView* view = nullptr;  // not owned; none: nobody watches
 };
 
@@ -74,6 +77,10 @@ struct RaceResult {
   // Saved values after the race.
   int gold = 0, season = 0, stage = 0, aiLevel = 0, gamesPlayed = 0;
   std::string completedMaps;
+  // The panel shown when the run ended and its shown texts ("path: text"); filled with the
+  // interface followed or on a world-record run.
+  std::string shownPanel;
+  std::vector<std::string> shownTexts;
 };
 
 using RaceLog = std::function<void(const std::string& line)>;
@@ -86,6 +93,8 @@ RaceResult RunRace(const RaceOptions& options, const RaceLog& log = {});
 std::vector<std::string> SummaryLines(const RaceResult& result);
 // The values the race left saved; printed once they are written.
 std::string SavedLine(const RaceResult& result);
+// The shown panel and its texts, as the run ended.
+std::vector<std::string> ShownPanelLines(const RaceResult& result);
 
 std::string Ordinal(int place);  // 1st, 2nd, 3rd, 4th ... 11th, 12th, 13th, 21st
 

@@ -6,6 +6,7 @@
 
 #include "content/DemoMaps.h"
 #include "content/LevelLook.h"
+#include "content/WorldRecords.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Log.h"
@@ -239,6 +240,7 @@ RaceScene BuildRaceScene(engine::Scene& scene, const RaceSceneSettings& settings
   GameManager* director = scene.CreateGameObject("director")->AddComponent<GameManager>();
   out.director = director;
   director->levels = BuildDemoMaps();
+  director->worldRecord = &DemoWorldRecords();
   director->lightSource = scene.CreateGameObject("sun")->AddComponent<engine::Light>();
   AddCountdown(scene, *director);
   director->finishFx = Effect(scene, "finishFx", nullptr);

@@ -19,6 +19,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "game/LevelPlayerInfo.h"
+#include "game/WorldRecordData.h"
 #include "race/FirebaseController.h"
 #include "race/GameMode.h"
 #include "race/IRaceDirector.h"
@@ -63,6 +64,7 @@ class GameManager : public engine::Behaviour, public IRaceDirector {
   engine::SpritePtr count3, count2, count1, countGO;
   engine::ParticleSystem* finishFx = nullptr;  // played over a winning player's racer
   bool MapRecordDebugBuild = false;
+  const WorldRecordData* worldRecord = nullptr;  // world-record times of the maps
 
   // --- State ---
   GameMode gameMode = GameMode::battleRoyale;

@@ -10,8 +10,10 @@
 #include "race/RacerHooks.h"
 #include "ui/BonusFinishUi.h"
 #include "ui/BonusLoadingUi.h"
+#include "ui/FinishUi.h"
 #include "ui/GamePlayUi.h"
 #include "ui/SearchUi.h"
+#include "ui/WorldRecordUi.h"
 
 namespace GameUI {
 
@@ -74,6 +76,12 @@ void UiManagerNew::FillHooks() {
   director.hideBonusFinish = [this] {
     if (bonusFinishUi) bonusFinishUi->GetGameObject().SetActive(false);
   };
+  director.fillFromLastPlace = [this] {
+    if (finishUi) finishUi->leaderBoardPanel.FillFromLastPlace();
+  };
+  director.fillFromFirstPlace = [this] {
+    if (finishUi) finishUi->leaderBoardPanel.FillFromFirstPlace();
+  };
   RacerHooks& racers = RacerHooks::current.Mutable();
   racers.setLapCount = [this](int laps, int lapCount) { SetLapCount(laps, lapCount); };
   racers.setEliminatePlayer = [this](int id, const std::string& name, engine::Color color) {
@@ -90,6 +98,8 @@ void UiManagerNew::ClearHooks() {
   director.startBonusLoading = nullptr;
   director.hideBonusLoading = nullptr;
   director.hideBonusFinish = nullptr;
+  director.fillFromLastPlace = nullptr;
+  director.fillFromFirstPlace = nullptr;
   RacerHooks& racers = RacerHooks::current.Mutable();
   racers.setLapCount = nullptr;
   racers.setEliminatePlayer = nullptr;
@@ -149,7 +159,7 @@ void UiManagerNew::OnSearchFinished() {
   ShowPanel(PanelType::GamePlay);
 }
 
-void UiManagerNew::ApplyRaceResult(GameMode, int) {
+void UiManagerNew::ApplyRaceResult(GameMode mode, int place) {
   const GameManager* director = GameManager::Instance.Get();
   if (director && director->IsInBonusMode()) {
     ShowPanel(PanelType::Empty);
@@ -159,11 +169,12 @@ void UiManagerNew::ApplyRaceResult(GameMode, int) {
   }
   if (director && director->IsInRecordMode()) {
     ShowPanel(PanelType::WorldRecord);
-    return;  // the world-record screens fill their end panel (they come with the records)
+    if (worldRecordUi) worldRecordUi->SetEndPanel();
+    return;
   }
   PlayerStats::SetGameCount(engine::SaturatingAdd(PlayerStats::GetGameCount(), 1));
   ShowPanel(PanelType::Finish);
-  // The finish panel's leaderboard fills it (it comes with the records).
+  if (finishUi) finishUi->UpdateFinishUi(mode, place);
 }
 
 }  // namespace GameUI

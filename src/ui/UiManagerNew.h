@@ -23,8 +23,10 @@ namespace GameUI {
 
 class BonusFinishUi;
 class BonusLoadingUi;
+class FinishUi;
 class GamePlayUi;
 class SearchUi;
+class WorldRecordUi;
 
 class UiManagerNew : public engine::Behaviour {
   ENGINE_COMPONENT(UiManagerNew)
@@ -34,13 +36,13 @@ class UiManagerNew : public engine::Behaviour {
   // --- Settings (scene references) ---
   engine::Camera* uiCamera = nullptr;  // the bonus loading screen reads its orthographic size
   UiPanelBase* mainMenuUi = nullptr;   // index 0
-  UiPanelBase* finishUi = nullptr;     // index 1
+  FinishUi* finishUi = nullptr;        // index 1
   SearchUi* searchUi = nullptr;        // index 2
   GamePlayUi* gamePlayUi = nullptr;    // index 3
   engine::GameObject* rateusPanel = nullptr;
   BonusLoadingUi* bonusLoadingUi = nullptr;
   BonusFinishUi* bonusFinishUi = nullptr;
-  UiPanelBase* worldRecordUi = nullptr;          // index 4
+  WorldRecordUi* worldRecordUi = nullptr;        // index 4
   engine::GameObject* searchPlatform = nullptr;  // the 3D stand of the search slots
 
   std::vector<UiPanelBase*> panels;  // in PanelType order, built at creation
