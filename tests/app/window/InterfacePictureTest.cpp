@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/Interface.h"
 #include "content/RaceLook.h"
@@ -75,6 +76,12 @@ class TwoPictureView : public content::RaceView {
         fontFamily = text->font->family.empty() ? text->font->name : text->font->family;
     }
     color = g->color;
+    // What the target's own object holds (a panel's rows and buttons) draws over it.
+    for (engine::Graphic* inner : g->GetGameObject().GetComponentsInChildren<engine::Graphic>())
+      if (inner != g && engine::UiSystem::IsShown(inner))
+        covered.push_back(engine::window::CanvasToPixels(
+            engine::window::ViewportOf(canvas, kWidth, kHeight),
+            inner->GetRectTransform().RectIn(canvas.GetTransform())));
     g->SetEnabled(false);
     viewer_.Draw(*scene_, look_);
     without = viewer_.ReadPixels();
@@ -86,7 +93,8 @@ class TwoPictureView : public content::RaceView {
   bool taken = false;
   int readyFrame = -1;
   Picture with, without;
-  Rect rect;  // the target's rectangle, window pixels
+  Rect rect;                  // the target's rectangle, window pixels
+  std::vector<Rect> covered;  // shown graphics under the target's object, window pixels
   Color color;
   std::string shownText, fontFamily;
 
@@ -178,13 +186,18 @@ TEST_F(InterfacePictureTest, AfterAOneRacerFinishTheFinishPanelsBackgroundCovers
   options.mapId = 2;
   Run(view, options);
   ASSERT_GT(view.color.a, 0.99f);
-  // The panel fills the screen; a grid of points over it shows its colour and nothing of the
-  // course behind.
+  // The panel fills the screen; a grid of points over it, away from the panel's own content,
+  // shows its colour and nothing of the course behind.
   EXPECT_NEAR(view.rect.width, kWidth, 1.0f);
   EXPECT_NEAR(view.rect.height, kHeight, 1.0f);
   for (int y = 20; y < kHeight; y += 100)
-    for (int x = 20; x < kWidth; x += 100)
+    for (int x = 20; x < kWidth; x += 100) {
+      const auto inside = [&](const Rect& r) {
+        return x >= r.x - 1 && x < r.xMax() + 1 && y >= r.y - 1 && y < r.yMax() + 1;
+      };
+      if (std::any_of(view.covered.begin(), view.covered.end(), inside)) continue;
       ASSERT_LT(Distance(PixelColor(view.with, x, y), view.color), 0.02f) << x << ", " << y;
+    }
 }
 
 TEST_F(InterfacePictureTest, AChineseTextFindsTheCjkFontAndShowsGlyphs) {
