@@ -24,8 +24,23 @@ class Mirror {
     world_.setGravity(btVector3(0, -9.81f, 0));
     const btCollisionObjectArray& objects = engine.getCollisionObjectArray();
     for (int i = 0; i < objects.size(); ++i) Copy(*objects[i]);
+    // Ball joints between copied bodies (the rope chains), with the engine's pivots.
+    for (int i = 0; i < engine.getNumConstraints(); ++i) {
+      const btTypedConstraint* c = engine.getConstraint(i);
+      if (c->getConstraintType() != POINT2POINT_CONSTRAINT_TYPE) continue;
+      const auto* p2p = static_cast<const btPoint2PointConstraint*>(c);
+      btRigidBody* a = Find(&c->getRigidBodyA());
+      if (!a) continue;
+      btRigidBody* b = Find(&c->getRigidBodyB());
+      auto copy = b ? std::make_unique<btPoint2PointConstraint>(*a, *b, p2p->getPivotInA(),
+                                                                p2p->getPivotInB())
+                    : std::make_unique<btPoint2PointConstraint>(*a, p2p->getPivotInA());
+      world_.addConstraint(copy.get(), true);
+      constraints_.push_back(std::move(copy));
+    }
   }
   ~Mirror() {
+    for (auto& c : constraints_) world_.removeConstraint(c.get());
     for (auto& [source, body] : bodies_) world_.removeRigidBody(body.get());
     for (auto& o : statics_) world_.removeCollisionObject(o.get());
   }
@@ -117,8 +132,16 @@ class Mirror {
     return shapes_.back().get();
   }
 
+  btRigidBody* Find(const btCollisionObject* source) const {
+    const auto found = bodies_.find(source);
+    return found == bodies_.end() ? nullptr : found->second.get();
+  }
+
   void Copy(const btCollisionObject& o) {
-    if (o.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return;  // triggers
+    // Trigger volumes are left out, but not moving bodies made of triggers (rope parts).
+    if ((o.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) &&
+        !btRigidBody::upcast(&o))
+      return;
     btCollisionShape* shape = CopyShape(*o.getCollisionShape());
     if (!shape) return;
     if (const btRigidBody* rb = btRigidBody::upcast(&o)) {
@@ -159,6 +182,7 @@ class Mirror {
   std::vector<std::unique_ptr<btTriangleMesh>> meshes_;
   std::vector<std::unique_ptr<btCollisionObject>> statics_;
   std::unordered_map<const btCollisionObject*, std::unique_ptr<btRigidBody>> bodies_;
+  std::vector<std::unique_ptr<btTypedConstraint>> constraints_;
   std::unordered_set<const btCollisionObject*> present_;
 };
 
