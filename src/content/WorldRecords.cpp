@@ -8,9 +8,9 @@ namespace content {
 
 const WorldRecordData& DemoWorldRecords() {
   static const WorldRecordData table{{
-      {1, 110.5f, 113.46f},
-      {2, 118.0f, 121.22f},
-      {3, 141.5f, 145.38f},
+      {1, 147.5f, 150.9f},
+      {2, 152.5f, 155.94f},
+      {3, 176.0f, 179.92f},
   }};
   return table;
 }

@@ -88,6 +88,8 @@ TEST_F(CommandLine, EveryBadOptionExitsWithTwoAndOneLine) {
       {"race --max-seconds 0", "--max-seconds"},
       {"race --data-dir ''", "--data-dir: expected a name, got an empty text"},
       {"race --taps 1,x", "--taps: expected times in seconds >= 0"},
+      {"race --world-record 4", "--world-record: Value 4 not in range 1 to 3"},
+      {"race --world-record 1 --map 2", "--map excludes --world-record"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);

@@ -11,12 +11,15 @@
 #include "content/DemoMaps.h"
 #include "content/RaceRun.h"
 #include "content/RaceScene.h"
+#include "content/WorldRecords.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "game/GameManager.h"
+#include "game/RecordKeeper.h"
 #include "race/FirebaseController.h"
 
 namespace {
@@ -330,6 +333,82 @@ TEST_F(RaceCommand, ScriptedTapsJumpThePlayerOverTheFirstHurdle) {
   // Tapping much too early lands in front of the hurdle again.
   const HurdleRun early = RunToTheFirstHurdle({1.0f});
   EXPECT_LT(early.playerX, early.face);
+}
+
+// A record run from the map's card: the result view with this run's time, the world record, the
+// best and the score; a later run that is slower keeps the best byte for byte.
+TEST_F(RaceCommand, AWorldRecordRunEndsOnTheResultViewAndKeepsTheBest) {
+  RaceOptions options;
+  options.seed = kSeed;
+  options.worldRecordMap = 1;
+  const RaceResult first = Run(options);
+  ASSERT_TRUE(first.finished) << first.failure;
+  EXPECT_EQ(first.racers, 1);
+  EXPECT_EQ(first.mode, GameMode::fixedLap);
+  EXPECT_EQ(first.shownPanel, "WorldRecord");
+  const auto shown = [](const RaceResult& r, const std::string& path) {
+    const std::string prefix = "Canvas/WorldRecord/Result/" + path + ": ";
+    for (const std::string& line : r.shownTexts)
+      if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
+    return std::string("(not shown)");
+  };
+  // Read from the saved text: the run's keeper went with its scene.
+  const auto saved =
+      engine::FromJson<LevelRecordData>(engine::Prefs::GetString(RecordKeeper::kPrefKey));
+  ASSERT_TRUE(saved);
+  const float time = saved->GetBestTime(0);
+  ASSERT_GT(time, 0);
+  EXPECT_EQ(shown(first, "FinishTime"), engine::FormatNumber(time, "00.00"));
+  EXPECT_EQ(shown(first, "PersonalRecord"), shown(first, "FinishTime"));
+  EXPECT_EQ(shown(first, "WorldRecord"),
+            engine::FormatNumber(content::DemoWorldRecords().GetWorldRecord(0), "00.00"));
+  EXPECT_EQ(
+      shown(first, "Percentile"),
+      "%" + engine::FormatNumber(content::DemoWorldRecords().GetRecordGapScore(0, time), "##.##"));
+  EXPECT_EQ(shown(first, "NewBest/Text"), "New Personal Record!");
+  EXPECT_EQ(CountLines("panel WorldRecord"), 2) << "the list, then the result";
+
+  const std::string best = R"({"mapData":[{"mapID":0,"time":100.0}]})";
+  engine::Prefs::SetString(RecordKeeper::kPrefKey, best);
+  const RaceResult slower = Run(options);
+  ASSERT_TRUE(slower.finished) << slower.failure;
+  EXPECT_EQ(shown(slower, "PersonalRecord"), "100.00");
+  EXPECT_EQ(shown(slower, "FinishTime"), shown(first, "FinishTime")) << "the same seed";
+  EXPECT_EQ(shown(slower, "NewBest/Text"), "(not shown)");
+  EXPECT_EQ(engine::Prefs::GetString(RecordKeeper::kPrefKey), best);
+
+  // Map 3 has no card before map 2 is completed.
+  options.worldRecordMap = 3;
+  const RaceResult closed = Run(options);
+  EXPECT_FALSE(closed.finished);
+  EXPECT_NE(closed.failure.find("map 3 has no card on the world-record list yet"),
+            std::string::npos)
+      << closed.failure;
+}
+
+// With the interface followed, the run ends on the finish panel as the player sees it once its
+// bar has filled: the leaderboard, the record line and a choice.
+TEST_F(RaceCommand, AFollowedRaceEndsOnTheFinishPanel) {
+  RaceOptions options;
+  options.seed = 41;
+  options.mode = GameMode::battleRoyale;
+  options.racers = 1;
+  options.mapId = 2;
+  options.ui = true;
+  const RaceResult r = Run(options);
+  ASSERT_TRUE(r.finished) << r.failure;
+  EXPECT_EQ(r.shownPanel, "Finish");
+  const auto has = [&](const std::string& line) {
+    return std::find(r.shownTexts.begin(), r.shownTexts.end(), line) != r.shownTexts.end();
+  };
+  EXPECT_TRUE(has("Canvas/Finish/Board/Rows/Row0/Name: " +
+                  r.leaderboard[0].name.substr(0, r.leaderboard[0].name.find(" ("))));
+  EXPECT_TRUE(has("Canvas/Finish/SeasonCompleted/Label: Season Completed"))
+      << "the first win completes the first season";
+  EXPECT_TRUE(has("Canvas/Finish/ReturnToMainMenu/Label: Exit"));
+  EXPECT_TRUE(has("Canvas/Finish/Record/WorldRecord: " +
+                  engine::FormatNumber(content::DemoWorldRecords().GetWorldRecord(1), "###.##")));
+  EXPECT_EQ(content::ShownPanelLines(r).front(), "shown panel Finish:");
 }
 
 }  // namespace
