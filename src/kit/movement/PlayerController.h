@@ -9,9 +9,8 @@
 // Update and FixedUpdate; a field read before its writer runs in a step holds the value of the
 // previous step.
 //
-// Routines whose bodies belong to the wall-jump, climbing, swimming and ledge features are
-// declared here with empty bodies (PlayerControllerStubs.cpp) so that the sequence is complete;
-// those features fill them in.
+// Walls and water live in src/kit/movement (PlayerControllerWalls.cpp, PlayerControllerSwim.cpp),
+// climbing in src/kit/climbing; the ledge climber is a component of its own (src/kit/ledge).
 #pragma once
 
 #include <array>
@@ -656,7 +655,7 @@ class PlayerController : public engine::Behaviour {
   void UpdateFirstPersonMode();
   void StartAttack();
 
-  // Filled in by the wall-jump, climbing and swimming features.
+  // Walls, climbing and swimming.
   void ComputeClimbingDetectorPositions();
   void CopyClimbingSettings();
   void ApplyPositionCorrection();

@@ -5,6 +5,7 @@
 
 #include "../movement/KitSceneFixture.h"
 #include "content/KitCourse.h"
+#include "engine/core/DebugDraw.h"
 #include "kit/ledge/LedgeClimbController.h"
 
 using namespace engine;
@@ -244,6 +245,44 @@ TEST_F(WalkOffTest, WithGrabbingBackOnSwitchedOffTheCharacterFalls) {
   EXPECT_FALSE(player->currentlyClimbingWall);
   EXPECT_FALSE(player->turnBack);
   EXPECT_LT(Position().y, -2);
+}
+
+}  // namespace
+}  // namespace kit_test
+
+namespace kit_test {
+namespace {
+
+class ClimbDrawTest : public KitSceneTest {};
+
+TEST_F(ClimbDrawTest, AllShowFlagsDrawEachEntrysDetectorsByColour) {
+  Player({0, 0.1f, 0});
+  player->climbing.resize(2);
+  for (PlayerController::Climbing& e : player->climbing) {
+    e.showClimbingDetectors = e.showEdgeOfObjectDetctors = e.showPullUpDetector = true;
+    e.walkingOffOfClimbableSurface.showWalkingOffLedgeRays = true;
+  }
+  DebugDraw::Clear();
+  player->ComputeClimbingDetectorPositions();
+  int red = 0, cyan = 0, yellow = 0;
+  for (const DebugLine& l : DebugDraw::Lines()) {
+    if (l.color == Color::Red()) ++red;
+    if (l.color == Color::Cyan()) ++cyan;
+    if (l.color == Color::Yellow()) ++yellow;
+  }
+  // Per entry: 6 surface lines, 15 of the walking-off set and the pull-up line in red; 16 edge
+  // lines in cyan; the 3 grab-back-on markers in yellow.
+  EXPECT_EQ(red, 2 * (6 + 15 + 1));
+  EXPECT_EQ(cyan, 2 * 16);
+  EXPECT_EQ(yellow, 2 * 3);
+  // Off, nothing is drawn.
+  for (PlayerController::Climbing& e : player->climbing) {
+    e.showClimbingDetectors = e.showEdgeOfObjectDetctors = e.showPullUpDetector = false;
+    e.walkingOffOfClimbableSurface.showWalkingOffLedgeRays = false;
+  }
+  DebugDraw::Clear();
+  player->ComputeClimbingDetectorPositions();
+  EXPECT_EQ(DebugDraw::Count(), 0);
 }
 
 }  // namespace
