@@ -297,3 +297,29 @@ TEST_F(PhysicsTest, BodyKeepsItsShapeAcrossAKinematicRoundTrip) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// Two overlapping spheres joined at a point between them: the joint keeps the pose they had when
+// it was built, works out the connected anchor, and the pair does not push itself apart.
+TEST_F(PhysicsTest, BallJointKeepsTheBuiltPoseAndItsBodiesDoNotCollide) {
+  Rigidbody* a = FreeBody(*this, Object("A", {0, 5, 0}), 1);
+  Rigidbody* b = FreeBody(*this, Object("B", {0.6f, 5, 0}), 1);
+  auto* joint = b->GetGameObject().AddComponent<BallJoint>();
+  joint->SetAnchor({-0.3f, 0, 0});
+  joint->SetConnectedBody(a);
+  StepPhysics();
+  EXPECT_NEAR(Vector3::Distance(joint->ConnectedAnchor(), {0.3f, 0, 0}), 0, 1e-5f);
+  StepPhysics(50);
+  EXPECT_NEAR(Vector3::Distance(a->Position(), b->Position()), 0.6f, 1e-3f);
+  EXPECT_LT(a->Velocity().Magnitude() + b->Velocity().Magnitude(), 1e-3f);
+  // A push on one swings the other about the joint, at the same distance.
+  b->AddForce({0, 3, 0}, ForceMode::VelocityChange);
+  StepPhysics(20);
+  EXPECT_NEAR(Vector3::Distance(a->Position(), b->Position()), 0.6f, 0.02f);
+  EXPECT_GT(a->Position().y, 5);
+}
+
+}  // namespace
+}  // namespace engine::test
