@@ -272,8 +272,70 @@ void PlayerController::DetectAndFaceClimbableWall() {
 }
 
 void PlayerController::KeepDistanceFromClimbableSurface() {
-  // The record that later probes compare against to see whether anything turned the character.
-  rotationAfterDistanceCheck = GetTransform().Rotation();
+  Transform& t = GetTransform();
+  if (currentPushAgainstWallIfStuck) {
+    auto castSet = [&](float reach) {
+      for (const float k : {1.0f, 1.1f, 1.2f}) {
+        const Vector3 from = t.Position() + t.Up() * k;
+        if (kit::LineHit(from, from + t.Forward() * reach, detectionLayers, hitInfo)) return true;
+      }
+      return false;
+    };
+    auto flatDistance = [&] {
+      const Vector3 p = t.Position();
+      return Vector3::Distance({hitInfo.point.x, 0, hitInfo.point.z}, {p.x, 0, p.z});
+    };
+    const Movement::SideScrolling& ss = movement.sideScrolling;
+    auto input = [&](float d) {
+      const float h = Input::GetAxisRaw("Horizontal"), v = Input::GetAxisRaw("Vertical");
+      return ((h > d || h < -d) && !ss.lockMovementOnXAxis && !ss.lockMovementOnZAxis) || v > d ||
+             v < -d;
+    };
+    if (castSet(1)) {
+      distanceToSurface = flatDistance();
+      if (currentlyClimbingWall && stepsSinceControllerHit >= 5 &&
+          (distanceToSurface >= 0.35f ||
+           (startDistanceToSurface != 0 && distanceToSurface >= startDistanceToSurface + 0.05f)))
+        t.SetPosition(t.Position() + t.Forward() / 30.0f);
+      if (!currentlyClimbingWall)
+        startDistanceToSurface = 0;
+      else if (startDistanceToSurface == 0)
+        startDistanceToSurface = distanceToSurface;
+    }
+    if (verticalClimbStarted) {
+      if (!stuckOnSurface)
+        stuckWithoutContact = false;
+      else if (stepsSinceControllerHit > 25)
+        stuckWithoutContact = true;
+      if (currentlyClimbingWall && currentClimbSpeed > 0 && input(0)) {
+        const bool samePlace = (t.Position() - positionAfterDistanceCheck).SqrMagnitude() < 1e-10f;
+        if (samePlace && stepsSinceControllerHit < 5) {
+          if (castSet(0.5f)) distanceToSurface = flatDistance();
+          if (input(0.1f)) stuckOnSurface = true;
+        }
+        if (!SameRotation(t.Rotation(), rotationAfterDistanceCheck) ||
+            std::fabs(t.Position().y - positionAfterDistanceCheck.y) > 0.001f ||
+            (stuckWithoutContact && stepsSinceControllerHit < 2))
+          stuckOnSurface = stuckWithoutContact = false;
+        if (EnabledCapsule() && stuckOnSurface) {
+          const Vector3 p = t.Position();
+          if (castSet(0.5f)) {
+            const float d = distanceToSurface;
+            const Vector3 X =
+                d == 0 ? hitInfo.point + hitInfo.normal / 3.5f
+                       : hitInfo.point + hitInfo.normal * (d * 0.07f / (0.2601f * 0.2601f));
+            t.SetPosition({X.x, p.y, X.z});
+          } else if (stepsSinceControllerHit < 2 ||
+                     ((p - positionAfterDistanceCheck).SqrMagnitude() < 1e-10f &&
+                      SameRotation(t.Rotation(), rotationAfterDistanceCheck))) {
+            t.SetPosition(p - t.Forward() / 100.0f);
+          }
+        }
+      }
+    }
+    positionAfterDistanceCheck = t.Position();
+  }
+  rotationAfterDistanceCheck = t.Rotation();
 }
 
 // ---------------------------------------------------------------- jump and push-off

@@ -558,6 +558,9 @@ class PlayerController : public engine::Behaviour {
   float lastHorizontalInput = 0;
   engine::Quaternion rotationBeforeFacingTurn{0, 0, 0, 0};
   engine::Quaternion rotationAfterDistanceCheck{0, 0, 0, 0};
+  float distanceToSurface = 0, startDistanceToSurface = 0;
+  engine::Vector3 positionAfterDistanceCheck;
+  bool stuckOnSurface = false, stuckWithoutContact = false;
   bool blockedAbove = false, blockedBelow = false, blockedOnRight = false, blockedOnLeft = false;
   bool noSurfaceAtTop = false;
   bool pullUpTargetPending = false, pullUpRising = false;
