@@ -37,6 +37,7 @@ const std::vector<KitArea>& KitAreas() {
     AddLedgeKitAreas(a);
     AddTraversalKitAreas(a);
     AddExtrasKitAreas(a);
+    AddLedgeWalkOffKitAreas(a);
     // Kit parts add their areas here, one line each.
     return a;
   }();

@@ -54,6 +54,8 @@ void AddWallClimbKitAreas(std::vector<KitArea>& areas);
 void AddMovementKitAreas(std::vector<KitArea>& areas);
 // The ledge climber's areas: "L1", "L2", "L2-sloped", "L4" (KitLedgeAreas.cpp).
 void AddLedgeKitAreas(std::vector<KitArea>& areas);
+// The ledge climber's walk-off area: "L3" (KitLedgeWalkOffAreas.cpp).
+void AddLedgeWalkOffKitAreas(std::vector<KitArea>& areas);
 // The player controller's traversal areas: "walls", "pool", "ladders", "ledge-ladder"
 // (KitTraversalAreas.cpp).
 void AddTraversalKitAreas(std::vector<KitArea>& areas);

@@ -125,6 +125,7 @@ const std::vector<KitScenario>& KitScenarios() {
     AddTraversalKitScenarios(s);
     AddLedgeKitScenarios(s);
     AddExtrasKitScenarios(s);
+    AddLedgeWalkOffKitScenarios(s);
     // Kit parts add their scenarios here, one line each.
     return s;
   }();

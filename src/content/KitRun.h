@@ -84,6 +84,8 @@ void AddTraversalKitScenarios(std::vector<KitScenario>& scenarios);
 void AddLedgeKitScenarios(std::vector<KitScenario>& scenarios);
 // The camera rig's, hearts', items' and enemies' (KitExtrasScenarios.cpp).
 void AddExtrasKitScenarios(std::vector<KitScenario>& scenarios);
+// Walking off L3's edge: "ledge-walk-off", "ledge-jump-off".
+void AddLedgeWalkOffKitScenarios(std::vector<KitScenario>& scenarios);
 
 // --- Input scripts: "T:Name=V,T:Name,T:Name+,T:Name-" ---
 // T in seconds from the start. Name=V holds axis Name at V (smoothed and raw); Name alone presses

@@ -166,7 +166,7 @@ void LedgeClimbController::FixedUpdate() {
   DetectClimbableTop();
   MeasureTiltAndGround();
   SampleInput();
-  if (!turnBack) DetectWalkOff();
+  if (!turnBack && DetectWalkOff()) ProbeTurnBackWall();
   StepTurnBackAndLedgeJump();
   UpdateBodyGravity();
 

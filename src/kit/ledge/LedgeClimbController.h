@@ -10,8 +10,8 @@
 // frame cast with the offsets laid out after the previous frame (all zero before the first), and
 // most phases read flags that later phases wrote in the previous step: the order is behaviour.
 //
-// Walking off a ledge, jumping off one and switching between ledges come later; their entry
-// points below are no-ops that change nothing and choose nothing.
+// Switching between ledges comes later; its entry points below are no-ops that change nothing
+// and choose nothing.
 #pragma once
 
 #include <array>
@@ -378,7 +378,7 @@ class LedgeClimbController : public engine::Behaviour {
   void ResolveScriptsOnGrab();
   void ResolveShimmyStall();
 
-  // Ledge-switching and walk-off entry points, no-ops until those behaviours exist: they cast
+  // Ledge-switching entry points, no-ops until those behaviours exist: they cast
   // nothing, draw nothing, choose no target and start no jump.
   void CastSideGridProbes() {}
   void CastSurfaceAngleProbes() {}
@@ -388,8 +388,11 @@ class LedgeClimbController : public engine::Behaviour {
   void ChooseLeftSwitchTarget() {}
   void ChooseRightSwitchTarget() {}
   void StepSwitchJump() {}
-  void DetectWalkOff() {}
-  void StepTurnBackAndLedgeJump() {}
+  // Walking off an edge (false: the raw stick is at rest, so the turn-back wall probes are
+  // skipped too), the turn back, grabbing back on, the jump off and its flight.
+  bool DetectWalkOff();
+  void ProbeTurnBackWall();
+  void StepTurnBackAndLedgeJump();
 
   // ---------------------------------------------------------------- the state table
   // The combinations of flags the step tells apart, and the transitions between them.
@@ -457,6 +460,12 @@ class LedgeClimbController : public engine::Behaviour {
   void Dispatch();
   void AnimatorPhase(bool& endStep);
   void MoveAlongLedge(Side side);
+  enum class WalkOffCase { Left, Right, Straight };
+  bool WalkOffHitCounts() const;
+  void ResolveWalkOff(WalkOffCase which, Vector3 h, Vector3 n);
+  void TurnBack();
+  void GrabBackOn();
+  void FlyLedgeJump();
 
   // Grab script rules: A applies the lists, B gives them back (extraReport: report a missing
   // name even after the lists were applied).

@@ -1,0 +1,82 @@
+// Walking off L3's platform edge: the turn back to hang from the edge, and the jump off instead.
+#include <cmath>
+
+#include "LedgeFixture.h"
+
+namespace ledge_test {
+namespace {
+
+class LedgeWalkOffTest : public LedgeTest {
+ public:
+  void Walk() {
+    Area("L3");
+    Character();
+  }
+};
+
+TEST_F(LedgeWalkOffTest, WalkingOffTheEdgeTurnsBackAndHangsFacingTheFace) {
+  Walk();
+  Stick(0, 0.6f);
+  ASSERT_TRUE(StepUntil([this] { return ledge->turnBack; }, 150));
+  EXPECT_TRUE(ledge->grabBackStraight);
+  EXPECT_FALSE(ledge->grabbedOn);
+  Stick(0, 0);
+  ASSERT_TRUE(StepUntil([this] { return ledge->grabbedOn; }, 100));
+  Step(5);
+  EXPECT_TRUE(ledge->grabbedOn);
+  EXPECT_FALSE(ledge->turnBack);
+  // Facing the face (-z), hanging just behind the edge at z = 1.5, below the top.
+  EXPECT_NEAR(std::fabs(Yaw()), 180, 1);
+  EXPECT_GT(Pos().z, 1.5f);
+  EXPECT_LT(Pos().z, 1.5f + 0.6f);
+  EXPECT_NEAR(Pos().y, ledge->hangY + ledge->paddedOnLedgeHeight / 10, 0.05f);
+  EXPECT_LT(Pos().y, -0.8f);
+  EXPECT_FALSE(controller->Enabled());
+}
+
+TEST_F(LedgeWalkOffTest, WithoutGrabbingBackTheTurnIsClearedInItsOwnStep) {
+  Walk();
+  ledge->walkingOffLedgeDetectors.allowGrabbingBackOnToLedges = false;
+  Stick(0, 0.6f);
+  bool everTurning = false;
+  for (int i = 0; i < 150; ++i) {
+    Step();
+    everTurning = everTurning || ledge->turnBack || ledge->back2;
+  }
+  EXPECT_FALSE(everTurning);
+  EXPECT_FALSE(ledge->grabbedOn);
+}
+
+TEST_F(LedgeWalkOffTest, FullStickJumpsOffAndLandsWithOneEffect) {
+  Walk();
+  int landings = 0;
+  engine::Vector3 at;
+  ledge->walkingOffLedgeDetectors.allowJumpingOffLedges = true;
+  ledge->walkingOffLedgeDetectors.jumpLandingEffect =
+      engine::MakePrefab("Landing", [&](engine::Scene& s) {
+        ++landings;
+        engine::GameObject* go = s.CreateGameObject("Landing");
+        go->GetTransform().SetRotation(engine::Quaternion::Euler(0, 30, 0));
+        return go;
+      });
+  engine::GameObject* fx = nullptr;
+  Stick(0, 1);
+  ASSERT_TRUE(StepUntil([this] { return ledge->ledgeJumpAirborne; }, 150));
+  EXPECT_FALSE(ledge->turnBack);
+  Stick(0, 0);
+  ASSERT_TRUE(StepUntil([&] { return landings > 0; }, 200));
+  fx = engine::GameObject::Find("Landing");
+  ASSERT_NE(fx, nullptr);
+  at = fx->GetTransform().Position();
+  EXPECT_NEAR(at.y - Pos().y, 0.05f, 1e-4f);
+  EXPECT_NEAR(fx->GetTransform().EulerAngles().y, 30, 0.01f);
+  EXPECT_NEAR(Pos().y, -3, 0.3f);
+  EXPECT_GT(Pos().z, 1.5f);  // went off forwards, past the edge
+  Step(50);
+  EXPECT_EQ(landings, 1);
+  EXPECT_FALSE(ledge->grabbedOn);
+  EXPECT_FALSE(ledge->ledgeJumpAirborne);
+}
+
+}  // namespace
+}  // namespace ledge_test
