@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "content/Store.h"
 #include "content/WorldRecords.h"
 #include "engine/math/Curve.h"
 #include "engine/render/TextMesh.h"
@@ -485,6 +486,7 @@ Interface BuildInterface(engine::Scene& scene, const std::vector<Controller*>& r
 
   // In PanelType order, so later panels draw over earlier ones.
   b.MainMenu(ui, canvas);
+  ui.store = BuildStore(scene, &ui.mainMenu->GetGameObject());
   b.Finish(ui, canvas);
   b.Search(ui, canvas);
   b.GamePlay(ui, canvas);

@@ -20,6 +20,7 @@
 #include "ui/ProgressBarScript.h"
 #include "ui/SearchUi.h"
 #include "ui/SearchingPlayer.h"
+#include "ui/StoreManager.h"
 #include "ui/UiManagerNew.h"
 #include "ui/UiPanelBase.h"
 #include "ui/WorldRecordUi.h"
@@ -38,6 +39,7 @@ struct Interface {
   // Panels in PanelType order. The main menu holds the nickname field the search reads.
   GameUI::UiPanelBase* mainMenu = nullptr;
   engine::InputField* nicknameField = nullptr;
+  GameUI::StoreManager* store = nullptr;  // under the main menu, hidden
   // "Canvas/Finish/...": the leaderboard rows "Board/Rows/Row0/Name", the season bar
   // "ProgressBar", the record line "Record/..." and the choice buttons.
   GameUI::FinishUi* finish = nullptr;

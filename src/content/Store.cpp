@@ -1,0 +1,162 @@
+#include "content/Store.h"
+
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/math/Vector.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
+#include "race/CharacterBase.h"
+
+namespace content {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using GameUI::StoreItemType;
+
+constexpr Color kStoreBackground{0.12f, 0.1f, 0.22f, 1};
+constexpr engine::Vector3 kPreviewPosition{0, 0, -60};  // away from the courses and the stand
+
+struct StoreBuilder {
+  engine::Scene& scene;
+
+  GameObject* Element(const std::string& name, GameObject* parent, Vector2 position = {},
+                      Vector2 size = {100, 100}) {
+    GameObject* go = scene.CreateGameObject(name, &parent->GetTransform());
+    go->SetLayer(engine::kUILayer);
+    engine::RectTransform& rect = engine::EnsureRectTransform(*go);
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(position);
+    return go;
+  }
+
+  engine::Text* Label(const std::string& name, GameObject* parent, Vector2 position,
+                      float size = 40) {
+    auto* t = Element(name, parent, position, {300, size * 1.5f})->AddComponent<engine::Text>();
+    t->fontSize = size;
+    t->raycastTarget = false;
+    return t;
+  }
+
+  GameObject* Panel(const std::string& name, GameObject* parent, Vector2 position, Vector2 size,
+                    Color color) {
+    GameObject* go = Element(name, parent, position, size);
+    auto* image = go->AddComponent<engine::Image>();
+    image->color = color;
+    image->raycastTarget = false;
+    return go;
+  }
+
+  engine::Button* Button(const std::string& name, GameObject* parent, Vector2 position) {
+    GameObject* go = Element(name, parent, position, {360, 110});
+    go->AddComponent<engine::Image>()->color = Color::Green();
+    return go->AddComponent<engine::Button>();
+  }
+
+  GameUI::StoreItemScript* Item(const StoreItemData& d, GameObject* content, int index) {
+    // Rows of three cards.
+    const Vector2 at{static_cast<float>(index % 3 - 1) * 320,
+                     -static_cast<float>(index / 3) * 340 - 180};
+    GameObject* go = Element("Item" + std::to_string(d.id), content, at, {300, 320});
+    auto* item = go->AddComponent<GameUI::StoreItemScript>();
+    item->itemId = d.id;
+    item->itemType = d.type;
+    item->price = d.price;
+    item->defaultItem = d.isDefault;
+    item->background = go->AddComponent<engine::Image>();
+    item->selectedItemSprite = engine::MakeSprite("storeItemSelected");
+    item->unselectedItemSprite = engine::MakeSprite("storeItemUnselected");
+    item->background->sprite = item->unselectedItemSprite;
+    item->itemTexture = Element("Picture", go, {0, 40}, {220, 220})->AddComponent<engine::Image>();
+    item->itemTexture->sprite = engine::MakeSprite(std::string(d.name));
+    item->itemTexture->raycastTarget = false;
+    item->useText = Label("Use", go, {0, -120});
+    item->pricePanel = Panel("Price", go, {0, -120}, {240, 60}, Color::Yellow());
+    item->priceText = Label("Text", item->pricePanel, {0, 0});
+    item->priceText->color = Color::Black();
+    item->lockedPanel = Panel("Locked", go, {0, 40}, {220, 220}, Color{0, 0, 0, 0.5f});
+    item->lockIcon = Panel("Lock", item->lockedPanel, {0, 0}, {80, 80}, Color::White());
+    switch (d.type) {
+      case StoreItemType::Tshirt:
+        item->tshirtTexture = engine::MakeTexture(std::string(d.name));
+        break;
+      case StoreItemType::Animation:
+        item->animationClipId = d.payload;
+        break;
+      case StoreItemType::Character:
+        item->characterModelId = d.payload;
+        break;
+    }
+    return item;
+  }
+
+  GameUI::StoreModelScript* Preview() {
+    GameObject* go = scene.CreateGameObject("StorePreview");
+    go->GetTransform().SetPosition(kPreviewPosition);
+    auto* model = go->AddComponent<GameUI::StoreModelScript>();
+    model->material = engine::MakeMaterial("store preview");
+    for (const StoreItemData& d : kStoreItems) {
+      if (d.type != StoreItemType::Character) continue;
+      GameObject* skin = scene.CreateGameObject(std::string(d.name), &go->GetTransform());
+      skin->AddComponent<engine::Animator>();
+      scene.CreateGameObject("mesh", &skin->GetTransform())
+          ->AddComponent<engine::SkinnedMeshRenderer>();
+      auto* character = skin->AddComponent<CharacterBase>();
+      character->id = d.payload;
+      model->characters.push_back(character);
+    }
+    model->activeCharacter = model->characters.empty() ? nullptr : model->characters.front();
+    go->SetActive(false);  // shown while the store is
+    return model;
+  }
+};
+
+}  // namespace
+
+GameUI::StoreManager* BuildStore(engine::Scene& scene, GameObject* parent) {
+  StoreBuilder b{scene};
+  GameObject* go = b.Element("Store", parent);
+  engine::RectTransform& rect = engine::EnsureRectTransform(*go);
+  rect.SetAnchors({0, 0}, {1, 1});
+  rect.SetSizeDelta({0, 0});
+  // Kept active so that the player's choices answer the race; hidden by its group.
+  auto* group = go->AddComponent<engine::CanvasGroup>();
+  group->alpha = 0;
+  group->interactable = false;
+  group->blocksRaycasts = false;
+  auto* background = go->AddComponent<engine::Image>();
+  background->color = kStoreBackground;
+
+  auto* store = go->AddComponent<GameUI::StoreManager>();
+  GameObject* tabs = b.Element("Tabs", go, {0, 420}, {1000, 140});
+  const StoreItemType types[] = {StoreItemType::Tshirt, StoreItemType::Animation,
+                                 StoreItemType::Character};
+  for (int t = 0; t < 3; ++t) {
+    GameUI::ItemTypeData data;
+    data.type = types[t];
+    GameObject* tab = b.Element(std::string(GameUI::StoreItemTypeName(types[t])), tabs,
+                                {static_cast<float>(t - 1) * 320, 0}, store->unselectedTabSize);
+    tab->AddComponent<engine::Image>()->color = store->unselectedTabColor;
+    data.tab = tab->AddComponent<engine::PointerEventTrigger>();
+    data.itemContainer = b.Element("Items" + std::to_string(t), go, {-300, -60}, {1000, 700});
+    data.itemContainer->AddComponent<engine::ScrollRect>();
+    GameObject* content = b.Element("Content", data.itemContainer, {}, {1000, 1100});
+    int index = 0;
+    for (const StoreItemData& d : kStoreItems)
+      if (d.type == types[t]) b.Item(d, content, index++);
+    store->typeDatas.push_back(std::move(data));
+  }
+  store->buyButton = b.Button("Buy", go, {600, -300});
+  store->buyButtonPriceText = b.Label("Price", &store->buyButton->GetGameObject(), {0, 0});
+  store->coinRewardButton = b.Button("FreeGold", go, {600, -440});
+  store->storeModel = b.Preview();
+  return store;
+}
+
+}  // namespace content

@@ -1,0 +1,312 @@
+#include "ui/StoreManager.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Scene.h"
+#include "engine/math/MathUtil.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "game/AdsController.h"
+#include "game/AiSkinManager.h"
+#include "game/AnalyticsManager.h"
+#include "game/GameManager.h"
+#include "race/RacerHooks.h"
+
+namespace GameUI {
+
+using engine::Log;
+using engine::Prefs;
+
+engine::Singleton<StoreManager> StoreManager::Instance;
+
+namespace {
+std::string Token(int id) {
+  return "_" + std::to_string(id) + "_";
+}
+}  // namespace
+
+int StoreGoldCount() {
+  if (GameManager::Instance) return GameManager::Instance->GoldCount();
+  return Prefs::GetInt(PrefsKeys::GoldCountKey, 0);
+}
+
+void SetStoreGoldCount(int count) {
+  if (GameManager::Instance) {
+    GameManager::Instance->SetGoldCount(count);
+    return;
+  }
+  Prefs::SetInt(PrefsKeys::GoldCountKey, count);
+  GameManager::GoldCountChanged.Raise(count);
+}
+
+// --- Tabs ---
+
+void ItemTypeData::Setup(int tabIndex) {
+  if (tab) {
+    tab->onPointerDown.AddListener([tabIndex] {
+      if (StoreManager::Instance) StoreManager::Instance->SelectTab(tabIndex);
+    });
+  }
+  Items = itemContainer ? itemContainer->GetComponentsInChildren<StoreItemScript>()
+                        : std::vector<StoreItemScript*>{};
+  std::stable_sort(
+      Items.begin(), Items.end(),
+      [](const StoreItemScript* a, const StoreItemScript* b) { return a->price < b->price; });
+  std::stable_partition(Items.begin(), Items.end(), [](const StoreItemScript* item) {
+    return StoreManager::IsItemPurchased(*item);
+  });
+  if (!Items.empty()) {
+    auto first = std::find_if(Items.begin(), Items.end(),
+                              [](const StoreItemScript* item) { return item->defaultItem; });
+    if (first == Items.end()) first = Items.begin();
+    std::rotate(Items.begin(), first, first + 1);
+  }
+  for (size_t k = 0; k < Items.size(); ++k) {
+    Items[k]->GetTransform().SetSiblingIndex(static_cast<int>(k));
+    if (Items[k]->defaultItem) DefaultItemId = Items[k]->itemId;
+  }
+}
+
+// --- Saved choices ---
+
+int StoreManager::ItemIdInUse(StoreItemType type) {
+  int fallback = 0;
+  if (Instance) {
+    if (const ItemTypeData* tab = Instance->FirstTab(type)) fallback = tab->DefaultItemId;
+  }
+  return Prefs::GetInt(PrefsKeys::ItemInUseKey(type), fallback);
+}
+
+bool StoreManager::IsItemPurchased(const StoreItemScript& item) {
+  if (item.price == 0 || item.defaultItem) return true;
+  const std::string bought = Prefs::GetString(PrefsKeys::PurchasedItemsKey(item.itemType));
+  return bought.find(Token(item.itemId)) != std::string::npos;
+}
+
+void StoreManager::SetItemInUse(const StoreItemScript& item) {
+  Prefs::SetInt(PrefsKeys::ItemInUseKey(item.itemType), item.itemId);
+}
+
+// --- Life ---
+
+void StoreManager::Awake() {
+  if (Instance && Instance.Get() != this) {
+    engine::Destroy(&GetGameObject());
+    return;
+  }
+  Instance = this;
+  isInstance_ = true;
+  FillHooks();
+}
+
+void StoreManager::Start() {
+  if (isInstance_) InitializeStore();
+}
+
+void StoreManager::OnEnable() {
+  if (!isInstance_) return;
+  if (storeModel) {
+    if (coinRewardButton)
+      coinRewardButton->GetGameObject().SetActive(AdsController::isRewardedVideoReady());
+    storeModel->GetGameObject().SetActive(true);
+  }
+  GameManager::GoldCountChanged.Add(this, &StoreManager::OnGoldCountChanged);
+}
+
+void StoreManager::OnDisable() {
+  if (!isInstance_) return;
+  if (storeModel) storeModel->GetGameObject().SetActive(false);
+  GameManager::GoldCountChanged.Remove(this, &StoreManager::OnGoldCountChanged);
+}
+
+void StoreManager::OnDestroy() {
+  if (!isInstance_) return;
+  ClearHooks();
+  if (Instance == this) Instance = nullptr;
+}
+
+void StoreManager::FillHooks() {
+  RacerHooks& racers = RacerHooks::current.Mutable();
+  racers.characterInUse = [this] { return CharacterInUse(); };
+  racers.animationInUse = [this] { return AnimationInUse(); };
+  AiSkinManager::tshirtInUse = [this] { return TshirtInUse(); };
+}
+
+void StoreManager::ClearHooks() {
+  RacerHooks& racers = RacerHooks::current.Mutable();
+  racers.characterInUse = nullptr;
+  racers.animationInUse = nullptr;
+  AiSkinManager::tshirtInUse = nullptr;
+}
+
+// --- Tabs and items ---
+
+void StoreManager::InitializeStore() {
+  if (initialized_) return;
+  initialized_ = true;
+  for (size_t i = 0; i < typeDatas.size(); ++i) typeDatas[i].Setup(static_cast<int>(i));
+  if (!typeDatas.empty()) SelectTab(0);
+  if (buyButton) buyButton->onClick.AddListener([this] { OnBuyButtonClicked(); });
+  if (coinRewardButton)
+    coinRewardButton->onClick.AddListener([this] { OnCoinRewardButtonClicked(); });
+}
+
+void StoreManager::SelectTab(int index) {
+  if (storeModel) {
+    storeModel->SetActiveCharacter(ItemIdInUse(StoreItemType::Character));
+    storeModel->StopAnimation();
+  }
+  for (size_t k = 0; k < typeDatas.size(); ++k) {
+    ItemTypeData& data = typeDatas[k];
+    const bool selected = static_cast<int>(k) == index;
+    if (selected) {
+      const int id = ItemIdInUse(data.type);
+      for (StoreItemScript* item : data.Items) {
+        if (item->itemId == id) OnItemClicked(item);
+        item->UpdateUi();
+      }
+    }
+    if (data.tab) {
+      if (auto* image = data.tab->GetGameObject().GetComponent<engine::Image>())
+        image->color = selected ? selectedTabColor : unselectedTabColor;
+      engine::EnsureRectTransform(data.tab->GetGameObject())
+          .SetSizeDelta(selected ? selectedTabSize : unselectedTabSize);
+    }
+    if (!data.itemContainer) continue;
+    data.itemContainer->SetActive(selected);
+    // Back to the top, keeping the content's height.
+    if (data.itemContainer->GetTransform().ChildCount() == 0) continue;
+    engine::GameObject& contentGo = data.itemContainer->GetTransform().GetChild(0)->GetGameObject();
+    engine::RectTransform& content = engine::EnsureRectTransform(contentGo);
+    const float d = content.OffsetMax().y;
+    content.SetOffsetMax({0, 0});
+    const engine::Vector2 min = content.OffsetMin();
+    content.SetOffsetMin({min.x, min.y - d});
+  }
+}
+
+void StoreManager::OnItemClicked(StoreItemScript* item) {
+  if (!item) return;
+  const bool owned = IsItemPurchased(*item);
+  if (owned) SetItemInUse(*item);
+  if (buyButton) buyButton->GetGameObject().SetActive(!owned);
+  PreviewAndSelectItem(item);
+}
+
+void StoreManager::PreviewAndSelectItem(StoreItemScript* item) {
+  switch (item->itemType) {
+    case StoreItemType::Character:
+      if (storeModel) storeModel->SetActiveCharacter(item->characterModelId);
+      break;
+    case StoreItemType::Animation:
+      if (storeModel) storeModel->PlayAnimation(item->animationClipId);
+      break;
+    case StoreItemType::Tshirt:
+      break;
+    default:
+      throw std::out_of_range("unknown store item type");
+  }
+  if (const ItemTypeData* tab = FirstTab(item->itemType)) {
+    for (StoreItemScript* i : tab->Items) i->ItemSelected(i->itemId == item->itemId);
+  }
+  selectedItem = item;
+  RefreshBuyButton();
+}
+
+void StoreManager::RefreshBuyButton() {
+  if (!selectedItem) return;
+  if (buyButtonPriceText) buyButtonPriceText->SetText(std::to_string(selectedItem->price));
+  if (buyButton) buyButton->interactable = StoreGoldCount() >= selectedItem->price;
+}
+
+void StoreManager::RefreshSelectedTab() {
+  if (!selectedItem) return;
+  if (const ItemTypeData* tab = FirstTab(selectedItem->itemType)) {
+    for (StoreItemScript* i : tab->Items) i->UpdateUi();
+  }
+  RefreshBuyButton();
+}
+
+void StoreManager::OnBuyButtonClicked() {
+  if (!selectedItem) return;
+  if (StoreGoldCount() >= selectedItem->price) PurchaseItem(selectedItem);
+}
+
+void StoreManager::PurchaseItem(StoreItemScript* item) {
+  if (!item) return;
+  if (IsItemPurchased(*item)) {
+    Log::Warning("store: item " + std::to_string(item->itemId) + " is owned already");
+    return;
+  }
+  if (StoreGoldCount() < item->price) return;
+  SetStoreGoldCount(StoreGoldCount() - item->price);
+  const std::string key = PrefsKeys::PurchasedItemsKey(item->itemType);
+  Prefs::SetString(key, Prefs::GetString(key) + Token(item->itemId));
+  if (buyButton) buyButton->GetGameObject().SetActive(false);
+  SetItemInUse(*item);
+  RefreshSelectedTab();
+}
+
+StoreItemScript* StoreManager::GetItemWithData(StoreItemType type, int itemId) const {
+  const ItemTypeData* tab = FirstTab(type);
+  if (!tab) return nullptr;
+  for (StoreItemScript* item : tab->Items)
+    if (item->itemId == itemId) return item;
+  return nullptr;
+}
+
+// --- Gold ---
+
+void StoreManager::OnCoinRewardButtonClicked() {
+  if (AnalyticsManager::instance) AnalyticsManager::instance->FreeGoldButtonClicked();
+  AdsController::ShowRewardedVideoForAReward([this] { GrantCoinReward(); });
+}
+
+void StoreManager::GrantCoinReward() {
+  SetStoreGoldCount(engine::SaturatingAdd(StoreGoldCount(), kCoinReward));
+  if (AnalyticsManager::instance) AnalyticsManager::instance->FreeGoldButtonCompleted();
+}
+
+void StoreManager::OnGoldCountChanged(int) {
+  RefreshSelectedTab();
+}
+
+// --- What the player wears ---
+
+const ItemTypeData* StoreManager::FirstTab(StoreItemType type) const {
+  for (const ItemTypeData& data : typeDatas)
+    if (data.type == type) return &data;
+  return nullptr;
+}
+
+StoreItemScript* StoreManager::ItemInUse(StoreItemType type) const {
+  const ItemTypeData* tab = FirstTab(type);
+  if (!tab || tab->Items.empty()) {
+    Log::Warning("store: no " + std::string(StoreItemTypeName(type)) + " items");
+    return nullptr;
+  }
+  if (StoreItemScript* item = GetItemWithData(type, ItemIdInUse(type))) return item;
+  if (StoreItemScript* item = GetItemWithData(type, tab->DefaultItemId)) return item;
+  return tab->Items.front();
+}
+
+engine::TexturePtr StoreManager::TshirtInUse() const {
+  const StoreItemScript* item = ItemInUse(StoreItemType::Tshirt);
+  return item ? item->tshirtTexture : nullptr;
+}
+
+int StoreManager::AnimationInUse() const {
+  const StoreItemScript* item = ItemInUse(StoreItemType::Animation);
+  return item ? item->animationClipId : 0;
+}
+
+int StoreManager::CharacterInUse() const {
+  const StoreItemScript* item = ItemInUse(StoreItemType::Character);
+  return item ? item->characterModelId : 0;
+}
+
+}  // namespace GameUI
