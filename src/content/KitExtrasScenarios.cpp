@@ -8,6 +8,7 @@
 #include "content/KitRun.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
+#include "kit/extras/EnemyAI.h"
 #include "kit/extras/Health.h"
 #include "kit/extras/ItemManager.h"
 #include "kit/movement/PlayerController.h"
@@ -52,6 +53,23 @@ std::string CountShown(const ItemManager* items) {
   return text ? text->text() : std::string();
 }
 
+// The yard's "Enemy" chasing the rig's player, with its state, health and bar fill watched.
+EnemyAI* WatchedEnemy(KitRunContext& ctx, const Rig& rig) {
+  engine::GameObject* go = ctx.Scene().Find("Enemy");
+  if (!go) return nullptr;
+  auto* e = go->AddComponent<EnemyAI>();
+  e->player = ctx.player;
+  (void)rig;
+  ctx.WatchBool("EnemyAI.playerNoticed", [e] { return e->playerNoticed; });
+  ctx.WatchBool("EnemyAI.isDead", [e] { return e->isDead; });
+  ctx.WatchFloat(
+      "EnemyAI.damageTaken", [e] { return e->damageTaken; }, 0);
+  ctx.WatchFloat(
+      "EnemyAI.barFill",
+      [e] { return e->healthObject ? e->healthObject->GetTransform().LocalScale().x : -1.0f; }, 2);
+  return e;
+}
+
 }  // namespace
 
 void AddExtrasKitScenarios(std::vector<KitScenario>& scenarios) {
@@ -88,6 +106,27 @@ void AddExtrasKitScenarios(std::vector<KitScenario>& scenarios) {
                ctx.Watch("ItemManager.CoinText", [items] { return CountShown(items); });
              },
          .met = [rig](KitRunContext&) { return CountShown(rig->items) == "02"; }});
+  }
+  {
+    auto rig = std::make_shared<Rig>();
+    auto enemy = std::make_shared<EnemyAI*>(nullptr);
+    auto died = std::make_shared<bool>(false);
+    scenarios.push_back(
+        {.name = "enemy",
+         .description = "an enemy notices and chases the player, who hits it three times",
+         .area = "yard",
+         .input = "1.0:Mouse0,1.8:Mouse0,2.6:Mouse0,3.4:Mouse0,4.2:Mouse0",
+         .seconds = 5,
+         .expectation = "the enemy notices the player, each hit takes one health (bar fill 0.67, "
+                        "0.33) and the third kills it (isDead)",
+         .setup =
+             [rig, enemy, died](KitRunContext& ctx) {
+               *rig = SpawnRig(ctx);
+               *enemy = WatchedEnemy(ctx, *rig);
+               EnemyAI* e = *enemy;
+               ctx.WatchBool("died", [e, died] { return *died |= e && e->isDead; });
+             },
+         .met = [died](KitRunContext&) { return *died; }});
   }
 }
 
