@@ -8,6 +8,7 @@
 #include "content/KitRun.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
+#include "kit/extras/CameraController.h"
 #include "kit/extras/EnemyAI.h"
 #include "kit/extras/Health.h"
 #include "kit/extras/ItemManager.h"
@@ -24,6 +25,7 @@ struct Rig {
   PlayerController* pc = nullptr;
   Health* health = nullptr;
   ItemManager* items = nullptr;
+  CameraController* cameraRig = nullptr;
 };
 
 // The kit character with hearts and a coin counter at a spawn, a main camera behind it.
@@ -68,6 +70,28 @@ EnemyAI* WatchedEnemy(KitRunContext& ctx, const Rig& rig) {
       "EnemyAI.barFill",
       [e] { return e->healthObject ? e->healthObject->GetTransform().LocalScale().x : -1.0f; }, 2);
   return e;
+}
+
+// The rig's view by its priority: death, lock-on, first person, orbit, follow.
+std::string ViewName(const CameraController* rig, const Health* h) {
+  if (h && h->currentHealth <= 0) return "death";
+  if (rig->lockedOn && rig->lockingOn.allowLockingOn) return "lock-on";
+  if (rig->inFirstPersonMode) return "first person";
+  if ((!rig->follow.alwaysFollow && rig->mouseOrbit.alwaysMouseOrbit) || rig->mouseOrbitActive)
+    return "orbit";
+  return "follow";
+}
+
+// The camera rig on the rig's camera, its view and position watched.
+CameraController* AddCameraRig(KitRunContext& ctx, Rig& rig) {
+  auto* c = rig.camera->AddComponent<CameraController>();
+  c->player = ctx.player;
+  rig.camera->GetComponent<engine::Camera>()->nearClipPlane = 0.1f;
+  rig.camera->GetTransform().LookAt(ctx.player->GetTransform().Position() + Vector3{0, 1, 0});
+  rig.cameraRig = c;
+  const Health* h = rig.health;
+  ctx.Watch("CameraController.view", [c, h] { return ViewName(c, h); });
+  return c;
 }
 
 }  // namespace
@@ -127,6 +151,72 @@ void AddExtrasKitScenarios(std::vector<KitScenario>& scenarios) {
                ctx.WatchBool("died", [e, died] { return *died |= e && e->isDead; });
              },
          .met = [died](KitRunContext&) { return *died; }});
+  }
+  {
+    auto rig = std::make_shared<Rig>();
+    auto worst = std::make_shared<float>(0.0f);  // the camera's largest x (the wall is at 1.35)
+    scenarios.push_back(
+        {.name = "camera-follow",
+         .description = "walks along a wall with the camera rig following",
+         .area = "camera",
+         .input = "0.5:Vertical=1,0.6:Horizontal=0.3,0.9:Horizontal=0,1.7:Vertical=0",
+         .seconds = 4,
+         .expectation = "the follow view stays about 2.95 behind the player (between 2.2 and 3.6 "
+                        "along z at the end) and never enters the wall (x below 1.35)",
+         .setup =
+             [rig, worst](KitRunContext& ctx) {
+               *rig = SpawnRig(ctx);
+               CameraController* c = AddCameraRig(ctx, *rig);
+               engine::Transform* cam = &rig->camera->GetTransform();
+               const float originX = ctx.Origin().x;
+               ctx.WatchFloat(
+                   "camera.x (from the area's origin)",
+                   [cam, worst, originX] {
+                     *worst = std::max(*worst, cam->Position().x - originX);
+                     return cam->Position().x - originX;
+                   },
+                   1);
+               ctx.WatchFloat(
+                   "camera behind",
+                   [cam, c] { return c->player->GetTransform().Position().z - cam->Position().z; },
+                   1);
+             },
+         .met =
+             [rig, worst](KitRunContext& ctx) {
+               const float behind = ctx.player->GetTransform().Position().z -
+                                    rig->camera->GetTransform().Position().z;
+               return ViewName(rig->cameraRig, rig->health) == "follow" && behind > 2.2f &&
+                      behind < 3.6f && *worst < 1.35f;
+             }});
+  }
+  {
+    auto rig = std::make_shared<Rig>();
+    scenarios.push_back(
+        {.name = "lock-on",
+         .description = "holds the lock-on button with an \"Enemy\" 5 m ahead",
+         .area = "camera",
+         .input = "0.5:Fire2+,0.5:Fire2=1",
+         .seconds = 2,
+         .expectation = "the view turns to lock-on, the enemy becomes the locked target and the "
+                        "letterbox bars come in (barOffset near 151.2 on the 1080 canvas)",
+         .setup =
+             [rig](KitRunContext& ctx) {
+               *rig = SpawnRig(ctx);
+               CameraController* c = AddCameraRig(ctx, *rig);
+               c->lockingOn.barSprite = engine::MakeSprite("bar");
+               ctx.Watch("CameraController.lockOnTarget", [c] {
+                 return c->lockOnTarget ? c->lockOnTarget->Name() : std::string("none");
+               });
+               ctx.WatchBool("CameraController.targetLocked", [c] { return c->targetLocked; });
+               ctx.WatchFloat(
+                   "CameraController.barOffset", [c] { return c->barOffset; }, 0);
+             },
+         .met =
+             [rig](KitRunContext&) {
+               const CameraController* c = rig->cameraRig;
+               return ViewName(c, rig->health) == "lock-on" && c->targetLocked &&
+                      std::fabs(c->barOffset - c->halfScreenHeight * 0.28f) < 1;
+             }});
   }
 }
 

@@ -506,6 +506,7 @@ void CameraController::UpdateLockOnArrowPointer() {
     arrowBounceTarget = arrowBounceAmplitude;
     engine::GameObject* go = GetScene().Instantiate(*tags.arrowPointer);
     go->SetName(tags.arrowPointer->name);
+    arrowTemplateRotation = go->GetTransform().Rotation();
     arrowPointerInstance = go;
     return;
   }
@@ -525,7 +526,7 @@ void CameraController::UpdateLockOnArrowPointer() {
   const Vector3 look = Vector3{c.x, arrow.Position().y, c.z} - arrow.Position();
   const Quaternion face =
       look.SqrMagnitude() > 0 ? Quaternion::LookRotation(look) : Quaternion::Identity();
-  arrow.SetRotation(face);
+  arrow.SetRotation(face * arrowTemplateRotation);
 }
 
 void CameraController::CreateLetterboxBars() {

@@ -153,6 +153,7 @@ class CameraController : public engine::Behaviour {
   float targetBottom = 0, targetTop = 0, targetHeight = 0;
   engine::Handle<engine::GameObject> arrowPointerInstance;
   float arrowBounceOffset = 0, arrowBounceAmplitude = 0, arrowBounceTarget = 0;
+  engine::Quaternion arrowTemplateRotation = engine::Quaternion::Identity();
 
   // If below -360 add 360, then if above 360 subtract 360 (one wrap only), then clamp.
   static float ClampAngle(float angle, float min, float max);
