@@ -29,7 +29,7 @@ void BuildWalls(engine::Scene& scene, Vector3 origin) {
   wall(kSectionSpacing, 4, "LadderWall", "Ladder");
 }
 
-// The pool: a basin 3 deep, its water's top level with the floor at y = 0; a shallow part 0.6
+// The pool: a basin 3 deep, its water's top level with the floor at y = 0; a shallow end 0.6
 // deep along +x; and a shore ramp along +z rising from the basin floor to the floor around.
 constexpr float kPoolDepth = 3;
 constexpr float kShallowDepth = 0.6f;
@@ -124,7 +124,7 @@ void AddTraversalKitAreas(std::vector<KitArea>& areas) {
   areas.push_back(
       {.name = "pool",
        .description = "water 3 deep in an 8 m basin with a shore ramp rising along +z, a "
-                      "part 0.6 deep along +x, water top at y = 0",
+                      "shallow end 0.6 deep along +x, water top at y = 0",
        .origin = {50, 0, kRowZ},
        .spawns = {{"dive", {0, 1.5f, -2.5f}, 0}, {"shallow", {kPoolSize / 2 + 3, 0.5f, 0}, 0}},
        .build = BuildPool});
