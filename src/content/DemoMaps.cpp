@@ -7,12 +7,14 @@
 #include <functional>
 #include <utility>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/math/Quaternion.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/spline/Spline.h"
 #include "game/Coin.h"
@@ -32,6 +34,7 @@
 #include "race/Rope.h"
 #include "race/RopeExit.h"
 #include "race/RopeSpawn.h"
+#include "race/SceneEffects.h"
 #include "race/SlidePlatform.h"
 #include "race/SpeedArea.h"
 #include "race/Swing.h"
@@ -197,7 +200,55 @@ class MapBuilder {
     level_->startPosition->GetTransform().SetPosition({x_ + 2, y_ + kStandHeight, 0});
     auto* decor = s_.CreateGameObject("flag", &level_->props->GetTransform());
     decor->GetTransform().SetPosition({x_ + 1, y_ + 3, 2});
+    LivelyProps();
     Floor(6);
+  }
+
+  // Scenery behind the course (past the solids' depth) with effects of their own. No colliders:
+  // they never touch a runner.
+  void LivelyProps() {
+    engine::Transform* props = &level_->props->GetTransform();
+    const float z = kDepth;
+    auto prop = [&](const std::string& name, Vector3 at, Vector3 size, engine::Color color) {
+      GameObject* go = s_.CreateGameObject(name, props);
+      go->GetTransform().SetPosition(at);
+      Look(go, size, engine::MakeMaterial(name, color));
+      return go;
+    };
+    GameObject* windmill =
+        prop("windmill", {x_ - 3, y_ + 6, z}, {0.6f, 8, 0.6f}, {0.8f, 0.7f, 0.5f});
+    GameObject* sails =
+        prop("windmillSails", {x_ - 3, y_ + 9, z - 0.5f}, {6, 0.8f, 0.2f}, {0.9f, 0.9f, 0.85f});
+    sails->GetTransform().SetParent(&windmill->GetTransform(), true);
+    sails->AddComponent<ItemRotation>()->direction = {0, 0, 1.5f};
+
+    GameObject* waterfall = s_.CreateGameObject("waterfall", props);
+    waterfall->GetTransform().SetPosition({x_ + 4, y_ + 4, z + 1});
+    // The scroll works on the renderer, which sits on the look.
+    auto* scroll =
+        Look(waterfall, {2, 8, 0.2f}, engine::MakeMaterial("waterfall", {0.4f, 0.6f, 0.9f}))
+            ->AddComponent<ScrollTexture>();
+    scroll->scrollSpeed = 0.4f;
+    scroll->scrollHorizontally = false;
+
+    GameObject* dust = s_.CreateGameObject("dustBurst", props);
+    dust->GetTransform().SetPosition({x_ + 2, y_ + 0.5f, z - 1});
+    auto* particles = dust->AddComponent<engine::ParticleSystem>();
+    particles->main.loop = false;
+    particles->main.duration = 0.5f;
+    particles->main.startLifetime = 1.2f;
+    particles->emission.rateOverTime = 0;
+    particles->emission.bursts = {{0, 12}};
+    dust->AddComponent<AutoDestroyParticleSystem>();
+
+    static const engine::AnimatorControllerRef statuePose = [] {
+      auto c = std::make_shared<engine::AnimatorController>("Statue");
+      c->BaseLayer().AddState("Loop", 2.0f, true);
+      return c;
+    }();
+    GameObject* statue = prop("statue", {x_ - 1, y_ + 1.5f, z}, {1, 3, 1}, {0.6f, 0.6f, 0.6f});
+    statue->AddComponent<engine::Animator>(statuePose);
+    statue->AddComponent<AnimTest>()->testTime = 0.25f;
   }
 
   void Run(float length) {
@@ -588,11 +639,12 @@ class MapBuilder {
     return go;
   }
   // The drawn box, on a child so that its scale stays off the collider.
-  void Look(GameObject* go, Vector3 size, engine::MaterialPtr material) {
+  GameObject* Look(GameObject* go, Vector3 size, engine::MaterialPtr material) {
     GameObject* look = s_.CreateGameObject("look", &go->GetTransform());
     look->GetTransform().SetLocalScale(size);
     look->AddComponent<engine::MeshFilter>(engine::PrimitiveMesh(engine::PrimitiveType::Cube));
     look->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
+    return look;
   }
   GameObject* Volume(const std::string& name, float x0, float x1, float y0, float y1) {
     return Box(name, x0, x1, y0, y1, kDeviceLayer, true);

@@ -5,11 +5,14 @@
 #include <string>
 
 #include "content/DemoMaps.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "game/Coin.h"
 #include "game/Level.h"
 #include "game/NavMeshManager.h"
@@ -21,6 +24,7 @@
 #include "race/LadderPlatform.h"
 #include "race/LevelFinish.h"
 #include "race/Ramp.h"
+#include "race/SceneEffects.h"
 #include "race/SlidePlatform.h"
 #include "race/SpeedArea.h"
 #include "race/Teleport.h"
@@ -127,6 +131,43 @@ TEST(DemoMaps, AnUnknownMapBuildsNothingAndSaysSo) {
   EXPECT_TRUE(log.Contains("no demo map 0"));
   engine::Log::SetEchoToStderr(true);
   EXPECT_EQ(content::BuildDemoMaps().size(), static_cast<size_t>(content::kDemoMapCount));
+}
+
+TEST(DemoMaps, ScenePropsComeAliveWhenShownAndNeverTouchARunner) {
+  for (const content::DemoMapInfo& map : content::DemoMaps()) {
+    SCOPED_TRACE(map.name);
+    engine::Scene scene;
+    engine::GameObject* root = scene.Instantiate(*content::BuildDemoMap(map.id));
+    scene.Step();
+    engine::GameObject* props = root->GetComponent<Level>()->props;
+    ASSERT_NE(props, nullptr);
+    EXPECT_EQ(Count<engine::Collider>(*props), 0);
+    ASSERT_EQ(Count<ItemRotation>(*props), 1);
+    ASSERT_EQ(Count<ScrollTexture>(*props), 1);
+    ASSERT_EQ(Count<AutoDestroyParticleSystem>(*props), 1);
+    ASSERT_EQ(Count<AnimTest>(*props), 1);
+    auto* sails = props->GetComponentInChildren<ItemRotation>(true);
+    auto* water =
+        props->GetComponentInChildren<ScrollTexture>(true)->GetComponent<engine::Renderer>();
+    ASSERT_NE(water, nullptr);
+    engine::Handle<engine::GameObject> dust(
+        &props->GetComponentInChildren<AutoDestroyParticleSystem>(true)->GetGameObject());
+    auto* statue = props->GetComponentInChildren<AnimTest>(true)->GetComponent<engine::Animator>();
+    ASSERT_NE(statue, nullptr);
+    const engine::Quaternion before = sails->GetTransform().Rotation();
+
+    // The debug panel's switch: props are hidden in a race unless asked for.
+    props->SetActive(true);
+    scene.Step(120);
+    EXPECT_GT(engine::Quaternion::Angle(before, sails->GetTransform().Rotation()), 10.0f);
+    const engine::Vector2 offset = water->GetMaterial()->MainTextureOffset();
+    EXPECT_EQ(offset.x, 0);
+    EXPECT_GT(offset.y, 0.5f);
+    EXPECT_FALSE(dust);
+    const auto pose = statue->GetCurrentAnimatorStateInfo(0);
+    EXPECT_TRUE(pose.IsName("Loop"));
+    EXPECT_NEAR(pose.normalizedTime, 0.25f, 1e-4f);
+  }
 }
 
 }  // namespace

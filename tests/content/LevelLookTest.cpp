@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/render/Renderer.h"
+#include "game/Level.h"
 #include "game/RaceInterfaceHooks.h"
 #include "race/FirebaseController.h"
 #include "ui/ThemeManager.h"
@@ -29,7 +30,10 @@ TEST(LevelLook, MapsDrawWithTheSharedMaterialsTheThemesRepaint) {
 
   engine::GameObject* map = scene.Instantiate(*content::BuildDemoMap(1));
   int floors = 0, walls = 0;
+  // The scenery props keep colours of their own; the course itself follows the theme.
+  const engine::Transform& props = map->GetComponent<Level>()->props->GetTransform();
   for (engine::MeshRenderer* r : map->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+    if (r->GetTransform().IsChildOf(props)) continue;
     const std::string& owner = r->GetTransform().Parent()->GetGameObject().Name();
     if (owner.ends_with("Wall")) {
       EXPECT_EQ(r->SharedMaterial(), shared.newSideLine) << owner;
