@@ -187,9 +187,11 @@ struct CommandRun {
 CommandRun Command(const std::string& args, const fs::path& dir) {
   fs::create_directories(dir);
   const fs::path out = dir / "out.txt";
-  const std::string command = std::string("LIBGL_ALWAYS_SOFTWARE=1 '") + RR_RUNNER_RACE + "' " +
-                              args + " --data-dir '" + (dir / "data").string() + "' > '" +
-                              out.string() + "' 2>/dev/null";
+  // Under the sanitizers the windowed runs would end with the leak report SDL and the GL driver
+  // cause (exit 1), hiding the exit code under test; the leak check stays on everywhere else.
+  const std::string command = std::string("LIBGL_ALWAYS_SOFTWARE=1 LSAN_OPTIONS=detect_leaks=0 '") +
+                              RR_RUNNER_RACE + "' " + args + " --data-dir '" +
+                              (dir / "data").string() + "' > '" + out.string() + "' 2>/dev/null";
   CommandRun r;
   const int status = std::system(command.c_str());
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
