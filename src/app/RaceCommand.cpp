@@ -31,7 +31,8 @@ RaceCommandArgs& Args() {
   return args;
 }
 
-// "1.5, 3,4.25" -> {1.5, 3, 4.25}, ascending; false on an entry that is not a time >= 0.
+}  // namespace
+
 bool ParseTaps(const std::string& text, std::vector<float>& out) {
   size_t begin = 0;
   while (begin <= text.size()) {
@@ -51,6 +52,8 @@ bool ParseTaps(const std::string& text, std::vector<float>& out) {
   std::sort(out.begin(), out.end());
   return true;
 }
+
+namespace {
 
 // Log lines of warning or error level written while `step` ran, for the error stream.
 template <class Step>

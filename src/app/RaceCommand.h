@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "content/RaceRun.h"
 
@@ -25,6 +26,8 @@ struct RaceArgs {
   int worldRecord = 0;  // a world-record run on this demo map number
 };
 void AddRaceOptions(CLI::App& command, RaceArgs& args);
+// "1.5, 3,4.25" -> {1.5, 3, 4.25}, ascending; false on an entry that is not a time >= 0.
+bool ParseTaps(const std::string& text, std::vector<float>& out);
 
 // A picture of one frame, drawn offscreen.
 struct ScreenshotArgs {

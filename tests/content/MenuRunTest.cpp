@@ -1,0 +1,112 @@
+// The menu walk: scripts pressing and typing through the real interface of the whole game scene,
+// the screen printed after each step, and every kind of bad script line stopped with its number.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content/MenuRun.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+
+namespace {
+
+using content::MenuOptions;
+using content::MenuRun;
+using content::MenuStep;
+
+struct MenuRunTest : ::testing::Test {
+  engine::LogCapture log;
+  std::vector<std::string> lines;
+
+  void SetUp() override {
+    engine::Log::SetEchoToStderr(false);
+    engine::Prefs::UseMemoryOnly();
+  }
+  void TearDown() override { engine::Log::SetEchoToStderr(true); }
+
+  content::MenuLog Collect() {
+    return [this](const std::string& line) { lines.push_back(line); };
+  }
+  MenuStep Script(MenuRun& run, const std::string& text, std::string& stopped) {
+    std::istringstream in(text);
+    return content::RunMenuScript(run, in, stopped);
+  }
+  bool Printed(const std::string& part) const {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
+  }
+};
+
+TEST_F(MenuRunTest, TheMenuComesUpAfterLoadingWithItsTextsAndNumberedControls) {
+  MenuRun run(MenuOptions{}, Collect());
+  ASSERT_TRUE(run.Loaded());
+  run.PrintScreen();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "[MainMenu]");
+  EXPECT_TRUE(Printed("  Canvas/MainMenu/Nickname/Text: Player1"));
+  EXPECT_TRUE(Printed("] Canvas/MainMenu/Nickname (text field \"Player1\")"));
+  // The hidden panels and the closed store offer nothing to tap.
+  for (const content::MenuControl& c : run.Controls()) {
+    EXPECT_EQ(c.path.rfind("Canvas/MainMenu/", 0), 0u) << c.path;
+    EXPECT_EQ(c.path.find("/Store/"), std::string::npos) << c.path;
+  }
+}
+
+TEST_F(MenuRunTest, ABadLineStopsTheScriptWithItsNumberAndReason) {
+  struct Case {
+    const char* script;
+    const char* stopped;  // the start of the message
+  };
+  const Case cases[] = {
+      {"# comment\n\njump 3\n", "line 3: unknown command \"jump\""},
+      {"wait 0.1\npress 99\n", "line 2: no control [99] on the screen"},
+      {"press 0\n", "line 1: no control [0]"},
+      {"press\n", "line 1: missing argument: a control's number or path"},
+      {"press Canvas/MainMenu/NoSuch\n", "line 1: no object Canvas/MainMenu/NoSuch"},
+      {"press Canvas/MainMenu/Store/Buy\n",
+       "line 1: Canvas/MainMenu/Store/Buy cannot be reached now"},
+      {"press Canvas/MainMenu/Nickname\n", "line 1: Canvas/MainMenu/Nickname is a text field"},
+      {"type Canvas/MainMenu/Nickname\n", "line 1: missing argument: the text to type"},
+      {"type\n", "line 1: missing argument: the text field's path"},
+      {"toggle Canvas/MainMenu/Nickname maybe\n", "line 1: expected on or off, not \"maybe\""},
+      {"toggle Canvas/MainMenu/Nickname on\n", "line 1: Canvas/MainMenu/Nickname is not a toggle"},
+      {"slide Canvas/MainMenu/Nickname 1e99\n", "line 1: not a number: \"1e99\""},
+      {"slide Canvas/MainMenu/Nickname\n", "line 1: missing argument: the slider's value"},
+      {"wait soon\n", "line 1: expected seconds from 0 to 86400, not \"soon\""},
+      {"wait -1\n", "line 1: expected seconds from 0 to 86400"},
+      {"wait nan\n", "line 1: expected seconds from 0 to 86400"},
+      {"wait\n", "line 1: missing argument: the seconds to wait"},
+      {"until Lobby\n", "line 1: no panel Lobby (panels: MainMenu, Finish, Search"},
+      {"until Finish forever\n", "line 1: expected seconds from 0 to 86400"},
+      {"quit now\n", "line 1: quit takes no argument"},
+  };
+  MenuRun run(MenuOptions{}, Collect());
+  ASSERT_TRUE(run.Loaded());
+  run.PrintScreen();
+  for (const Case& c : cases) {
+    std::string stopped;
+    const MenuStep step = Script(run, std::string(c.script) + "wait 1\n", stopped);
+    EXPECT_EQ(step.kind, MenuStep::Kind::Bad) << c.script;
+    EXPECT_EQ(stopped.rfind(c.stopped, 0), 0u) << c.script << " stopped with: " << stopped;
+  }
+  // Bad lines changed nothing: the menu is still up and the nickname untouched.
+  EXPECT_EQ(run.ShownPanelName(), "MainMenu");
+  EXPECT_FALSE(engine::Prefs::HasKey("nickname"));
+}
+
+TEST_F(MenuRunTest, AnUntilThatRunsOutOfTimeSaysSoAndAQuitEndsTheScript) {
+  MenuRun run(MenuOptions{}, Collect());
+  ASSERT_TRUE(run.Loaded());
+  std::string stopped;
+  EXPECT_EQ(Script(run, "until Finish 2\n", stopped).kind, MenuStep::Kind::NotShown);
+  EXPECT_EQ(stopped, "line 1: Finish was not shown within 2 simulated seconds (shown: MainMenu)");
+  lines.clear();
+  EXPECT_EQ(Script(run, "wait 0.5\nquit\njump\n", stopped).kind, MenuStep::Kind::Quit);
+  EXPECT_TRUE(Printed("> wait 0.5"));
+  EXPECT_FALSE(Printed("jump"));
+}
+
+}  // namespace
