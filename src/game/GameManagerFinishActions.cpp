@@ -4,6 +4,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneList.h"
 #include "engine/math/MathUtil.h"
 #include "engine/services/Platform.h"
 #include "game/AdsController.h"
@@ -153,7 +154,6 @@ void GameManager::GoToPP() {
 }
 
 void GameManager::ChangeScene(int sceneIndex) {
-  // Scenes are built in code and started by the app; there is no table of scenes to load by
-  // number, so the request is only recorded.
-  Log::Warning("scene change to index " + ToText(sceneIndex) + " is not available");
+  // Through the app's scene list, once this frame is over; refused (logged) without one.
+  engine::LoadScene(sceneIndex);
 }

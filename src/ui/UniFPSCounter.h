@@ -30,7 +30,8 @@ class UniFPSCounter : public engine::Behaviour {
   float timeAccumulated = 0;  // seconds
   double framesPerSecond = 0;
 
-  // The engine has no scene loading yet, so "survives scene loads" needs nothing here.
+  // A scene load rebuilds the scene from its builder, which makes a fresh counter, so nothing
+  // here needs to outlive a scene.
   void Awake() override;
   void Update() override;
   void OnGui() override;
