@@ -381,13 +381,17 @@ class LedgeClimbController : public engine::Behaviour {
   // Ledge-switching entry points, no-ops until those behaviours exist: they cast
   // nothing, draw nothing, choose no target and start no jump.
   void CastSideGridProbes() {}
-  void CastSurfaceAngleProbes() {}
   void DrawFirstSwitchingRays() {}
   void DrawSecondSwitchingRays() {}
   void DrawThirdSwitchingRays() {}
   void ChooseLeftSwitchTarget() {}
   void ChooseRightSwitchTarget() {}
   void StepSwitchJump() {}
+  // Surface probe sets (LedgeSwitchSurface.cpp): the six slots on the left, then on the right.
+  // Each set runs only while grabbedOn, switching is allowed and no switch jump runs; otherwise
+  // its flags and targets keep their last values. A target is written only with its flat flag.
+  void CastSurfaceAngleProbes();
+  void ProbeSurfaceSlot(Side side, int slot);
   // Walking off an edge (false: the raw stick is at rest, so the turn-back wall probes are
   // skipped too), the turn back, grabbing back on, the jump off and its flight.
   bool DetectWalkOff();
