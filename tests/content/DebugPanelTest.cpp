@@ -96,6 +96,22 @@ TEST_F(DebugPanelTest, HooksAreFilledWhileThePanelExistsAndClearedWhenItGoes) {
   EXPECT_FALSE(SettingsManager::instance);
 }
 
+// Built with the scene, before it loads, as a command that builds the whole game scene does.
+TEST_F(DebugPanelTest, BuiltBeforeTheSceneLoadsItStartsWithIt) {
+  Build(false);
+  settings = content::AddDebugPanel(*ui, &ui->canvas->GetGameObject());
+  panel = &settings->GetGameObject();
+  ASSERT_TRUE(content::StepThroughLoading(*scene));
+  scene->Step();
+  EXPECT_TRUE(RaceInterfaceHooks::current->Debug());
+  EXPECT_EQ(TextOf("MarketingMap"), "Map 1");
+  Open();
+  EXPECT_TRUE(UiSystem::IsShown(panel));
+  EXPECT_TRUE(Toggle("OnePlayer", true));
+  director->StartSearching();
+  EXPECT_EQ(director->GetActivePlayerCount(), 1);
+}
+
 TEST_F(DebugPanelTest, MarketingMapsJoinTheLevelsAndTheChosenOneIsRaced) {
   const int normalLevels = static_cast<int>(director->levels.size());
   AddPanel(3);
