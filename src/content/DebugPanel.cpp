@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "content/Interface.h"
 #include "engine/core/Format.h"
@@ -127,6 +128,8 @@ void ShowDebugPanel(GameObject* panel, bool shown) {
   if (!panel) return;
   auto* group = panel->GetComponent<engine::CanvasGroup>();
   if (!group) return;
+  if (shown)
+    if (auto* settings = panel->GetComponent<SettingsManager>()) settings->ShowAILevel();
   group->alpha = shown ? 1.0f : 0.0f;
   group->interactable = shown;
   group->blocksRaycasts = shown;
@@ -152,7 +155,7 @@ SettingsManager* AddDebugPanel(Interface& ui, GameObject* canvas) {
     bool SettingsManager::*field;
     void (SettingsManager::*change)(bool);
   };
-  const Switch switches[] = {
+  const std::vector<Switch> switches = {
       {"CustomMap", "Keep the map", &SettingsManager::useCustomMap,
        &SettingsManager::ChangeCustomMapStatus},
       {"MarketingMaps", "Marketing maps", &SettingsManager::useMarketingMaps,
@@ -170,12 +173,21 @@ SettingsManager* AddDebugPanel(Interface& ui, GameObject* canvas) {
       {"OnePlayer", "One player", &SettingsManager::isOnePlayer, &SettingsManager::OnePlayerToggle},
   };
   int row = 0;
+  std::vector<engine::Toggle*> toggles;
   for (const Switch& s : switches) {
     engine::Toggle* toggle =
         b.Toggle(s.name, panel, Row(kLeftColumn, row++), s.label, settings->*s.field);
-    toggle->onValueChanged.AddListener(
-        [settings, change = s.change](bool on) { (settings->*change)(on); });
+    toggles.push_back(toggle);
   }
+  // A switch may turn another off (marketing maps the custom background): every toggle shows
+  // its switch after each change.
+  for (size_t i = 0; i < toggles.size(); ++i)
+    toggles[i]->onValueChanged.AddListener(
+        [settings, toggles, change = switches[i].change, switches](bool on) {
+          (settings->*change)(on);
+          for (size_t j = 0; j < toggles.size(); ++j)
+            toggles[j]->SetIsOnWithoutNotify(settings->*switches[j].field);
+        });
   // On when the old theme style is in use.
   engine::Toggle* oldTheme = b.Toggle("OldTheme", panel, Row(kLeftColumn, row++), "Old themes",
                                       !FirebaseController::NewTheme);

@@ -55,7 +55,7 @@ void SettingsManager::Start() {
   if (director) director->CombineMarketingLevelsAndNormalLevels();
 }
 
-void SettingsManager::OnEnable() {
+void SettingsManager::ShowAILevel() {
   SetText(aiLevelText, "AI Level: " + engine::ToText(AILevels::Instance().CurrentAILevel()));
 }
 

@@ -43,7 +43,7 @@ class SettingsManager : public engine::Behaviour {
   void Awake() override;
   // Takes the director's marketing maps into its level list.
   void Start() override;
-  void OnEnable() override;  // the AI level text
+  void OnEnable() override { ShowAILevel(); }
   void OnDestroy() override;
 
   // --- Controls ---
@@ -70,6 +70,10 @@ class SettingsManager : public engine::Behaviour {
   // Wraps to the first map; with no marketing maps nothing happens (logged).
   void GoToNextMarketingMap();
   void GoToPrevMarketingMap();  // stops at the first
+
+  // "AI Level: " and the current level. A panel hidden rather than switched off shows it again
+  // when opened, as switching it on would.
+  void ShowAILevel();
 
  private:
   void ShowMarketingMap();

@@ -10,6 +10,7 @@
 #include "content/DebugPanel.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
+#include "game/AILevels.h"
 #include "game/GameManager.h"
 #include "game/RaceInterfaceHooks.h"
 #include "race/FirebaseController.h"
@@ -69,9 +70,11 @@ TEST_F(DebugPanelTest, HooksAreFilledWhileThePanelExistsAndClearedWhenItGoes) {
   // Hidden at first: shown texts leave it out and its controls take no taps.
   EXPECT_FALSE(UiSystem::IsShown(panel));
   EXPECT_FALSE(Toggle("OnePlayer", true));
+  EXPECT_EQ(TextOf("AILevel"), "AI Level: 10");
+  AILevels::Instance().SetCurrentAILevel(40);  // after some races
   Open();
   EXPECT_TRUE(UiSystem::IsShown(panel));
-  EXPECT_EQ(TextOf("AILevel"), "AI Level: 10");
+  EXPECT_EQ(TextOf("AILevel"), "AI Level: 40");
 
   // The switches reach the hooks as they change.
   EXPECT_TRUE(Toggle("OnePlayer", true));
@@ -136,6 +139,7 @@ TEST_F(DebugPanelTest, MarketingMapsJoinTheLevelsAndTheChosenOneIsRaced) {
   ASSERT_TRUE(Toggle("CustomBG", true));
   ASSERT_TRUE(Toggle("MarketingMaps", true));
   EXPECT_FALSE(settings->useCustomBG);  // a marketing map brings its own background
+  EXPECT_FALSE(Control<engine::Toggle>("CustomBG")->IsOn());
   director->StartSearching();
   EXPECT_EQ(director->currentMapIndex, normalLevels + 1);
   EXPECT_FALSE(UiSystem::IsShown(panel)) << "the race shows without the panel";
