@@ -321,10 +321,10 @@ TEST_F(SurfaceProbeTest, GateKeepsEveryResult) {
 // A scene reflected in x gives the right sets the left sets' flags, reflected targets and
 // reflected casts, in the same order.
 TEST_F(SurfaceProbeTest, MirroredSceneGivesTheMirroredRightSets) {
-  struct Piece {
+  struct Shape {
     Vector3 center, size, euler;
   };
-  const Piece scene[] = {
+  const Shape scene[] = {
       {{-1.9f, 0.5f, 1.6f}, {2.6f, 1.0f, 1.4f}, {}},  // a block ahead with its face
       {{kSwitchX[1], 0.9f, kSlotZ[kD]}, {0.3f, 0.2f, 0.3f}, {0, 10, 20}},  // tilted tops
       {{kSwitchX[2], 0.9f, kSlotZ[kE]}, {0.3f, 0.2f, 0.3f}, {5, 0, 30}},
@@ -340,8 +340,8 @@ TEST_F(SurfaceProbeTest, MirroredSceneGivesTheMirroredRightSets) {
     Rebuild();
     Hang();
     const float s = side == kL ? 1.0f : -1.0f;
-    for (const Piece& p : scene)
-      Box("Piece", {s * p.center.x, p.center.y, p.center.z}, p.size,
+    for (const Shape& p : scene)
+      Box("Shape", {s * p.center.x, p.center.y, p.center.z}, p.size,
           {p.euler.x, s * p.euler.y, s * p.euler.z});
     Run r;
     engine::CastRecorder::Clear();
