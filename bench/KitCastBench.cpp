@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "BareMirror.h"
 #include "content/KitCourse.h"
 #include "content/KitFixtures.h"
 #include "engine/core/Scene.h"
@@ -202,12 +203,12 @@ struct HangingScene {
   engine::Scene scene{"KitLedgeHang"};
   LedgeClimbController* ledge = nullptr;
   engine::GameObject* player = nullptr;
-  HangingScene() {
+  explicit HangingScene(const char* area = "L2") {
     engine::Input::ResetAll();
     scene.Settings().frameTime = kHangFrame;
     scene.Settings().physicsStepsPerFrame = 1;
     scene.GetTime().fixedDeltaTime = kHangFrame;
-    content::BuildKitArea(scene, *content::FindKitArea("L2"), Vector3{});
+    content::BuildKitArea(scene, *content::FindKitArea(area), Vector3{});
     player = fixtures::Character(scene, {.feet = {0, 0.35f, 0}, .radius = 0.3f, .height = 1.8f});
     engine::GameObject* camera = scene.CreateGameObject("Camera");
     player->AddComponent<PlayerController>()->playerCamera = &camera->GetTransform();
@@ -303,5 +304,49 @@ void BM_KitLedgeHangCastsRatioToBareBullet(benchmark::State& state) {
   state.counters["ratio"] = bulletSeconds > 0 ? engineSeconds / bulletSeconds : 0;
 }
 BENCHMARK(BM_KitLedgeHangCastsRatioToBareBullet);
+
+// --- The switching step of a hanging character ---
+// The ledge-switching probes of one physics step (the ten grid steps, then the twelve surface
+// sets: their vector sums, early stops and casts) against the same casts, recorded from that
+// step, on a bare Bullet world of the same boxes and capsule. Ten steps a round, the two in turn
+// on the thread's processor clock; ratio = engine time / Bullet time, goal 1.3 or less.
+
+constexpr int kSwitchStepsPerRound = 10;
+
+void SwitchStep(LedgeClimbController& ledge) {
+  ledge.CastSideGridProbes();
+  ledge.CastSurfaceAngleProbes();
+}
+
+void BM_KitLedgeSwitchStepRatioToBareBullet(benchmark::State& state, const char* area) {
+  HangingScene s(area);
+  engine::CastRecorder::Clear();
+  engine::CastRecorder::SetEnabled(true);
+  SwitchStep(*s.ledge);
+  engine::CastRecorder::SetEnabled(false);
+  std::vector<Line> lines;
+  for (const engine::CastRecord& r : engine::CastRecorder::Records())
+    if (r.kind == engine::CastKind::Ray) lines.push_back({r.origin, r.end, r.layerMask});
+  const double recorded = static_cast<double>(engine::CastRecorder::Records().size());
+  engine::CastRecorder::Clear();
+  BareWorld bare(false);
+  AddSceneTo(bare, s);
+  bench_bare::Interleaved times;
+  for (auto _ : state) {
+    double t = bench_bare::ThreadSeconds();
+    for (int i = 0; i < kSwitchStepsPerRound; ++i) SwitchStep(*s.ledge);
+    const double engineTime = bench_bare::ThreadSeconds() - t;
+    t = bench_bare::ThreadSeconds();
+    for (int i = 0; i < kSwitchStepsPerRound; ++i)
+      for (const Line& l : lines) bare.Cast({l.start, l.end, l.mask});
+    times.Add(engineTime, bench_bare::ThreadSeconds() - t);
+  }
+  state.counters["casts_per_step"] = static_cast<double>(lines.size());
+  state.counters["other_casts"] = recorded - static_cast<double>(lines.size());
+  state.counters["hanging"] = s.ledge->grabbedOn ? 1 : 0;
+  state.counters["ratio_min"] = times.MinRatio();
+  state.counters["ratio_median"] = times.MedianRatio();
+}
+BENCHMARK_CAPTURE(BM_KitLedgeSwitchStepRatioToBareBullet, L2, "L2");
 
 }  // namespace

@@ -126,6 +126,7 @@ const std::vector<KitScenario>& KitScenarios() {
     AddLedgeKitScenarios(s);
     AddExtrasKitScenarios(s);
     AddLedgeWalkOffKitScenarios(s);
+    AddLedgeRaysKitScenarios(s);
     // Kit parts add their scenarios here, one line each.
     return s;
   }();

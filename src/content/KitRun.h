@@ -86,6 +86,8 @@ void AddLedgeKitScenarios(std::vector<KitScenario>& scenarios);
 void AddExtrasKitScenarios(std::vector<KitScenario>& scenarios);
 // Walking off L3's edge: "ledge-walk-off", "ledge-jump-off".
 void AddLedgeWalkOffKitScenarios(std::vector<KitScenario>& scenarios);
+// The switching debug rays on show: "ledge-switch-rays".
+void AddLedgeRaysKitScenarios(std::vector<KitScenario>& scenarios);
 
 // --- Input scripts: "T:Name=V,T:Name,T:Name+,T:Name-" ---
 // T in seconds from the start. Name=V holds axis Name at V (smoothed and raw); Name alone presses

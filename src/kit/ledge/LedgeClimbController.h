@@ -379,11 +379,8 @@ class LedgeClimbController : public engine::Behaviour {
   void ResolveShimmyStall();
 
   // Ledge-switching entry points, no-ops until those behaviours exist: they cast
-  // nothing, draw nothing, choose no target and start no jump.
+  // nothing, choose no target and start no jump.
   void CastSideGridProbes() {}
-  void DrawFirstSwitchingRays() {}
-  void DrawSecondSwitchingRays() {}
-  void DrawThirdSwitchingRays() {}
   void ChooseLeftSwitchTarget() {}
   void ChooseRightSwitchTarget() {}
   void StepSwitchJump() {}
@@ -488,4 +485,23 @@ class LedgeClimbController : public engine::Behaviour {
     return ledgeSwitchInProgress && ledgeSwitchingDetectors.allowLedgeSwitching;
   }
   void DrawLine(Vector3 a, Vector3 b, engine::Color c) const;
+
+  // ---------------------------------------------------------------- switching debug rays
+  // (LedgeSwitchRays.cpp) What tells the three ray sets apart.
+  struct SwitchingSetVectors {
+    Vector3 noSurfaceForward;  // forward reach of the no-surface posts and grid
+    Vector3 leftSide;          // the left no-surface span, subtracted
+    Vector3 rightSide;         // the right no-surface span, added
+    Vector3 surfaceSide;       // the set's surface offset
+    Vector3 switchPoint;       // the set's switch point offset
+  };
+  // postsTwice: each no-surface post drawn down and again up, as the grid steps cast it.
+  void DrawSwitchingSet(const SwitchingSetVectors& v, bool postsTwice) const;
+
+ public:
+  // One frame of lines per set whose show flag is on (and showMainRaysOnly off), whether or not
+  // the character hangs: 204, 204 and 194 lines.
+  void DrawFirstSwitchingRays();
+  void DrawSecondSwitchingRays();
+  void DrawThirdSwitchingRays();
 };
