@@ -22,6 +22,7 @@ struct MenuArgs {
   std::string language;
   std::string script;
   bool verbose = false;
+  bool debug = false;
 };
 
 MenuArgs& Args() {
@@ -91,6 +92,8 @@ CLI::App* AddMenuCommand(CLI::App& app) {
                              "Spanish, Italian)";
           },
           "NAME"));
+  menu->add_flag("--debug", a.debug,
+                 "add the debug settings panel, opened by the main menu's Debug button");
   menu->add_flag("--verbose", a.verbose, "show the game's log on the error stream");
   return menu;
 }
@@ -116,6 +119,7 @@ int RunMenuCommand() {
   content::MenuOptions options;
   options.seed = a.seed ? *a.seed : std::random_device{}();
   options.language = a.language;
+  options.debug = a.debug;
   Print("saved data: " + engine::Prefs::FilePath().string());
   Print("seed " + std::to_string(options.seed) + ", autopilot taps where the AI would");
 

@@ -6,9 +6,11 @@
 #include <istream>
 #include <utility>
 
+#include "content/DebugPanel.h"
 #include "content/RaceRun.h"
 #include "content/RaceScene.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneList.h"
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
 #include "engine/render/TextMesh.h"
@@ -137,10 +139,48 @@ struct MenuRun::State {
   MenuOptions options;
   MenuLog log;
   Restore restore;
-  engine::Scene scene{"race"};
-  RaceScene race;
+  // The app's scenes: the game scene is index 0, rebuilt whenever a component loads it.
+  engine::SceneList scenes;
+  RaceScene race;       // of the scene built last
+  bool follow = false;  // the scene built last is not followed yet
   bool loaded = false;
   std::vector<MenuControl> numbered;  // as last printed
+
+  engine::Scene& Active() const { return *scenes.Active(); }
+
+  void Build(engine::Scene& scene) {
+    if (options.mapId > 0) {
+      // The map order of one map: the director picks it whether completed or not.
+      FirebaseController::MapIDList = std::to_string(options.mapId);
+      FirebaseController::RandomMap = false;
+    }
+    UseRaceFrames(scene);
+    RaceSceneSettings settings;
+    settings.racerCount = std::max(GameManager::kClassicSetUpPlayerCount, options.racers);
+    settings.autopilot = !options.taps;
+    if (options.taps) settings.taps = *options.taps;
+    settings.recordAnimatorCalls = options.recordAnimatorCalls;
+    race = BuildRaceScene(scene, settings);
+    race.rules->racerCountOverride = options.racers;
+    if (options.debug) AddDebugPanel(race.ui, &race.ui.canvas->GetGameObject());
+    follow = true;
+    numbered.clear();
+  }
+
+  // One frame; a scene built afresh is followed from the end of its first frame on, so that
+  // its own listeners (which name the runners) go first.
+  void Step() {
+    const int loads = scenes.LoadCount();
+    scenes.Step();
+    if (scenes.LoadCount() != loads) {
+      Say("scene " + scenes.Name(scenes.ActiveIndex()) + " loaded again");
+      return;
+    }
+    if (follow) {
+      follow = false;
+      Follow();
+    }
+  }
 
   void Say(const std::string& line) const {
     if (log) log(line);
@@ -168,6 +208,10 @@ struct MenuRun::State {
       Say("runners: " + names);
     });
     GameManager::GameStartedEvent.Add([this](Level*) { Say("race started"); });
+    // After the director's own set-up, which picks the mode from the tunable values.
+    GameManager::LoadingFinishedEvent.Add([this] {
+      if (options.mode) race.director->defaultGameMode = race.director->gameMode = *options.mode;
+    });
     GameManager::GameFinishedEvent.Add([this](GameMode, int place) {
       const GameManager& d = *race.director;
       if (d.IsInBonusMode())
@@ -183,7 +227,7 @@ struct MenuRun::State {
   GameUI::PanelType Shown() const { return race.ui.manager->ShownPanel(); }
 
   void Frames(int count) {
-    for (int i = 0; i < count; ++i) scene.Step();
+    for (int i = 0; i < count; ++i) Step();
   }
 
   // The finish panel offers its choices once its season bar has filled.
@@ -193,14 +237,14 @@ struct MenuRun::State {
       return Shown() == GameUI::PanelType::Finish && finish && finish->progressBarScript &&
              finish->progressBarScript->FillAnimRunning();
     };
-    for (int i = 0; i < kSettleFrames && filling(); ++i) scene.Step();
+    for (int i = 0; i < kSettleFrames && filling(); ++i) Step();
   }
 
   // The object at a path from a root ("Canvas/MainMenu/Play"), shown or not.
   GameObject* Resolve(const std::string& path) const {
     const size_t slash = path.find('/');
     const std::string first = path.substr(0, slash);
-    for (GameObject* root : scene.RootObjects()) {
+    for (GameObject* root : Active().RootObjects()) {
       if (root->Name() != first) continue;
       if (slash == std::string::npos) return root;
       if (engine::Transform* t = root->GetTransform().Find(path.substr(slash + 1)))
@@ -290,7 +334,7 @@ struct MenuRun::State {
       done = UiSystem::Click(c->object) || done;
     }
     if (!done) return Bad(c->path + " did not take the press");
-    scene.Step();
+    Step();
     return {};
   }
 
@@ -311,7 +355,7 @@ struct MenuRun::State {
     auto* field = Control<engine::InputField>(path, "text field", why);
     if (!field) return Bad(why);
     UiSystem::EndEdit(field, text);
-    scene.Step();
+    Step();
     return {};
   }
 
@@ -325,7 +369,7 @@ struct MenuRun::State {
     auto* toggle = Control<engine::Toggle>(path, "toggle", why);
     if (!toggle) return Bad(why);
     UiSystem::SetToggle(toggle, value == "on");
-    scene.Step();
+    Step();
     return {};
   }
 
@@ -339,7 +383,7 @@ struct MenuRun::State {
     auto* slider = Control<engine::Slider>(path, "slider", why);
     if (!slider) return Bad(why);
     UiSystem::SetSlider(slider, *v);
-    scene.Step();
+    Step();
     return {};
   }
 
@@ -378,7 +422,7 @@ struct MenuRun::State {
       if (!frames) return Bad(why);
       limit = *frames;
     }
-    for (int i = 0; i < limit && Shown() != *type; ++i) scene.Step();
+    for (int i = 0; i < limit && Shown() != *type; ++i) Step();
     if (Shown() != *type)
       return {MenuStep::Kind::NotShown,
               name + " was not shown within " + Decimal(static_cast<float>(limit) * kFrameTime) +
@@ -399,29 +443,15 @@ MenuRun::MenuRun(const MenuOptions& options, MenuLog log) : s_(std::make_unique<
     engine::PlatformServices::SetSystemLanguage(options.language);
     s.restore.languageSet = true;
   }
-  if (options.mapId > 0) {
-    // The map order of one map: the director picks it whether completed or not.
-    FirebaseController::MapIDList = std::to_string(options.mapId);
-    FirebaseController::RandomMap = false;
-  }
-  UseRaceFrames(s.scene);
-  RaceSceneSettings settings;
-  settings.racerCount = std::max(GameManager::kClassicSetUpPlayerCount, options.racers);
-  settings.autopilot = !options.taps;
-  if (options.taps) settings.taps = *options.taps;
-  settings.recordAnimatorCalls = options.recordAnimatorCalls;
-  s.race = BuildRaceScene(s.scene, settings);
-  s.race.rules->racerCountOverride = options.racers;
-  // The scene loads; its own listeners (which name the runners) go before the run's.
-  s.scene.Step();
-  s.Follow();
-  s.loaded = StepThroughLoading(s.scene);
+  s.scenes.Add("game", [&s](engine::Scene& scene) { s.Build(scene); });
+  s.scenes.Open(0);
+  s.Step();  // the scene loads
+  s.loaded = StepThroughLoading(s.Active());
   // The loading screen fades out and removes itself before the menu is seen.
   if (s.loaded && s.race.ui.loading) {
     const std::string path = PathOf(s.race.ui.loading->GetGameObject());
-    for (int i = 0; i < kSettleFrames && s.scene.Find(path); ++i) s.scene.Step();
+    for (int i = 0; i < kSettleFrames && s.Active().Find(path); ++i) s.Step();
   }
-  if (options.mode) s.race.director->defaultGameMode = s.race.director->gameMode = *options.mode;
 }
 
 MenuRun::~MenuRun() {
@@ -434,14 +464,14 @@ bool MenuRun::Loaded() const {
 }
 
 engine::Scene& MenuRun::GetScene() {
-  return s_->scene;
+  return s_->Active();
 }
 const RaceScene& MenuRun::Race() const {
   return s_->race;
 }
 
 void MenuRun::Step() {
-  s_->scene.Step();
+  s_->Step();
 }
 
 std::string MenuRun::ShownPanelName() const {

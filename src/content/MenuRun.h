@@ -42,7 +42,7 @@ struct MenuOptions {
   std::optional<GameMode> mode;
   int racers = 0;
   int mapId = 0;  // a demo map number
-  // Builds the debug panel behind a main-menu button.
+  // Builds the debug settings panel behind the main menu's "Debug" button.
   bool debug = false;
   bool recordAnimatorCalls = false;  // tests read the racers' animator calls
 };
@@ -87,9 +87,12 @@ class MenuRun {
   // The controls PrintScreen numbers, as they are now.
   std::vector<MenuControl> Controls() const;
 
-  // One frame of game time (the window steps the run with it).
+  // One frame of game time (the window steps the run with it). A component may load the game
+  // scene again (the debug reloader): it is rebuilt at the end of the frame, loads and plays
+  // its loading screen like the first.
   void Step();
   std::string ShownPanelName() const;
+  // The scene running now and its parts; both change when the scene is loaded again.
   engine::Scene& GetScene();
   const RaceScene& Race() const;
   // The saved values: "saved: gold 350, season 1, ..."

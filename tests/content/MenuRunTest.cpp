@@ -10,6 +10,7 @@
 #include "content/MenuRun.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/SceneList.h"
 
 namespace {
 
@@ -107,6 +108,33 @@ TEST_F(MenuRunTest, AnUntilThatRunsOutOfTimeSaysSoAndAQuitEndsTheScript) {
   EXPECT_EQ(Script(run, "wait 0.5\nquit\njump\n", stopped).kind, MenuStep::Kind::Quit);
   EXPECT_TRUE(Printed("> wait 0.5"));
   EXPECT_FALSE(Printed("jump"));
+}
+
+TEST_F(MenuRunTest, TheDebugPanelOpensFromTheMenuAndTheRunFollowsTheSceneWhenItIsLoadedAgain) {
+  MenuOptions options;
+  options.debug = true;
+  MenuRun run(options, Collect());
+  ASSERT_TRUE(run.Loaded());
+  ASSERT_EQ(run.Execute("press Canvas/MainMenu/Debug").kind, MenuStep::Kind::Done);
+  EXPECT_TRUE(Printed("] Canvas/Debug/Close"));
+  EXPECT_TRUE(Printed("] Canvas/Debug/GameMode (slider "));
+
+  // The scene reloader's way: the game scene is built afresh at the end of the frame, and the
+  // run goes on in the new one, through its loading screen, with its panel closed again.
+  ASSERT_TRUE(engine::LoadScene(0));
+  run.Step();
+  EXPECT_TRUE(Printed("scene game loaded again"));
+  lines.clear();
+  ASSERT_EQ(run.Execute("wait 4").kind, MenuStep::Kind::Done);
+  EXPECT_EQ(run.ShownPanelName(), "MainMenu");
+  EXPECT_FALSE(Printed("Canvas/Loading"));
+  EXPECT_FALSE(Printed("Canvas/Debug/Close"));
+  std::string stopped;
+  EXPECT_EQ(
+      Script(run, "press Canvas/MainMenu/Debug\nslide Canvas/Debug/GameMode 0\n", stopped).kind,
+      MenuStep::Kind::Done)
+      << stopped;
+  EXPECT_TRUE(Printed("] Canvas/Debug/GameMode (slider 0)"));
 }
 
 }  // namespace
