@@ -379,16 +379,25 @@ class LedgeClimbController : public engine::Behaviour {
   void ResolveShimmyStall();
 
   // Ledge-switching entry points, no-ops until those behaviours exist: they cast
-  // nothing, choose no target and start no jump.
+  // nothing.
   void CastSideGridProbes() {}
-  void ChooseLeftSwitchTarget() {}
-  void ChooseRightSwitchTarget() {}
-  void StepSwitchJump() {}
   // Surface probe sets (LedgeSwitchSurface.cpp): the six slots on the left, then on the right.
   // Each set runs only while grabbedOn, switching is allowed and no switch jump runs; otherwise
   // its flags and targets keep their last values. A target is written only with its flat flag.
   void CastSurfaceAngleProbes();
   void ProbeSurfaceSlot(Side side, int slot);
+  // Switch target and switch jump (LedgeSwitchJump.cpp). The chooser starts no jump with a
+  // switchJumpSpeed of zero or less, nor over a distance below kMinSwitchJumpDistance: the
+  // jump's rate, apex and animator speed divide by the distance, and a jump that never moves
+  // could only end by letting go.
+  static constexpr float kMinSwitchJumpDistance = 1e-4f;
+  static constexpr float kSwitchNear = 0.3f;  // m: apex reached, jump landed
+  void ChooseLeftSwitchTarget() { ChooseSwitchTarget(kLeft); }
+  void ChooseRightSwitchTarget() { ChooseSwitchTarget(kRight); }
+  void ChooseSwitchTarget(Side side);
+  // The row (ray set 0..2, column 1..5) is complete and nothing is seen beyond it.
+  bool SwitchRowHolds(Side side, int set, int column) const;
+  void StepSwitchJump();
   // Walking off an edge (false: the raw stick is at rest, so the turn-back wall probes are
   // skipped too), the turn back, grabbing back on, the jump off and its flight.
   bool DetectWalkOff();
