@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "content/Store.h"
 #include "content/WorldRecords.h"
@@ -122,15 +123,89 @@ struct Builder {
     return out;
   }
 
+  // A title over a dark copy of itself. The copy is the outer object, the one screens scale,
+  // move and switch, so the title follows it.
+  std::pair<engine::Text*, engine::Text*> Underlaid(const std::string& name, GameObject* parent,
+                                                    Vector2 position, float size) {
+    engine::Text* underlay = Label(name, parent, position, {}, size);
+    underlay->color = Color::Black();
+    engine::Text* title = Label("Text", &underlay->GetGameObject(), {-4, 4}, {}, size);
+    return {underlay, title};
+  }
+
+  // A button that shows a picture and no text.
+  engine::Button* PictureButton(const std::string& name, GameObject* parent, Vector2 position,
+                                const char* sprite) {
+    GameObject* go = Element(name, parent, position, {200, 200});
+    auto* image = go->AddComponent<engine::Image>();
+    image->sprite = engine::MakeSprite(sprite);
+    return go->AddComponent<engine::Button>();
+  }
+
   // --- Panels ---
 
   void MainMenu(Interface& ui, GameObject* canvas) {
-    ui.mainMenu = Panel<GameUI::UiPanelBase>("MainMenu", canvas, kPanelBackground);
-    GameObject* go = Element("Nickname", &ui.mainMenu->GetGameObject(), {0, 200}, {600, 100});
+    GameUI::MainMenuUi* menu = Panel<GameUI::MainMenuUi>("MainMenu", canvas, kPanelBackground);
+    ui.mainMenu = ui.mainMenuUi = menu;
+    GameObject* panel = &menu->GetGameObject();
+    Interface::MoreLabels& l = ui.moreLabels;
+
+    // What the store covers when it opens.
+    menu->mainPanel = FullScreen("Main", panel);
+    GameObject* main = menu->mainPanel;
+    GameObject* gold = Element("Gold", main, {700, 460}, {300, 100});
+    Picture("Coin", gold, {-110, 0}, {70, 70}, Color::Yellow())->sprite =
+        engine::MakeSprite("coin");
+    menu->goldText = Label("GoldText", gold, {40, 0}, {}, 60);
+    menu->goldText->GetRectTransform().SetSizeDelta({200, 90});
+    menu->progressBarScript = ProgressBar(main, {0, 400});
+
+    // The bonus title in place of the season bar: pictures in English, texts otherwise.
+    menu->bonusLevelTitle = Element("BonusTitle", main, {0, 420}, {600, 220});
+    for (engine::Image* letter : Letters(menu->bonusLevelTitle, kBonusLetters))
+      letter->GetTransform().SetLocalScale(Vector3::One());
+    Picture("Level", menu->bonusLevelTitle, {0, -100}, {300, 80})->sprite =
+        engine::MakeSprite("levelTitle");
+    menu->bonusLevelTitleForeign = Element("BonusTitleForeign", main, {0, 420}, {600, 220});
+    std::tie(l.mainMenuBonusUnderlay, l.mainMenuBonus) =
+        Underlaid("Bonus", menu->bonusLevelTitleForeign, {0, 30}, 90);
+    std::tie(l.mainMenuBonusLevelUnderlay, l.mainMenuBonusLevel) =
+        Underlaid("Level", menu->bonusLevelTitleForeign, {0, -80}, 60);
+    menu->bonusLevelTitle->SetActive(false);
+    menu->bonusLevelTitleForeign->SetActive(false);
+
+    menu->recordButton = PictureButton("Record", main, {-700, -380}, "worldRecordButton");
+
+    // The new-map popup, opened by the menu and closed by its own button.
+    menu->popupPanel = FullScreen("Popup", main);
+    GameObject* popup = menu->popupPanel;
+    popup->AddComponent<engine::Image>()->color = {0, 0, 0, 0.8f};
+    l.newMapUnlocked = Label("Title", popup, {0, 300}, {}, 70);
+    menu->newMapPopupImage = Picture("MapImage", popup, {0, 20}, {480, 360});
+    LabelledButton("Ok", popup, {0, -300}, l.newMapOk)->onClick.AddListener([popup] {
+      popup->SetActive(false);
+    });
+    popup->SetActive(false);
+
+    // The controls the command line and the tests press, right under the panel.
+    GameObject* go = Element("Nickname", panel, {0, 200}, {600, 100});
     go->AddComponent<engine::Image>();
     ui.nicknameField = go->AddComponent<engine::InputField>();
     ui.nicknameField->textComponent = Label("Text", go, {0, 0});
     ui.nicknameField->textComponent->color = Color::Black();
+    menu->nicknameInputField = ui.nicknameField;
+    menu->playButton = LabelledButton("Play", panel, {0, -220}, l.tapToStart);
+    menu->openStoreButton = PictureButton("OpenStore", panel, {700, -380}, "storeButton");
+  }
+
+  // The store's way back to the menu; the store itself is built with its own data.
+  void StoreClose(Interface& ui) {
+    GameObject* store = &ui.store->GetGameObject();
+    ui.mainMenuUi->storePanel = store;
+    ui.mainMenuUi->closeStoreButton = Button("Close", store, {-760, 440});
+    ui.mainMenuUi->closeStoreButton->GetGameObject()
+        .GetComponentInChildren<engine::Text>()
+        ->SetText("<");
   }
 
   void Search(Interface& ui, GameObject* canvas) {
@@ -155,6 +230,7 @@ struct Builder {
     GameObject* go = &play->GetGameObject();
     play->lapGo = Element("Lap", go, {-700, 460}, {300, 100});
     play->lapText = Label("LapText", play->lapGo, {0, 0}, {}, 60);
+    ui.moreLabels.gamePlayLap = Label("LapTitle", play->lapGo, {0, 70}, {}, 40);
     play->eliminateGo = Element("Eliminate", go, {0, 300}, {1000, 100});
     play->eliminateText = Label("EliminateText", play->eliminateGo, {0, 0});
     play->goldPanel = Element("Gold", go, {700, 460}, {300, 100});
@@ -166,10 +242,11 @@ struct Builder {
     auto* anim = banner->AddComponent<GameUI::FinalLapTextAnim>();
     for (engine::Image* letter : Letters(banner, kFinalLapLetters))
       anim->letters.push_back(&letter->GetTransform());
-    engine::Text* foreign = Label("FinalLapForeign", banner, {0, 0}, {}, 90);
-    foreign->GetTransform().SetLocalScale(Vector3::Zero());
+    auto [underlay, foreign] = Underlaid("FinalLapForeign", banner, {0, 0}, 90);
+    underlay->GetTransform().SetLocalScale(Vector3::Zero());
     ui.finalLapForeign = foreign;
-    anim->finalLapTextForeign = &foreign->GetTransform();
+    ui.moreLabels.finalLapUnderlay = underlay;
+    anim->finalLapTextForeign = &underlay->GetTransform();
     anim->animationCurve = PopInCurve();
     play->finalLapTextAnim = anim;
   }
@@ -213,6 +290,8 @@ struct Builder {
     ui.finish = finish;
     GameObject* go = &finish->GetGameObject();
     ui.labels.leaderboard = Label("LeaderboardTitle", go, {-450, 440}, {}, 60);
+    // Under the board, which fills as the others finish.
+    ui.moreLabels.waitingForOthers = Label("Waiting", go, {-450, -130}, {}, 40);
 
     // The board scrolls inside a view of five rows.
     GameObject* view = Element("Board", go, {-450, 120}, {700, kBoardViewHeight});
@@ -394,10 +473,15 @@ struct Builder {
       screen->bonusLetters.push_back(&letter->GetTransform());
     screen->bonusAnimCurve = PopInCurve();
     screen->levelText = &Picture("Level", go, {0, 0}, {500, 120})->GetRectTransform();
-    ui.bonusLoadingTitle = Label("BonusTextForeign", go, {0, 200}, {}, 90);
-    screen->bonusTextForeign = &ui.bonusLoadingTitle->GetRectTransform();
-    ui.bonusLoadingLevel = Label("LevelTextForeign", go, {0, 0}, {}, 70);
-    screen->levelTextForeign = &ui.bonusLoadingLevel->GetRectTransform();
+    Interface::MoreLabels& l = ui.moreLabels;
+    std::tie(l.bonusLoadingTitleUnderlay, ui.bonusLoadingTitle) =
+        Underlaid("BonusTextForeign", go, {0, 200}, 90);
+    screen->bonusTextForeign = &l.bonusLoadingTitleUnderlay->GetRectTransform();
+    std::tie(l.bonusLoadingLevelUnderlay, ui.bonusLoadingLevel) =
+        Underlaid("LevelTextForeign", go, {0, 0}, 70);
+    screen->levelTextForeign = &l.bonusLoadingLevelUnderlay->GetRectTransform();
+    l.bonusTip = Label("Tip", go, {0, -250}, {}, 48);
+    l.loadingBonus = Label("LoadingText", go, {0, -340}, {}, 48);
     go->SetActive(false);  // StartLoading shows it
   }
 
@@ -411,10 +495,15 @@ struct Builder {
     for (engine::Image* letter : screen->bonusLetters)
       letter->GetTransform().SetLocalScale(Vector3::One());
     screen->levelImage = Picture("Level", go, {0, 200}, {500, 120});
-    screen->bonusTextForeign = ui.bonusFinishTitle =
-        Label("BonusTextForeign", go, {0, 350}, {}, 90);
-    screen->levelTextForeign = ui.bonusFinishLevel =
-        Label("LevelTextForeign", go, {0, 200}, {}, 70);
+    // The screen switches the underlays, and the titles on them go along.
+    Interface::MoreLabels& l = ui.moreLabels;
+    std::tie(l.bonusFinishTitleUnderlay, ui.bonusFinishTitle) =
+        Underlaid("BonusTextForeign", go, {0, 350}, 90);
+    screen->bonusTextForeign = l.bonusFinishTitleUnderlay;
+    std::tie(l.bonusFinishLevelUnderlay, ui.bonusFinishLevel) =
+        Underlaid("LevelTextForeign", go, {0, 200}, 70);
+    screen->levelTextForeign = l.bonusFinishLevelUnderlay;
+    l.earnedBonus = Label("Earned", go, {0, 90}, {}, 60);
     screen->goldCount = Label("GoldCount", go, {0, 0}, {}, 90);
     ui.bonusRaceAgain = Button("RaceAgain", go, {-300, -300});
     ui.bonusRaceAgainLabel =
@@ -487,6 +576,7 @@ Interface BuildInterface(engine::Scene& scene, const std::vector<Controller*>& r
   // In PanelType order, so later panels draw over earlier ones.
   b.MainMenu(ui, canvas);
   ui.store = BuildStore(scene, &ui.mainMenu->GetGameObject());
+  b.StoreClose(ui);
   b.Finish(ui, canvas);
   b.Search(ui, canvas);
   b.GamePlay(ui, canvas);
@@ -495,6 +585,14 @@ Interface BuildInterface(engine::Scene& scene, const std::vector<Controller*>& r
   ui.rateUsPanel = b.FullScreen("RateUs", canvas);
   ui.rateUsPanel->AddComponent<engine::Image>()->color = kPanelBackground;
   ui.rateUsTitle = b.Label("Title", ui.rateUsPanel, {0, 200});
+  GameObject* rateUs = ui.rateUsPanel;
+  b.LabelledButton("DontRate", rateUs, {-300, -300}, ui.moreLabels.dontRate)
+      ->onClick.AddListener([rateUs] { rateUs->SetActive(false); });
+  b.LabelledButton("Rate", rateUs, {300, -300}, ui.moreLabels.rate)->onClick.AddListener([rateUs] {
+    if (GameUI::UiManagerNew* manager = GameUI::UiManagerNew::Instance.Get())
+      manager->GoToStorePage();
+    rateUs->SetActive(false);
+  });
   ui.rateUsPanel->SetActive(false);
 
   b.BonusLoading(ui, canvas);
@@ -545,6 +643,26 @@ void BindInterfaceTexts(GameUI::MultiLanguageControl& language, const Interface&
   language.recordFinishPercentileText = l.resultPercentile;
   language.recordFinishPlayAgainText = l.resultPlayAgain;
   language.passSeasonText = l.passSeason;
+  const Interface::MoreLabels& m = ui.moreLabels;
+  language.tapToStartText = m.tapToStart;
+  language.newMapUnlockedText = m.newMapUnlocked;
+  language.newMapOkText = m.newMapOk;
+  language.bonusTipText = m.bonusTip;
+  language.earnedBonusTitle = m.earnedBonus;
+  language.dontRateButtonText = m.dontRate;
+  language.rateButtonText = m.rate;
+  language.waitingForOthersText = m.waitingForOthers;
+  language.finalLapTextUnderlay = m.finalLapUnderlay;
+  language.loadingBonusText = m.loadingBonus;
+  language.loadingBonusTitleUnderlay = m.bonusLoadingTitleUnderlay;
+  language.loadingBonusLevelTextUnderlay = m.bonusLoadingLevelUnderlay;
+  language.bonusFinishTitleUnderlay = m.bonusFinishTitleUnderlay;
+  language.bonusFinishLevelTextUnderlay = m.bonusFinishLevelUnderlay;
+  language.mainMenuBonusTextUnderlay = m.mainMenuBonusUnderlay;
+  language.mainMenuBonusText = m.mainMenuBonus;
+  language.mainMenuBonusLevelTextUnderlay = m.mainMenuBonusLevelUnderlay;
+  language.mainMenuBonusLevelText = m.mainMenuBonusLevel;
+  language.gamePlayLapText = m.gamePlayLap;
 }
 
 }  // namespace content

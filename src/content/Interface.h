@@ -17,6 +17,7 @@
 #include "ui/FinishUi.h"
 #include "ui/GamePlayUi.h"
 #include "ui/LoadingPanel.h"
+#include "ui/MainMenuUi.h"
 #include "ui/ProgressBarScript.h"
 #include "ui/SearchUi.h"
 #include "ui/SearchingPlayer.h"
@@ -40,6 +41,11 @@ struct Interface {
   GameUI::UiPanelBase* mainMenu = nullptr;
   engine::InputField* nicknameField = nullptr;
   GameUI::StoreManager* store = nullptr;  // under the main menu, hidden
+  // The main menu's own controls sit right under it: "Canvas/MainMenu/Play",
+  // "Canvas/MainMenu/OpenStore", "Canvas/MainMenu/Store/Close"; the rest of its content under
+  // "Canvas/MainMenu/Main" ("Main/Gold/GoldText", "Main/ProgressBar", "Main/Record",
+  // "Main/BonusTitle", "Main/BonusTitleForeign", "Main/Popup").
+  GameUI::MainMenuUi* mainMenuUi = nullptr;  // the same panel as mainMenu
   // "Canvas/Finish/...": the leaderboard rows "Board/Rows/Row0/Name", the season bar
   // "ProgressBar", the record line "Record/..." and the choice buttons.
   GameUI::FinishUi* finish = nullptr;
@@ -86,6 +92,28 @@ struct Interface {
     engine::Text* resultPlayAgain = nullptr;
     engine::Text* passSeason = nullptr;
   } labels;
+  // The other localised texts: each title drawn over a dark copy of itself (its underlay).
+  struct MoreLabels {
+    engine::Text* tapToStart = nullptr;  // the play button's
+    engine::Text* newMapUnlocked = nullptr;
+    engine::Text* newMapOk = nullptr;
+    engine::Text* mainMenuBonus = nullptr;
+    engine::Text* mainMenuBonusUnderlay = nullptr;
+    engine::Text* mainMenuBonusLevel = nullptr;
+    engine::Text* mainMenuBonusLevelUnderlay = nullptr;
+    engine::Text* bonusTip = nullptr;
+    engine::Text* loadingBonus = nullptr;
+    engine::Text* bonusLoadingTitleUnderlay = nullptr;
+    engine::Text* bonusLoadingLevelUnderlay = nullptr;
+    engine::Text* earnedBonus = nullptr;
+    engine::Text* bonusFinishTitleUnderlay = nullptr;
+    engine::Text* bonusFinishLevelUnderlay = nullptr;
+    engine::Text* dontRate = nullptr;
+    engine::Text* rate = nullptr;
+    engine::Text* waitingForOthers = nullptr;
+    engine::Text* finalLapUnderlay = nullptr;
+    engine::Text* gamePlayLap = nullptr;
+  } moreLabels;
 
   std::vector<GameUI::UiPanelBase*> Panels() const {
     return {mainMenu, finish, search, gamePlay, worldRecord};

@@ -355,7 +355,9 @@ RaceResult RunRace(const RaceOptions& options, const RaceLog& log) {
     if (loaded && record) {
       requested = StartRecordRun(scene, race.ui, options.worldRecordMap, result.failure);
     } else if (loaded) {
-      director.StartSearching();
+      // As the player starts a race: the main menu's play button.
+      requested = engine::UiSystem::Press(race.ui.mainMenuUi->playButton);
+      if (!requested) result.failure = "the main menu's play button could not be pressed";
     }
     const int maxFrames = static_cast<int>(options.maxSeconds / kFrameTime);
     if (options.onFrame) options.onFrame(0);

@@ -192,11 +192,6 @@ void RaceSceneRules::Awake() {
   GameManager::LevelCreatedEvent.Add(this, &RaceSceneRules::OnLevelCreated);
 }
 
-void RaceSceneRules::Start() {
-  if (GameManager* director = GameManager::Instance.Get(); director && nicknameField)
-    nicknameField->SetText(director->GetPlayerName());
-}
-
 void RaceSceneRules::OnDestroy() {
   GameManager::StartSearchingEvent.Remove(this, &RaceSceneRules::OnStartSearching);
   GameManager::LevelCreatedEvent.Remove(this, &RaceSceneRules::OnLevelCreated);
@@ -290,7 +285,6 @@ RaceScene BuildRaceScene(engine::Scene& scene, const RaceSceneSettings& settings
   out.themes = BuildThemeManager(scene);
   out.rules = scene.CreateGameObject("rules")->AddComponent<RaceSceneRules>();
   out.ui = BuildInterface(scene, out.racers);
-  out.rules->nicknameField = out.ui.nicknameField;
   BindInterfaceTexts(*out.language, out.ui);
   return out;
 }

@@ -80,19 +80,16 @@ class ScriptedTaps : public engine::Behaviour {
 };
 
 // The race scene's own rules round the interface: the command line's racer count for the next
-// race, and the player's runner named before a bonus level, where no search names it. Until the
-// main menu comes it also puts the saved nickname in the menu's nickname field.
+// race, and the player's runner named before a bonus level, where no search names it.
 class RaceSceneRules : public engine::Behaviour {
   ENGINE_COMPONENT(RaceSceneRules)
  public:
   // Racers of the next race when above 0, whatever the mode's own count (the command's
   // --racers); limited to the racers in the scene.
   int racerCountOverride = 0;
-  engine::InputField* nicknameField = nullptr;
 
   // Before the interface's: the override is in place when the search reads the count.
   void Awake() override;
-  void Start() override;
   void OnDestroy() override;
 
  private:

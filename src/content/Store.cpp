@@ -125,11 +125,8 @@ GameUI::StoreManager* BuildStore(engine::Scene& scene, GameObject* parent) {
   engine::RectTransform& rect = engine::EnsureRectTransform(*go);
   rect.SetAnchors({0, 0}, {1, 1});
   rect.SetSizeDelta({0, 0});
-  // Kept active so that the player's choices answer the race; hidden by its group.
-  auto* group = go->AddComponent<engine::CanvasGroup>();
-  group->alpha = 0;
-  group->interactable = false;
-  group->blocksRaycasts = false;
+  // Built active, so the store takes its place and answers the race from the start; the main
+  // menu switches it off at its own start and on while the player shops.
   auto* background = go->AddComponent<engine::Image>();
   background->color = kStoreBackground;
 

@@ -1,6 +1,6 @@
 // The gold store's scene data and objects: a tab each of shirts, dances and characters, the buy
 // and free-gold buttons, and the preview model with one visual per racer skin. Built under the
-// main menu, hidden until the menu opens it: "Canvas/MainMenu/Store/Tabs/Character",
+// main menu, closed until the menu opens it: "Canvas/MainMenu/Store/Tabs/Character",
 // "Canvas/MainMenu/Store/Buy", "Canvas/MainMenu/Store/Items1/Content/Item2".
 #pragma once
 
@@ -44,7 +44,8 @@ inline constexpr std::array<StoreItemData, 16> kStoreItems = {{
     {GameUI::StoreItemType::Character, 5, 800, false, "Diver", 5},
 }};
 
-// Builds the store under `parent` (inside the caller's build scope, if any), hidden.
+// Builds the store under `parent` (inside the caller's build scope, if any); the main menu opens
+// and closes it.
 GameUI::StoreManager* BuildStore(engine::Scene& scene, engine::GameObject* parent);
 
 }  // namespace content

@@ -93,11 +93,12 @@ class WorldRecordUi : public UiPanelBase {
   void ShowListView();
   void ShowSearchView();
   void ShowEndView();
+  // The map's picture; none for an index past mapSprites (or below 0).
+  engine::SpritePtr MapSprite(int mapIndex) const;
 
  private:
   void MakeCard(int position, int mapIndex);
   void CloseList();  // steps 4 and 5 of a list build
-  engine::SpritePtr MapSprite(int mapIndex) const;
 };
 
 }  // namespace GameUI

@@ -33,13 +33,8 @@ struct StoreTest : interface_test::InterfaceScene {
     director->SetGoldCount(350);
   }
 
-  // What the main menu does to show the store.
-  void Open() {
-    auto* group = store->GetGameObject().GetComponent<engine::CanvasGroup>();
-    group->alpha = 1;
-    group->interactable = true;
-    group->blocksRaycasts = true;
-  }
+  // The main menu's store button.
+  void Open() { ASSERT_TRUE(engine::UiSystem::Press(ui->mainMenuUi->openStoreButton)); }
 
   StoreItemScript* Item(StoreItemType type, int id) {
     StoreItemScript* item = store->GetItemWithData(type, id);
