@@ -195,7 +195,7 @@ struct Builder {
     ui.nicknameField->textComponent->color = Color::Black();
     menu->nicknameInputField = ui.nicknameField;
     menu->playButton = LabelledButton("Play", panel, {0, -220}, l.tapToStart);
-    menu->openStoreButton = PictureButton("OpenStore", panel, {700, -380}, "storeButton");
+    menu->openStoreButton = PictureButton("OpenStore", panel, {700, -250}, "storeButton");
   }
 
   // The store's way back to the menu; the store itself is built with its own data.
