@@ -10,8 +10,8 @@
 // frame cast with the offsets laid out after the previous frame (all zero before the first), and
 // most phases read flags that later phases wrote in the previous step: the order is behaviour.
 //
-// Switching between ledges comes later; its entry points below are no-ops that change nothing
-// and choose nothing.
+// Switching between ledges lives in LedgeSwitch*.cpp: the side grid and the surface sets look for
+// a ledge beside the hands, the chooser picks a target and the switch jump flies there.
 #pragma once
 
 #include <array>
@@ -378,9 +378,34 @@ class LedgeClimbController : public engine::Behaviour {
   void ResolveScriptsOnGrab();
   void ResolveShimmyStall();
 
-  // Ledge-switching entry points, no-ops until those behaviours exist: they cast
-  // nothing.
-  void CastSideGridProbes() {}
+  // ---------------------------------------------------------------- side switching grid
+  // (LedgeSwitchGrid.cpp) Grid step k of a side asks, per ray set, whether the space a switch
+  // jump to a ledge end between surface slots k - 1 and k would cross is free: up to 27 line
+  // probes, stopping at the first hit, then the previous step's surface flags of the two slots.
+  // A free set counts its timer up by 0.01 a step and is possible once the timer passes 0.1, or
+  // at once while the rotation holds steady; anything else resets it.
+  struct GridSegment {
+    Vector3 from, to;
+  };
+  static constexpr int kGridProbes = 27;
+  // Probe `probe` (1..27) of ray set `set` (0..2) at grid step `step` (1..5) on `side`, built
+  // from the current fields exactly as the grid step casts it.
+  GridSegment GridProbe(Side side, int set, int step, int probe) const;
+  // One grid step of one side; it checks its own guard.
+  void CastGridStep(Side side, int step);
+  // Left steps 1..5, then right steps 1..5; no guard of its own.
+  void CastSideGridProbes();
+  void CastLeftGridStep1() { CastGridStep(kLeft, 1); }
+  void CastLeftGridStep2() { CastGridStep(kLeft, 2); }
+  void CastLeftGridStep3() { CastGridStep(kLeft, 3); }
+  void CastLeftGridStep4() { CastGridStep(kLeft, 4); }
+  void CastLeftGridStep5() { CastGridStep(kLeft, 5); }
+  void CastRightGridStep1() { CastGridStep(kRight, 1); }
+  void CastRightGridStep2() { CastGridStep(kRight, 2); }
+  void CastRightGridStep3() { CastGridStep(kRight, 3); }
+  void CastRightGridStep4() { CastGridStep(kRight, 4); }
+  void CastRightGridStep5() { CastGridStep(kRight, 5); }
+
   // Surface probe sets (LedgeSwitchSurface.cpp): the six slots on the left, then on the right.
   // Each set runs only while grabbedOn, switching is allowed and no switch jump runs; otherwise
   // its flags and targets keep their last values. A target is written only with its flat flag.
