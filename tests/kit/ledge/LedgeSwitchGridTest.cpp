@@ -307,6 +307,48 @@ TEST_F(LedgeGridTest, AReflectedSceneGivesTheRightGridTheLeftGridsResults) {
   }
 }
 
+// The debug drawing's red posts (drawn down, then up again for the first two sets) are meant to
+// show where the grid casts its no-surface column: post level i of a side is P6 and P7 of grid
+// step i, to the bit.
+TEST_F(LedgeGridTest, DebugRedPostsAreTheGridsNoSurfaceColumns) {
+  Hang(Uneven);
+  struct Drawing {
+    void (LedgeClimbController::*draw)();
+    bool LedgeClimbController::LedgeSwitchingDetectors::*show;
+    bool twice;
+  };
+  const Drawing drawings[kSets] = {
+      {&LedgeClimbController::DrawFirstSwitchingRays,
+       &LedgeClimbController::LedgeSwitchingDetectors::showFirstLedgeSwitchingRays, true},
+      {&LedgeClimbController::DrawSecondSwitchingRays,
+       &LedgeClimbController::LedgeSwitchingDetectors::showSecondLedgeSwitchingRays, true},
+      {&LedgeClimbController::DrawThirdSwitchingRays,
+       &LedgeClimbController::LedgeSwitchingDetectors::showThirdLedgeSwitchingRays, false},
+  };
+  const auto same = [](Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+  for (int set = 0; set < kSets; ++set) {
+    const Drawing& d = drawings[set];
+    ledge->ledgeSwitchingDetectors.*d.show = true;
+    engine::DebugDraw::Clear();
+    (ledge->*d.draw)();
+    const auto lines = engine::DebugDraw::Lines();
+    ledge->ledgeSwitchingDetectors.*d.show = false;
+    const size_t per = d.twice ? 2 : 1;
+    ASSERT_GE(lines.size(), 2 * kSteps * per);
+    for (const Side side : {kLeft, kRight})
+      for (int step = 1; step <= kSteps; ++step) {
+        SCOPED_TRACE(testing::Message() << "set " << set << " side " << side << " step " << step);
+        const size_t i = (static_cast<size_t>(side) * kSteps + step - 1) * per;
+        const auto down = ledge->GridProbe(side, set, step, 6);
+        EXPECT_TRUE(same(lines[i].start, down.from) && same(lines[i].end, down.to));
+        if (d.twice) {
+          const auto up = ledge->GridProbe(side, set, step, 7);
+          EXPECT_TRUE(same(lines[i + 1].start, up.from) && same(lines[i + 1].end, up.to));
+        }
+      }
+  }
+}
+
 // --- a weight divisor of zero ---
 
 // noSurfaceWidth -0.5 and the second set's width -1.5: the column point divides by 0 and the
