@@ -12,6 +12,8 @@
 #include "engine/ui/Graphic.h"
 #include "game/AILevels.h"
 #include "game/GameManager.h"
+#include "game/Level.h"
+#include "game/PathTesters.h"
 #include "game/RaceInterfaceHooks.h"
 #include "race/FirebaseController.h"
 #include "race/RacerHooks.h"
@@ -210,6 +212,30 @@ TEST_F(DebugPanelTest, BackgroundCameraAndShadowControls) {
   EXPECT_EQ(director->lightSource->shadows, engine::LightShadows::Soft);
   ASSERT_TRUE(Toggle("Shadow", false));
   EXPECT_EQ(director->lightSource->shadows, engine::LightShadows::None);
+}
+
+// A race with the panel up: the stopwatch runs from the race start, and the path tester finds the
+// way from the player's runner to the level's finish.
+TEST_F(DebugPanelTest, InARaceTheStopwatchRunsAndThePathTesterFindsTheFinish) {
+  AddPanel(0);
+  Open();
+  ASSERT_TRUE(Toggle("OnePlayer", true));
+  bool started = false;
+  GameManager::GameStartedEvent.Add([&](Level*) { started = true; });
+  director->StartSearching();
+  ASSERT_TRUE(scene->StepUntil([&] { return started; }, 2000));
+  EXPECT_EQ(director->GetActivePlayerOnGame(), 1);
+  EXPECT_EQ(TextOf("Timer"), "00.00");
+  scene->Step(static_cast<int>(2 / kFrame));
+  EXPECT_NEAR(std::stof(TextOf("Timer")), 2.0f, 0.02f) << TextOf("Timer");
+
+  auto* tester = scene->FindObjectOfType<test>();
+  ASSERT_NE(tester, nullptr);
+  ASSERT_NE(tester->finishPosition, nullptr);
+  ASSERT_GE(tester->path.size(), 2u);
+  const engine::Vector3 end = tester->path.back();
+  const engine::Vector3 finish = tester->finishPosition->Position();
+  EXPECT_LT(engine::Vector3::Distance({end.x, 0, end.z}, {finish.x, 0, finish.z}), 2.0f);
 }
 
 }  // namespace

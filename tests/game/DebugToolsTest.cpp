@@ -10,6 +10,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/ui/Graphic.h"
+#include "game/GameManager.h"
 #include "game/PathTesters.h"
 #include "game/TimerZarv.h"
 #include "game/ZarvSceneGec.h"
@@ -64,6 +65,16 @@ TEST_F(ReloaderTest, TheLKeyReloadsTheGameScene) {
   engine::Input::SimulateKeyUp(engine::KeyCode::L);
   scenes.Step(5);
   EXPECT_EQ(builds[0], 2);  // only when the key goes down
+}
+
+TEST_F(ReloaderTest, TheDirectorsSceneChangeGoesThroughTheList) {
+  ASSERT_TRUE(scenes.Open(0));
+  auto* director = scenes.Active()->CreateGameObject("director")->AddComponent<GameManager>();
+  scenes.Step();
+  director->ChangeScene(1);
+  EXPECT_EQ(scenes.ActiveIndex(), 0);  // once the frame is over
+  scenes.Step();
+  EXPECT_EQ(scenes.ActiveIndex(), 1);
 }
 
 TEST(StopwatchTest, CountsGameTimeIntoItsTextWhileRunning) {
