@@ -38,6 +38,7 @@ const std::vector<KitArea>& KitAreas() {
     AddTraversalKitAreas(a);
     AddExtrasKitAreas(a);
     AddLedgeWalkOffKitAreas(a);
+    AddLedgeSwitchKitAreas(a);
     // Kit parts add their areas here, one line each.
     return a;
   }();

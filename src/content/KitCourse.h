@@ -56,6 +56,8 @@ void AddMovementKitAreas(std::vector<KitArea>& areas);
 void AddLedgeKitAreas(std::vector<KitArea>& areas);
 // The ledge climber's walk-off area: "L3" (KitLedgeWalkOffAreas.cpp).
 void AddLedgeWalkOffKitAreas(std::vector<KitArea>& areas);
+// The ledge climber's switching area: "L5", two ledges with a gap (KitLedgeSwitchAreas.cpp).
+void AddLedgeSwitchKitAreas(std::vector<KitArea>& areas);
 // The player controller's traversal areas: "walls", "pool", "ladders", "ledge-ladder"
 // (KitTraversalAreas.cpp).
 void AddTraversalKitAreas(std::vector<KitArea>& areas);

@@ -127,6 +127,7 @@ const std::vector<KitScenario>& KitScenarios() {
     AddExtrasKitScenarios(s);
     AddLedgeWalkOffKitScenarios(s);
     AddLedgeRaysKitScenarios(s);
+    AddLedgeSwitchKitScenarios(s);
     // Kit parts add their scenarios here, one line each.
     return s;
   }();

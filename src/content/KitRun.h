@@ -88,6 +88,8 @@ void AddExtrasKitScenarios(std::vector<KitScenario>& scenarios);
 void AddLedgeWalkOffKitScenarios(std::vector<KitScenario>& scenarios);
 // The switching debug rays on show: "ledge-switch-rays".
 void AddLedgeRaysKitScenarios(std::vector<KitScenario>& scenarios);
+// Switching between L5's two ledges: "ledge-switch".
+void AddLedgeSwitchKitScenarios(std::vector<KitScenario>& scenarios);
 
 // --- Input scripts: "T:Name=V,T:Name,T:Name+,T:Name-" ---
 // T in seconds from the start. Name=V holds axis Name at V (smoothed and raw); Name alone presses

@@ -1,0 +1,81 @@
+// Switching between L5's two ledges with every probe real: hanging from ledge A at the spawn, the
+// grid and the surface probes find ledge B beyond the gap on the left, and a full push to the left
+// jumps the character across. Then the walking-off and switching scenarios of `runner-race kit`.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "LedgeFixture.h"
+#include "content/KitRun.h"
+
+namespace ledge_test {
+namespace {
+
+constexpr int kL = LedgeClimbController::kLeft;
+
+class TwoLedgesTest : public LedgeTest {};
+
+TEST_F(TwoLedgesTest, TheGridFindsTheOtherLedgeAndTheSwitchJumpCarriesTheCharacterThere) {
+  Area("L5");
+  Character({0, 0.35f, 0});
+  ASSERT_TRUE(FallAndGrab());
+  // The grids read the surface flags of the step before, so the flag rises a step after them.
+  int rose = -1;
+  for (int i = 0; i < 12; ++i) {
+    Step();
+    if (rose < 0 && ledge->possible[kL][1][2]) rose = i;
+  }
+  ASSERT_GE(rose, 0) << "left, middle ray set, step 3 never rose";
+  // The nearest ray set looks into the gap; the middle and far ones see B at the third column
+  // (the slot level with the character) and nothing nearer the wall.
+  for (int side = 0; side < 2; ++side)
+    for (int set = 0; set < 3; ++set)
+      for (int step = 0; step < 5; ++step) {
+        const bool expected = side == kL && set > 0 && step == 2;
+        EXPECT_EQ(ledge->possible[side][set][step], expected)
+            << "side " << side << " set " << set << " step " << step + 1;
+      }
+  // The middle set's switch point stands (2.67 + 0.3 x 1.24 - 0.2) scaled widths to the left; the
+  // target hangs 1.15 below B's top and 0.77 / 3.8 out from its face.
+  const Vector3 hand{-(2.67f + 0.3f * 1.24f - 0.2f) * 0.77f, kTop - 1.15f, kFace - 0.77f / 3.8f};
+  const Vector3 t = ledge->target[kL][1][2];
+  EXPECT_LT(Vector3::Distance(t, hand), 0.1f) << t.x << " " << t.y << " " << t.z;
+
+  Stick(-1, 0);
+  Step();
+  ASSERT_TRUE(ledge->ledgeSwitchInProgress) << "the push chose no switch";
+  const Vector3 goal = t + Vector3{0, ledge->paddedOnLedgeHeight / 10, 0};
+  EXPECT_EQ(ledge->switchJumpTarget, goal);
+  Stick(0, 0);
+  float highest = Pos().y;
+  for (int i = 0; i < 60 && ledge->ledgeSwitchInProgress; ++i) {
+    Step();
+    highest = std::max(highest, Pos().y);
+  }
+  EXPECT_FALSE(ledge->ledgeSwitchInProgress);
+  EXPECT_GT(highest, goal.y + 0.3f) << "the arc rises above the target";
+  EXPECT_LT(Vector3::Distance(Pos(), goal), 0.3f);
+  EXPECT_EQ(animator->GetFloat("ledgeSpeed"), 0);
+  Step(10);
+  EXPECT_TRUE(ledge->grabbedOn) << "hangs from B";
+  EXPECT_LT(Pos().x, -1.5f);
+  EXPECT_NEAR(Pos().y, kHangY, 1e-3f);
+}
+
+TEST(LedgeScenarios, WalkingOffAndSwitchingMeetTheirExpectations) {
+  engine::Log::SetEchoToStderr(false);
+  for (const char* name : {"ledge-walk-off", "ledge-jump-off", "ledge-switch"}) {
+    SCOPED_TRACE(name);
+    const content::KitScenario* s = content::FindKitScenario(name);
+    ASSERT_NE(s, nullptr);
+    std::vector<std::string> lines;
+    const content::KitRunResult r =
+        content::RunKitScenario(*s, {}, [&](const std::string& l) { lines.push_back(l); });
+    EXPECT_TRUE(r.ran) << r.error;
+    EXPECT_TRUE(r.met) << (lines.empty() ? "" : lines.back());
+  }
+}
+
+}  // namespace
+}  // namespace ledge_test
