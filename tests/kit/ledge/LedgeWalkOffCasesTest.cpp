@@ -108,7 +108,7 @@ TEST_F(WalkOffCaseTest, SideCasesComeFirstAndTheFiltersDropWhatTheyIgnore) {
 
 // What stops a found case from becoming a turn: a floor too close under the straight-back wall
 // clears every case flag; a ledge top steeper than the limit under every grab-back probe leaves
-// the flags as they were.
+// the flags as they were (a top exactly at the limit still counts).
 TEST_F(WalkOffCaseTest, NoRoomClearsTheCaseAndNoGrabBackPointKeepsIt) {
   // A shelf under the edge, where the room check looks (0.22 out from the face), clear of the
   // drop probes at 0.19 and 0.51 ahead of the feet.
@@ -120,9 +120,18 @@ TEST_F(WalkOffCaseTest, NoRoomClearsTheCaseAndNoGrabBackPointKeepsIt) {
   EXPECT_FALSE(ledge->turnBack);
   EXPECT_FALSE(ledge->grabBackLeft || ledge->grabBackRight || ledge->grabBackStraight);
 
+  // A flat top is exactly at a limit of 0, which still counts; below it, nothing does.
   Rebuild();
   Stand({{-1, 1}});
-  ledge->ledgeAngleLimit = -1;  // even a flat top is too steep
+  ledge->ledgeAngleLimit = 0;
+  Stick(0, 0.2f);
+  Step();
+  EXPECT_TRUE(ledge->turnBack);
+  EXPECT_TRUE(ledge->grabBackLeft);
+
+  Rebuild();
+  Stand({{-1, 1}});
+  ledge->ledgeAngleLimit = -1;
   ledge->grabBackRight = true;
   ledge->grabBackStraight = false;
   Stick(0, 0.2f);
@@ -130,6 +139,29 @@ TEST_F(WalkOffCaseTest, NoRoomClearsTheCaseAndNoGrabBackPointKeepsIt) {
   EXPECT_FALSE(ledge->turnBack);
   EXPECT_TRUE(ledge->grabBackRight) << "kept";
   EXPECT_FALSE(ledge->grabBackLeft);
+}
+
+// The wall to turn to must slope at least 45 degrees: a slab tilted 46 degrees across the
+// back-wall rays (in front of the face, where the rays meet it first) gives the turn its
+// direction, one tilted 44 degrees is no wall and the character turns to face its own back.
+TEST_F(WalkOffCaseTest, TheWallToTurnToIsSteepFromFortyFiveDegrees) {
+  for (const float tilt : {44.0f, 46.0f}) {
+    SCOPED_TRACE(tilt);
+    Rebuild();
+    Stand();
+    // Its top faces up and towards +z, across the rays at 0.1 below the feet; clear of the drop
+    // probes at 0.19 and 0.51 ahead of the feet.
+    Box("Slab", {0, -0.1f, kStand + 0.35f}, {1, 0.02f, 0.2f}, {tilt, 0, 0});
+    Stick(0, 0.2f);
+    Step();
+    ASSERT_TRUE(ledge->turnBack) << "a case was found";
+    if (tilt < 45) {
+      EXPECT_EQ(ledge->backHit, Vector3::Zero());
+    } else {
+      const float rad = tilt * 3.14159265f / 180;
+      EXPECT_LT(Vector3::Distance(ledge->backHit, {0, -std::cos(rad), -std::sin(rad)}), 1e-4f);
+    }
+  }
 }
 
 // Each move step of the turn takes the character a fifth of the way (step time x 10) along the
