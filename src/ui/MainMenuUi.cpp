@@ -1,6 +1,7 @@
 #include "ui/MainMenuUi.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/core/Format.h"
@@ -110,15 +111,24 @@ void MainMenuUi::CheckForBonusLevel() {
 }
 
 void MainMenuUi::OpenStore() {
-  SetActive(mainPanel, false);
+  SetMenuContentActive(false);
   SetActive(storePanel, true);
   if (mainCamera) mainCamera->SetEnabled(false);
 }
 
 void MainMenuUi::CloseStore() {
-  SetActive(mainPanel, true);
+  SetMenuContentActive(true);
   SetActive(storePanel, false);
   if (mainCamera) mainCamera->SetEnabled(true);
+}
+
+// The controls may sit beside mainPanel rather than in it (the scene names them by the panel),
+// so they go off and on with it: nothing of the menu can be pressed under the store.
+void MainMenuUi::SetMenuContentActive(bool active) {
+  SetActive(mainPanel, active);
+  for (engine::Component* control :
+       std::initializer_list<engine::Component*>{nicknameInputField, playButton, openStoreButton})
+    if (control) control->GetGameObject().SetActive(active);
 }
 
 int MainMenuUi::GetNewMapIndex() const {

@@ -23,7 +23,7 @@ class MainMenuUi : public UiPanelBase {
   ProgressBarScript* progressBarScript = nullptr;
   engine::InputField* nicknameInputField = nullptr;
   engine::Button* playButton = nullptr;
-  engine::GameObject* mainPanel = nullptr;  // the menu's own content
+  engine::GameObject* mainPanel = nullptr;  // the menu's own content, off under the store
   engine::GameObject* popupPanel = nullptr;
   engine::Image* newMapPopupImage = nullptr;
   engine::Button* openStoreButton = nullptr;
@@ -56,6 +56,8 @@ class MainMenuUi : public UiPanelBase {
   void UpdateRecordButton();
 
  private:
+  void SetMenuContentActive(bool active);
+
   bool isHookOwner_ = false;
 };
 

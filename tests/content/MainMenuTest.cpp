@@ -180,6 +180,8 @@ TEST_F(MainMenuTest, StoreSwitchesTheMainCameraAndItsPreview) {
   EXPECT_FALSE(camera->Enabled());
   EXPECT_EQ(engine::Camera::Main(), nullptr);
   EXPECT_FALSE(Active(menu->mainPanel));
+  EXPECT_FALSE(UiSystem::Press(menu->playButton)) << "nothing of the menu under the store";
+  EXPECT_FALSE(UiSystem::CanInteract(menu->nicknameInputField));
   EXPECT_TRUE(UiSystem::IsShown(&ui->store->GetGameObject()));
   EXPECT_TRUE(preview.ActiveSelf());
   // Open, the store follows the gold: an item it could not afford unlocks.
@@ -194,6 +196,7 @@ TEST_F(MainMenuTest, StoreSwitchesTheMainCameraAndItsPreview) {
   EXPECT_TRUE(camera->Enabled());
   EXPECT_EQ(engine::Camera::Main(), camera);
   EXPECT_TRUE(Active(menu->mainPanel));
+  EXPECT_TRUE(UiSystem::CanInteract(menu->playButton));
   EXPECT_FALSE(ui->store->GetGameObject().ActiveSelf());
   EXPECT_FALSE(preview.ActiveSelf());
   director->SetGoldCount(0);
