@@ -313,9 +313,9 @@ BENCHMARK(BM_KitLedgeHangCastsRatioToBareBullet);
 
 constexpr int kSwitchStepsPerRound = 10;
 
+// The rotation-steady count, the grid steps, the surface sets.
 void SwitchStep(LedgeClimbController& ledge) {
-  ledge.CastSideGridProbes();
-  ledge.CastSurfaceAngleProbes();
+  ledge.RunLedgeSwitchingDetectors();
 }
 
 void BM_KitLedgeSwitchStepRatioToBareBullet(benchmark::State& state, const char* area) {
