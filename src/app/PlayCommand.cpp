@@ -27,9 +27,11 @@ CLI::App* AddPlayCommand(CLI::App& app) {
   PlayArgs& a = Args();
   CLI::App* play = app.add_subcommand(
       "play",
-      "Plays one race in a window: tap (left mouse button, a touch, or Space) to make your "
-      "runner jump; Esc or closing the window quits, T shows the trigger volumes. Prints the "
-      "same lines as race; the result once the window is closed.");
+      "Plays the game in a window from its main menu: press Play (left mouse button or a touch) "
+      "for a race, tap (also Space) to make your runner jump; Esc or closing the window quits, "
+      "T shows the trigger volumes. Prints each race's lines, and the saved values once the "
+      "window is closed. With --screenshot (or --world-record) it runs one race at once, as "
+      "race does.");
   AddRaceOptions(*play, a.race);
   play->add_option("--size", a.size, "window size in pixels, WIDTHxHEIGHT")
       ->check(CLI::Validator(
@@ -58,6 +60,8 @@ int RunPlayCommand() {
     std::fprintf(stderr, "runner-race: no window: %s\n", error.c_str());
     return cli::kNoWindow;
   }
+  // A world-record run goes straight to its map's card; everything else starts at the menu.
+  if (a.race.worldRecord == 0) return PlayFromMenu(a.race, std::move(viewer));
   WindowRaceView view(std::move(viewer), std::nullopt);
   return RunRaceWith(a.race, &view, true);
 }

@@ -3,13 +3,23 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "content/RaceLook.h"
 #include "content/RaceScene.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
 
 namespace {
 constexpr int kMaxWindowSide = 16384;  // pixels; more than any display or framebuffer takes
+
+void Print(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 bool ParseWindowSize(const std::string& text, WindowSize& out) {
@@ -82,4 +92,60 @@ int RunWithPicture(const RaceArgs& race, const ScreenshotArgs& picture, WindowSi
     return cli::kNoWindow;
   }
   return code;
+}
+
+int PlayFromMenu(const RaceArgs& o, std::unique_ptr<engine::window::Viewer> viewer,
+                 const std::function<void(content::MenuRun&)>& afterFrame) {
+  engine::Log::SetEchoToStderr(o.verbose);
+  {
+    // A save that cannot be read is always told, never only in the log.
+    engine::LogCapture capture;
+    engine::Prefs::Open(o.dataDir ? std::filesystem::path(*o.dataDir)
+                                  : engine::Prefs::DefaultDirectory());
+    if (!o.verbose)
+      for (const engine::LogLine& line : capture.Lines())
+        if (line.level != engine::LogLevel::Info)
+          std::fprintf(stderr, "runner-race play: %s\n", line.text.c_str());
+  }
+  content::MenuOptions options;
+  options.seed = o.seed ? *o.seed : std::random_device{}();
+  if (o.mode == "battleRoyale") options.mode = GameMode::battleRoyale;
+  if (o.mode == "fixedLap") options.mode = GameMode::fixedLap;
+  options.racers = o.racers;
+  options.mapId = o.map;
+  options.taps = std::vector<float>{};
+  if (o.taps) ParseTaps(*o.taps, *options.taps);  // checked when parsed
+  Print("saved data: " + engine::Prefs::FilePath().string());
+  Print("seed " + std::to_string(options.seed) + ", " +
+        (o.taps ? "scripted taps" : "your taps (mouse, touch or Space)"));
+
+  bool loaded = false;
+  std::string saved;
+  {
+    content::MenuRun run(options, Print);
+    loaded = run.Loaded();
+    if (loaded) {
+      Print("the main menu is up: press Play; Esc or closing the window quits");
+      // The run's scene parts stay where they are when the scene is loaded again.
+      const engine::RenderFrameSettings look = content::RaceLook(run.Race());
+      while (viewer->PumpEvents()) {
+        run.Step();
+        viewer->Draw(run.GetScene(), look);
+        if (afterFrame) afterFrame(run);
+        viewer->WaitForNextFrame(content::kFrameTime);
+      }
+    }
+    saved = run.SavedLine();
+  }
+  if (!engine::Prefs::Save()) {
+    std::fprintf(stderr, "runner-race play: the saved data could not be written to %s\n",
+                 engine::Prefs::FilePath().string().c_str());
+    return cli::kSaveFailed;
+  }
+  Print(saved);
+  if (!loaded) {
+    std::fprintf(stderr, "runner-race play: the loading screen did not finish\n");
+    return cli::kFailed;
+  }
+  return cli::kOk;
 }

@@ -3,11 +3,13 @@
 // decides when a frame is drawn, never what happens in it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/RaceCommand.h"
+#include "content/MenuRun.h"
 #include "content/RaceRun.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/window/Viewer.h"
@@ -50,3 +52,12 @@ class WindowRaceView : public content::RaceView {
 // written.
 int RunWithPicture(const RaceArgs& race, const ScreenshotArgs& picture, WindowSize size,
                    bool byHand);
+
+// The game from its main menu in the window, for as long as it stays open: the person at the
+// window starts each race from the menu and taps for the runner (unless the race options' taps
+// do). The race options set the races (mode, racers, map) and the saved data; the time limit
+// does not apply. `afterFrame` runs after each frame is drawn (the window tests act with it).
+// cli::kOk once the window is closed and the saved data written; kFailed when the loading
+// screen never ended; kSaveFailed.
+int PlayFromMenu(const RaceArgs& race, std::unique_ptr<engine::window::Viewer> viewer,
+                 const std::function<void(content::MenuRun&)>& afterFrame = {});

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "content/MenuRun.h"
+#include "content/RaceScene.h"
+#include "content/Store.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneList.h"
+#include "race/Controller.h"
 
 namespace {
 
@@ -39,7 +42,88 @@ struct MenuRunTest : ::testing::Test {
     return std::any_of(lines.begin(), lines.end(),
                        [&](const std::string& l) { return l.find(part) != std::string::npos; });
   }
+  // What the last line holding `prefix` says after it.
+  std::string LastShown(const std::string& prefix) const {
+    for (auto l = lines.rbegin(); l != lines.rend(); ++l)
+      if (const size_t at = l->find(prefix); at != std::string::npos)
+        return l->substr(at + prefix.size());
+    return "(never shown)";
+  }
 };
+
+// Short races: two runners on the first map, a seed whose player places second, so that the
+// finish panel's exit goes back to the menu (a win completes the season and starts the next
+// race from the menu at once).
+MenuOptions ShortRaces() {
+  MenuOptions options;
+  options.seed = 1;
+  options.racers = 2;
+  options.mapId = 1;
+  return options;
+}
+
+constexpr const char* kGold = "Canvas/MainMenu/Main/Gold/GoldText: ";
+
+TEST_F(MenuRunTest, ANicknameARaceAndBackToTheMenu) {
+  MenuRun run(ShortRaces(), Collect());
+  ASSERT_TRUE(run.Loaded());
+  run.PrintScreen();
+  std::string stopped;
+  const MenuStep end = Script(run,
+                              "type Canvas/MainMenu/Nickname Bob\n"
+                              "press Canvas/MainMenu/Play\n"
+                              "until Finish\n"
+                              "press Canvas/Finish/ReturnToMainMenu\n"
+                              "until MainMenu\n"
+                              "quit\n",
+                              stopped);
+  ASSERT_EQ(end.kind, MenuStep::Kind::Quit) << stopped;
+  EXPECT_TRUE(Printed("runners: Bob (you), ")) << "the search names the player from the field";
+  EXPECT_TRUE(Printed("result: you placed 2nd of 2"));
+  EXPECT_TRUE(Printed("  Canvas/Finish/Board/Rows/Row1/Name: Bob"));
+  EXPECT_EQ(run.ShownPanelName(), "MainMenu");
+  EXPECT_EQ(lines.back(), "> quit");
+  EXPECT_EQ(engine::Prefs::GetString("nickname"), "Bob");
+  EXPECT_EQ(LastShown(kGold), std::to_string(engine::Prefs::GetInt("PlayerGoldCount", -1)));
+  EXPECT_NE(run.SavedLine().find("games played 1"), std::string::npos) << run.SavedLine();
+}
+
+TEST_F(MenuRunTest, ACharacterBoughtInTheStoreIsWornInTheNextRace) {
+  const content::StoreItemData& ninja = content::kStoreItems[11];
+  ASSERT_EQ(ninja.name, "Ninja");
+  MenuRun run(ShortRaces(), Collect());
+  ASSERT_TRUE(run.Loaded());
+  std::string stopped;
+  ASSERT_EQ(Script(run,
+                   "press Canvas/MainMenu/OpenStore\n"
+                   "press Canvas/MainMenu/Store/Tabs/Character\n"
+                   "press Canvas/MainMenu/Store/Items2/Content/Item1\n"
+                   "press Canvas/MainMenu/Store/Buy\n"
+                   "press Canvas/MainMenu/Store/Close\n",
+                   stopped)
+                .kind,
+            MenuStep::Kind::Done)
+      << stopped;
+  EXPECT_EQ(LastShown(kGold), std::to_string(350 - ninja.price));
+  EXPECT_EQ(engine::Prefs::GetInt("PlayerGoldCount", -1), 350 - ninja.price);
+  EXPECT_NE(engine::Prefs::GetString("PurchasedStoreItems_Character").find("_1_"),
+            std::string::npos);
+  EXPECT_EQ(engine::Prefs::GetInt("StoreItemInUse_Character", -1), ninja.id);
+
+  ASSERT_EQ(Script(run, "press Canvas/MainMenu/Play\nuntil GamePlay\n", stopped).kind,
+            MenuStep::Kind::Done)
+      << stopped;
+  EXPECT_EQ(run.Race().Player()->GetActiveCharacterId(), ninja.payload);
+}
+
+TEST_F(MenuRunTest, TheMenuSpeaksTheDeviceLanguageGiven) {
+  MenuOptions options;
+  options.language = "Turkish";
+  MenuRun run(options, Collect());
+  ASSERT_TRUE(run.Loaded());
+  run.PrintScreen();
+  EXPECT_TRUE(Printed("  Canvas/MainMenu/Play/Label: Başlamak İçin Dokun"));
+}
 
 TEST_F(MenuRunTest, TheMenuComesUpAfterLoadingWithItsTextsAndNumberedControls) {
   MenuRun run(MenuOptions{}, Collect());

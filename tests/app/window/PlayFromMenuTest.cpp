@@ -1,0 +1,95 @@
+// The window `play` from its main menu: a left click on the menu's Play button, sent as window
+// events, goes through the window's input to the canvas and starts a race; closing the window
+// ends the run and writes the saved data.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/WindowView.h"
+#include "content/MenuRun.h"
+#include "content/RaceScene.h"
+#include "engine/core/Prefs.h"
+#include "engine/input/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/window/CanvasView.h"
+#include "engine/window/Viewer.h"
+#include "ui/MainMenuUi.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 640, kHeight = 360;
+constexpr int kMaxFrames = 400;  // the search takes a few seconds; far less than this
+
+void PushMouse(Uint32 type, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.button.x = static_cast<int>(x);
+  e.button.y = static_cast<int>(y);
+  e.button.which = 0;
+  SDL_PushEvent(&e);
+}
+
+void PushQuit() {
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+}
+
+TEST(PlayFromMenuTest, AClickOnPlayStartsTheSearchAndClosingTheWindowSaves) {
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  const fs::path dir = fs::temp_directory_path() / ("rr-play-menu-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  std::string error;
+  auto viewer =
+      engine::window::Viewer::Open({.width = kWidth, .height = kHeight, .hidden = true}, error);
+  ASSERT_NE(viewer, nullptr) << error;
+
+  RaceArgs args;
+  args.seed = 1;
+  args.racers = 2;
+  args.map = 1;
+  args.dataDir = dir.string();
+  int frame = 0;
+  std::string firstPanel;
+  engine::Rect play;
+  bool sawSearch = false, quit = false;
+  const int code = PlayFromMenu(args, std::move(viewer), [&](content::MenuRun& run) {
+    ++frame;
+    if (frame == 1) firstPanel = run.ShownPanelName();
+    const content::Interface& ui = run.Race().ui;
+    if (frame == 2) {
+      const engine::Canvas& canvas = *ui.canvas;
+      play = engine::window::CanvasToPixels(
+          engine::window::ViewportOf(canvas, kWidth, kHeight),
+          engine::EnsureRectTransform(ui.mainMenuUi->playButton->GetGameObject())
+              .RectIn(canvas.GetTransform()));
+      PushMouse(SDL_MOUSEBUTTONDOWN, play.x + play.width / 2, play.y + play.height / 2);
+    }
+    if (frame == 3) PushMouse(SDL_MOUSEBUTTONUP, play.x + play.width / 2, play.y + play.height / 2);
+    sawSearch = sawSearch || run.ShownPanelName() == "Search";
+    if (!quit && (sawSearch || frame > kMaxFrames)) {
+      PushQuit();
+      quit = true;
+    }
+  });
+  engine::Screen::Reset();
+  engine::Prefs::UseMemoryOnly();
+  EXPECT_EQ(code, cli::kOk);
+  EXPECT_EQ(firstPanel, "MainMenu");
+  EXPECT_TRUE(sawSearch) << "the click never reached the Play button";
+  EXPECT_GT(play.width, 0);
+  EXPECT_TRUE(fs::exists(dir / "prefs.json"));
+  fs::remove_all(dir);
+}
+
+}  // namespace
