@@ -341,6 +341,11 @@ class MapBuilder {
     auto* platform = slide->AddComponent<SlidePlatform>();
     platform->exitDirection = {1, 0, 0};
     platform->slideSpeedPower = kSlidePower;
+    // The measured stretch is the slide's top face; the jump-path tool starts its slide on it.
+    platform->distanceStartTransform = s_.CreateGameObject("slideStart", at_);
+    platform->distanceStartTransform->GetTransform().SetPosition(high);
+    platform->distanceFinishTransform = s_.CreateGameObject("slideFinish", at_);
+    platform->distanceFinishTransform->GetTransform().SetPosition(low);
     Solid("slideFloor", x + 18, x + 34, y_ - kFloorThickness, y_);
     x_ = x + 34;
     TurnForward(x_ - 2);

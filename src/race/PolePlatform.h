@@ -26,6 +26,8 @@ class PolePlatform : public PlatformBase {
   engine::Vector3 GetBasePosition() const;
   engine::Vector3 GetTopPosition();
   engine::Vector3 GetJumpStartPosition();
+  // Design time: the jump-path tool's path of a racer leaving from GetJumpStartPosition.
+  void CalculateJumpPath();
   void ResetPath() { jumpPath.clear(); }
 
  private:

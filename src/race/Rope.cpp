@@ -1,7 +1,10 @@
 #include "race/Rope.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "race/Controller.h"
+#include "race/PhysicsSimulation.h"
 #include "race/RopeSpawn.h"
 
 using engine::Vector3;
@@ -33,4 +36,14 @@ Vector3 Rope::GetJumpStartPosition() {
   if (!spawn) return GetTransform().Position();
   const Vector3 start = spawn->GetStartPosition();
   return start + (spawn->GetFinishPosition() - start) * jumpRange;
+}
+
+void Rope::CalculateJumpPath() {
+  PhysicsSimulation* tool = PhysicsSimulation::Instance();
+  if (!tool) {
+    engine::Log::Warning("rope '" + GetGameObject().Name() + "': no jump-path tool in the scene");
+    return;
+  }
+  jumpPath = tool->RopeSimulation(GetJumpStartPosition(), *this);
+  tool->ResetPlayer();
 }

@@ -38,6 +38,8 @@ class Rope : public PlatformBase {
   Rope* GetParentRope() const { return parentRope.Get(); }
   void SetParentRope(Rope* r) { parentRope = r; }
   engine::Vector3 GetJumpStartPosition();
+  // Design time: the jump-path tool's path of a racer leaving from GetJumpStartPosition.
+  void CalculateJumpPath();
   void ResetPath() { jumpPath.clear(); }
 
  private:

@@ -10,6 +10,10 @@
 class SlidePlatform : public PlatformBase {
   ENGINE_COMPONENT(SlidePlatform)
  public:
+  // The start ray looks for the slide's top from this high over the stretch point, this far down.
+  static constexpr float kStartRayHeight = 1;
+  static constexpr float kStartRayReach = 3;
+
   float slideSpeedPower = 0;      // factor on the racer's speed multiplier while sliding
   bool useDistancePower = false;  // scale the factor by how far from the finish the racer landed
   float distancePower = 1;        // extra factor used with useDistancePower
@@ -24,5 +28,11 @@ class SlidePlatform : public PlatformBase {
   void Start() override;
   // The full power at the start of the measured stretch (or farther back), none at its finish.
   float GetSlidePower(engine::Vector3 position) const;
+  // Design time: the point on the slide at enterRange of the measured stretch (sets
+  // simulationEnabled); (0, 0, 0) without both stretch ends or with no slide below that point.
+  engine::Vector3 GetJumpStartPosition();
+  // Design time: the jump-path tool's slide from GetJumpStartPosition; with no start point it
+  // warns and leaves the path empty.
+  void CalculateJumpPath();
   void ResetPath() { jumpPath.clear(); }
 };

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/Quaternion.h"
+#include "race/PhysicsSimulation.h"
 #include "race/Swing.h"
 
 using engine::Log;
@@ -149,4 +150,16 @@ engine::Routine SwingRotate::SwingRoutine() {
     co_await engine::wait::EndOfFrame();
     if (isPaused) co_await engine::wait::Until([this] { return !isPaused; });
   }
+}
+
+void SwingRotate::CalculateJumpPath() {
+  PhysicsSimulation* tool = PhysicsSimulation::Instance();
+  Swing* bar = SwingPart();
+  if (!tool || !bar) {
+    Log::Warning("swing '" + GetGameObject().Name() +
+                 "': " + (tool ? "no bar" : "no jump-path tool in the scene"));
+    return;
+  }
+  jumpPath = tool->SwingSimulation(GetJumpStartPosition(), *bar);
+  tool->ResetPlayer();
 }

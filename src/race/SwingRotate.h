@@ -49,6 +49,9 @@ class SwingRotate : public engine::Behaviour {
   int SwingDirection() const { return startDirection; }
   SwingStopData CalculateStopTime();
   engine::Vector3 GetJumpStartPosition();
+  // Design time: the jump-path tool's path of a racer jumping off the bar from
+  // GetJumpStartPosition.
+  void CalculateJumpPath();
   void ResetPath() { jumpPath.clear(); }
 
   // The speed curve at `z` (normalised degrees) times speed; kept in currentSpeed.

@@ -19,5 +19,8 @@ class Trampoline : public PlatformBase {
   engine::Vector3 GetMoveDirection() const {
     return jumpDirection.x >= 0 ? engine::Vector3{1, 0, 0} : engine::Vector3{-1, 0, 0};
   }
+  // Design time: the jump-path tool's paths from the middle, right and left edge of the top of
+  // the trampoline's box, in this order.
+  void CalculatePaths();
   void ResetPath() { paths.clear(); }
 };

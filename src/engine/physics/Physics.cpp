@@ -23,6 +23,10 @@ Static<Vector3>& Gravity() {
   static Static<Vector3> g(kDefaultGravity);
   return g;
 }
+Static<bool>& AutoStepping() {
+  static Static<bool> on(true);
+  return on;
+}
 Static<bool>& HitTriggers() {
   static Static<bool> t(true);
   return t;
@@ -51,6 +55,9 @@ bool ValidLayer(int l) {
 namespace detail {
 Vector3 GravitySetting() {
   return Gravity();
+}
+bool AutoSimulationSetting() {
+  return AutoStepping();
 }
 bool QueriesHitTriggersSetting() {
   return HitTriggers();
@@ -117,6 +124,12 @@ uint32_t Physics::GetLayerCollisionMask(int layer) {
 
 void Physics::SyncTransforms() {
   if (PhysicsWorld* w = PhysicsWorld::Current()) w->SyncTransforms();
+}
+bool Physics::AutoSimulation() {
+  return AutoStepping();
+}
+void Physics::SetAutoSimulation(bool on) {
+  AutoStepping() = on;
 }
 void Physics::Simulate(float dt) {
   if (PhysicsWorld* w = PhysicsWorld::Current()) w->Simulate(dt);

@@ -88,7 +88,13 @@ class Physics {
 
   // Picks up moved transforms now (queries and steps do it on their own).
   static void SyncTransforms();
-  // One physics step of the current scene's world by dt, outside the frame loop.
+  // Automatic stepping (on by default, and again after every scene teardown). While off, frames
+  // still call the components' FixedUpdate, but the world neither steps nor sends contact calls.
+  static bool AutoSimulation();
+  static void SetAutoSimulation(bool on);
+  // One physics step of the current scene's world by dt, outside the frame loop and whatever
+  // the automatic stepping: transforms picked up, forces applied, integration, poses written
+  // back, contact calls sent. Calls no FixedUpdate.
   static void Simulate(float dt);
 };
 

@@ -35,9 +35,11 @@ class PhysicsWorld : public SceneSystem {
   static PhysicsWorld* Current();
   Scene& GetScene() const { return scene_; }
 
+  // The frame's step: skipped while Physics::AutoSimulation is off.
   void OnPhysicsStep(float dt) override;
   void OnSceneTeardown() override;
-  void Simulate(float dt) { OnPhysicsStep(dt); }
+  // One step whatever the automatic stepping (Physics::Simulate).
+  void Simulate(float dt);
   void SyncTransforms();
   int64_t StepCount() const;
 

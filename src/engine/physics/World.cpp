@@ -215,6 +215,9 @@ PhysicsWorld* PhysicsWorld::Current() {
 }
 
 void PhysicsWorld::OnPhysicsStep(float dt) {
+  if (AutoSimulationSetting()) impl_->Step(dt);
+}
+void PhysicsWorld::Simulate(float dt) {
   impl_->Step(dt);
 }
 void PhysicsWorld::OnSceneTeardown() {

@@ -21,6 +21,7 @@ namespace engine::detail {
 // World-wide settings (Physics.cpp); reset with the other statics at scene teardown.
 Vector3 GravitySetting();
 bool QueriesHitTriggersSetting();
+bool AutoSimulationSetting();
 const std::array<uint32_t, 32>& LayerMatrixSetting();
 
 inline btVector3 ToBt(Vector3 v) {

@@ -1,0 +1,225 @@
+// `runner-race jump-paths` as a level designer runs it: every demo map's paths written as JSON
+// and drawn as a side view whose lines are those paths, the spot simulations, and the options
+// and files it refuses.
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content/DemoMaps.h"
+#include "content/JumpPaths.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "race/PolePlatform.h"
+#include "race/Rope.h"
+#include "race/SlidePlatform.h"
+#include "race/SwingRotate.h"
+#include "race/Trampoline.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct Outcome {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+struct JumpPathsCommand : ::testing::Test {
+  fs::path work;
+
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    work = fs::path(RR_GOLDEN_WORK_DIR).parent_path() / "jump-paths" / info->name();
+    fs::remove_all(work);
+    fs::create_directories(work);
+  }
+
+  Outcome Run(const std::string& args) const {
+    const fs::path err = work / "stderr.txt";
+    const std::string command = "cd '" + work.string() + "' && '" RR_RUNNER_RACE "' jump-paths " +
+                                args + " 2>'" + err.string() + "'";
+    Outcome run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.err = ReadFile(err);
+    return run;
+  }
+};
+
+// How many paths of each kind a map must give: three per trampoline, one per slide, swing, rope
+// and pole.
+std::map<std::string, int> ExpectedKinds(int mapId) {
+  engine::Scene scene;
+  engine::GameObject* root = scene.Instantiate(*content::BuildDemoMap(mapId));
+  std::map<std::string, int> n;
+  n["trampoline"] = 3 * static_cast<int>(root->GetComponentsInChildren<Trampoline>(true).size());
+  n["slide"] = static_cast<int>(root->GetComponentsInChildren<SlidePlatform>(true).size());
+  n["swing"] = static_cast<int>(root->GetComponentsInChildren<SwingRotate>(true).size());
+  n["rope"] = 0;
+  for (const Rope* r : root->GetComponentsInChildren<Rope>(true)) n["rope"] += !r->GetParentRope();
+  n["pole"] = static_cast<int>(root->GetComponentsInChildren<PolePlatform>(true).size());
+  return n;
+}
+
+std::vector<std::pair<float, float>> PolylinePoints(const char* text) {
+  std::vector<std::pair<float, float>> out;
+  std::istringstream in(text);
+  std::string pair;
+  while (in >> pair) {
+    const size_t comma = pair.find(',');
+    out.emplace_back(std::stof(pair.substr(0, comma)), std::stof(pair.substr(comma + 1)));
+  }
+  return out;
+}
+
+TEST_F(JumpPathsCommand, EveryDemoMapGivesOneLandedPathPerObjectAndASideViewOfThem) {
+  for (const content::DemoMapInfo& map : content::DemoMaps()) {
+    SCOPED_TRACE(map.name);
+    const Outcome run = Run("--map " + std::to_string(map.id) + " --svg side.svg");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("wall time"), std::string::npos);
+    EXPECT_NE(run.out.find("(zipline): full ride"), std::string::npos);
+    EXPECT_EQ(run.out.find("step limit"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("no start point"), std::string::npos) << run.out;
+
+    const fs::path file = work / content::DefaultJumpPathsFile(map.id);
+    std::string error;
+    const engine::JsonValue json = engine::json_detail::Parse(ReadFile(file), &error);
+    ASSERT_TRUE(error.empty()) << error;
+    EXPECT_EQ(json["map"].get<int>(), map.id);
+    EXPECT_EQ(json["name"].get<std::string>(), map.name);
+    EXPECT_FLOAT_EQ(json["fixedStep"].get<float>(), 0.02f);
+
+    std::map<std::string, int> kinds;
+    std::vector<std::string> edges;
+    for (const engine::JsonValue& p : json["paths"]) {
+      const std::string kind = p["kind"].get<std::string>();
+      ++kinds[kind];
+      EXPECT_TRUE(p["landed"].get<bool>()) << p["object"].get<std::string>() << " " << kind;
+      EXPECT_GT(p["points"].size(), 5u);
+      EXPECT_GT(p["time"].get<float>(), 0);
+      EXPECT_EQ(p.contains("edge"), kind == "trampoline");
+      if (kind == "trampoline") edges.push_back(p["edge"].get<std::string>());
+      // A line per path on the command's output, naming where it landed.
+      const std::string line = p["object"].get<std::string>() + " (" + kind;
+      EXPECT_NE(run.out.find(line), std::string::npos) << line;
+    }
+    EXPECT_EQ(kinds, ExpectedKinds(map.id));
+    ASSERT_EQ(edges.size() % 3, 0u);
+    for (size_t i = 0; i < edges.size(); i += 3)
+      EXPECT_EQ(edges[i] + edges[i + 1] + edges[i + 2], "middlerightleft");
+
+    // The picture parses, and its lines are the file's paths, in order.
+    pugi::xml_document svg;
+    ASSERT_TRUE(svg.load_file((work / "side.svg").c_str()));
+    const pugi::xpath_node_set lines = svg.select_nodes("//g[@class='path']/polyline");
+    ASSERT_EQ(lines.size(), json["paths"].size());
+    EXPECT_FALSE(svg.select_nodes("//rect[@class='solid']").empty());
+    EXPECT_FALSE(svg.select_nodes("//rect[@class='device']").empty());
+    EXPECT_FALSE(svg.select_nodes("//rect[@class='zone'][@stroke-dasharray]").empty());
+    EXPECT_EQ(svg.select_nodes("//g[@class='path']/path[@class='landed']").size(), lines.size());
+    size_t i = 0;
+    for (const engine::JsonValue& p : json["paths"]) {
+      const auto drawn = PolylinePoints(lines[i++].node().attribute("points").value());
+      ASSERT_EQ(drawn.size(), p["points"].size());
+      for (size_t k = 0; k < drawn.size(); ++k) {
+        EXPECT_NEAR(drawn[k].first, p["points"][k][0].get<float>(), 1e-3f);
+        EXPECT_NEAR(drawn[k].second, p["points"][k][1].get<float>(), 1e-3f);
+      }
+    }
+  }
+}
+
+TEST(JumpPathsRun, FromASpotJumpsDoubleJumpsClimbsAndWallClimbsEitherWay) {
+  engine::LogCapture log;
+  engine::Log::SetEchoToStderr(false);
+  // The first map's start: a floor from x = 0 with the back wall at x = -5..-4.
+  content::JumpPathsOptions options;
+  options.mapId = 1;
+  options.from = engine::Vector2{2, 3};
+  std::vector<std::string> lines;
+  content::JumpPathsResult r =
+      content::RunJumpPaths(options, [&](const std::string& l) { lines.push_back(l); });
+  ASSERT_TRUE(r.ran);
+  std::map<std::string, const content::JumpPath*> spot;
+  for (const content::JumpPath& p : r.paths)
+    if (p.object == "spot") spot[p.kind] = &p;
+  ASSERT_EQ(spot.size(), 4u);
+  const content::JumpPath& jump = *spot["jump"];
+  // Snapped onto the floor below the spot, then off to the right.
+  EXPECT_NEAR(jump.start.x, 2, 1e-4f);
+  EXPECT_NEAR(jump.start.y, 1, 0.05f);
+  EXPECT_GT(jump.points.back().x, 6);
+  // The double jump continues the jump's own path from its middle.
+  const content::JumpPath& second = *spot["double jump"];
+  EXPECT_EQ(second.points.front(), jump.points.front());
+  EXPECT_GT(second.points.back().x, jump.points.back().x);
+  for (const auto& [kind, p] : spot) EXPECT_TRUE(p->landed) << kind;
+  EXPECT_NE(std::find(lines.begin(), lines.end(), content::DescribePath(second)), lines.end());
+
+  // Leftwards the back wall stops the jump, and the wall climb comes back off it.
+  options.direction = SimulationDirection::left;
+  r = content::RunJumpPaths(options);
+  for (const content::JumpPath& p : r.paths) {
+    if (p.object != "spot") continue;
+    SCOPED_TRACE(p.kind);
+    EXPECT_LT(p.points[1].x, p.points[0].x);
+    if (p.kind == "jump") {
+      EXPECT_GT(p.points.back().x, -4.0f);
+    }
+  }
+  engine::Log::SetEchoToStderr(true);
+}
+
+TEST_F(JumpPathsCommand, BadOptionsExitWithTwo) {
+  for (const char* args : {"", "--map 0", "--map 99", "--map x", "--map 1 --from 3",
+                           "--map 1 --from a,b", "--map 1 --from 1,2,3", "--map 1 --direction up",
+                           "--map 1 --double-jump-range 2", "--map 1 --out ''", "--map 1 --nope"}) {
+    SCOPED_TRACE(args);
+    const Outcome run = Run(args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_FALSE(run.err.empty());
+    EXPECT_FALSE(fs::exists(work / "jump-paths-1.json"));
+  }
+  EXPECT_EQ(Run("--help").exitCode, 0);
+}
+
+TEST_F(JumpPathsCommand, AFileThatCannotBeWrittenExitsWithOneAndSaysWhy) {
+  // An old file in the way is replaced whole, with nothing left beside it.
+  std::ofstream(work / "paths.json") << "old";
+  Outcome run = Run("--map 1 --out paths.json --svg missing/side.svg");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("missing/side.svg"), std::string::npos) << run.err;
+  EXPECT_NE(ReadFile(work / "paths.json").find("\"paths\""), std::string::npos);
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(work))
+    files += entry.path().extension() != ".txt";
+  EXPECT_EQ(files, 1);
+
+  fs::create_directories(work / "folder.json");
+  run = Run("--map 1 --out folder.json");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("cannot write paths folder.json"), std::string::npos) << run.err;
+}
+
+}  // namespace
