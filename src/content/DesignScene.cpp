@@ -8,6 +8,7 @@
 #include "race/BasicCoroutineHandler.h"
 #include "race/CharacterBase.h"
 #include "race/RacerTemplate.h"
+#include "race/SimulateController.h"
 #include "race/Swing.h"
 
 namespace content {
@@ -41,8 +42,11 @@ DesignScene BuildDesignScene(engine::Scene& scene, int mapId) {
     check->control = out.racer;
     out.testPlayer = check;
 
-    out.tool = scene.CreateGameObject("PhysicsSimulation")->AddComponent<PhysicsSimulation>();
+    engine::GameObject* tools = scene.CreateGameObject("PhysicsSimulation");
+    out.tool = tools->AddComponent<PhysicsSimulation>();
     out.tool->testPlayer = check;
+    // The designers' copy of the start settings, beside the tool as in their scenes.
+    tools->AddComponent<SimulateController>();
   }
   // Swings that wait for a first rider move from the start, as they would once ridden.
   for (Swing* bar : out.map->GetComponentsInChildren<Swing>(true)) bar->StartSwing();
