@@ -11,6 +11,7 @@
 #include "race/BreakForce.h"
 #include "race/CollisionCheck.h"
 #include "race/PhysicsSimulation.h"
+#include "race/PolePlatform.h"
 #include "race/SlidePlatform.h"
 #include "race/Swing.h"
 #include "race/SwingControl.h"
@@ -296,6 +297,27 @@ TEST_F(JumpPathTool, ASlideRunsUntilTheRacerIsBackAtItsBaseSpeedOnPlainGround) {
   for (size_t i = 1; i < slide->jumpPath.size(); ++i)
     fastest = std::max(fastest, (slide->jumpPath[i].x - slide->jumpPath[i - 1].x) / kStep);
   EXPECT_GT(fastest, racer->moveSpeed * 1.2f);
+}
+
+TEST_F(JumpPathTool, APoleUnderAnOffsetParentStartsItsPathOnThePole) {
+  // The pole's own place counts once, however far its parent stands from the origin.
+  auto* course = scene.CreateGameObject("course");
+  course->GetTransform().SetPosition({10, 0, 0});
+  auto* poleObject = AddBox("pole", {0, 0, 0}, {0.8f, 6, 6}, kDeviceLayer, true);
+  poleObject->GetTransform().SetParent(&course->GetTransform(), false);
+  poleObject->GetTransform().SetLocalPosition({5, 3, 0});
+  auto* pole = poleObject->AddComponent<PolePlatform>();
+  pole->exitForce = {4, 12, 0};
+  pole->jumpRange = 0.5f;
+  AddTool(-20);
+  const Vector3 start = pole->GetJumpStartPosition();
+  EXPECT_NEAR(Vector3::Distance(start, {15, 6, 0}), 0, 1e-4f);
+  pole->CalculateJumpPath();
+  ASSERT_FALSE(pole->jumpPath.empty());
+  EXPECT_NEAR(Vector3::Distance(pole->jumpPath.front(), start), 0, 1e-4f);
+  EXPECT_TRUE(tool->landed);
+  EXPECT_GT(pole->jumpPath.back().x, start.x + 2);
+  EXPECT_NEAR(At().x, -20, 1e-4f);
 }
 
 TEST_F(JumpPathTool, SwingPathFollowsARealRunnerReleasedAtTheSamePoint) {
