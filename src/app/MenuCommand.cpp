@@ -23,6 +23,7 @@ struct MenuArgs {
   std::string script;
   bool verbose = false;
   bool debug = false;
+  bool recordButton = false;
 };
 
 MenuArgs& Args() {
@@ -94,6 +95,9 @@ CLI::App* AddMenuCommand(CLI::App& app) {
           "NAME"));
   menu->add_flag("--debug", a.debug,
                  "add the debug settings panel, opened by the main menu's Debug button");
+  menu->add_flag("--record-button", a.recordButton,
+                 "turn the tunable RecordOn on, so that the main menu offers the world-record "
+                 "screens");
   menu->add_flag("--verbose", a.verbose, "show the game's log on the error stream");
   return menu;
 }
@@ -120,6 +124,7 @@ int RunMenuCommand() {
   options.seed = a.seed ? *a.seed : std::random_device{}();
   options.language = a.language;
   options.debug = a.debug;
+  options.recordButton = a.recordButton;
   Print("saved data: " + engine::Prefs::FilePath().string());
   Print("seed " + std::to_string(options.seed) + ", autopilot taps where the AI would");
 

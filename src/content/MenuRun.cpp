@@ -188,6 +188,9 @@ struct MenuRun::State {
 
   // The race lines: what each race is, who runs it, and how the player's race ended.
   void Follow() {
+    // After the tunable values' own start, which clears it; before loading ends, when the menu
+    // reads it.
+    if (options.recordButton) FirebaseController::RecordOn = true;
     GameManager::LevelCreatedEvent.Add([this](Level* level) {
       const GameManager& d = *race.director;
       const int racers = d.GetActivePlayerCount();

@@ -44,6 +44,9 @@ struct MenuOptions {
   int mapId = 0;  // a demo map number
   // Builds the debug settings panel behind the main menu's "Debug" button.
   bool debug = false;
+  // Turns the tunable RecordOn on once the scene has started, so that the main menu offers the
+  // world-record screens.
+  bool recordButton = false;
   bool recordAnimatorCalls = false;  // tests read the racers' animator calls
 };
 
