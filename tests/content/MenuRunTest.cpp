@@ -116,6 +116,30 @@ TEST_F(MenuRunTest, ACharacterBoughtInTheStoreIsWornInTheNextRace) {
   EXPECT_EQ(run.Race().Player()->GetActiveCharacterId(), ninja.payload);
 }
 
+TEST_F(MenuRunTest, ABonusLevelRunsBehindTheEmptyPanelAndItsScreenLeadsBackToTheMenu) {
+  // The third season opens with a bonus level.
+  engine::Prefs::SetInt("CurrentSeason", 3);
+  MenuRun run(ShortRaces(), Collect());
+  ASSERT_TRUE(run.Loaded());
+  run.PrintScreen();
+  std::string stopped;
+  ASSERT_EQ(Script(run, "press Canvas/MainMenu/Play\nuntil GamePlay\nuntil Empty\n", stopped).kind,
+            MenuStep::Kind::Done)
+      << stopped;
+  EXPECT_TRUE(Printed("bonus level on map "));
+  EXPECT_TRUE(Printed("result: bonus level done"));
+  // The bonus finish screen is no panel, yet its controls are on the screen.
+  EXPECT_TRUE(Printed("  Canvas/BonusLoading/Tip: "));
+  const std::string earned = LastShown("Canvas/BonusFinish/GoldCount: ");
+  ASSERT_EQ(Script(run, "press Canvas/BonusFinish/Exit\nuntil MainMenu\n", stopped).kind,
+            MenuStep::Kind::Done)
+      << stopped;
+  const int gold = engine::Prefs::GetInt("PlayerGoldCount", -1);
+  EXPECT_GT(gold, 350) << "the bonus coins are the gold printed and saved";
+  EXPECT_EQ(earned, std::to_string(gold - 350));
+  EXPECT_EQ(LastShown(kGold), std::to_string(gold));
+}
+
 TEST_F(MenuRunTest, TheMenuSpeaksTheDeviceLanguageGiven) {
   MenuOptions options;
   options.language = "Turkish";
