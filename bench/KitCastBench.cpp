@@ -347,6 +347,9 @@ void BM_KitLedgeSwitchStepRatioToBareBullet(benchmark::State& state, const char*
   state.counters["ratio_min"] = times.MinRatio();
   state.counters["ratio_median"] = times.MedianRatio();
 }
+// L2: one long ledge, where the grid blocks stop early on it; L5: a second ledge across a gap,
+// where the blocks that look into the gap run further.
 BENCHMARK_CAPTURE(BM_KitLedgeSwitchStepRatioToBareBullet, L2, "L2");
+BENCHMARK_CAPTURE(BM_KitLedgeSwitchStepRatioToBareBullet, L5, "L5");
 
 }  // namespace
