@@ -42,13 +42,48 @@ constexpr float kTopRow = 360;
 constexpr float kMinCameraDistance = 5;
 constexpr float kMaxCameraDistance = 60;
 
-// The panel's ties to the race: a start request closes it (the race shows without it), and the
-// level just created gives the path tester its finish.
+// One switch of the settings manager and the toggle that shows it.
+struct Switch {
+  const char* name;
+  const char* label;
+  bool SettingsManager::*field;
+  void (SettingsManager::*change)(bool);
+};
+
+const std::vector<Switch>& Switches() {
+  static const std::vector<Switch> switches = {
+      {"CustomMap", "Keep the map", &SettingsManager::useCustomMap,
+       &SettingsManager::ChangeCustomMapStatus},
+      {"MarketingMaps", "Marketing maps", &SettingsManager::useMarketingMaps,
+       &SettingsManager::ChangeCustomMarketingMapStatus},
+      {"CustomTheme", "Keep the theme", &SettingsManager::useCustomTheme,
+       &SettingsManager::ChangeCustomThemeStatus},
+      {"CustomBG", "Keep the background", &SettingsManager::useCustomBG,
+       &SettingsManager::ChangeCustomBGStatus},
+      {"Props", "Props", &SettingsManager::useProps, &SettingsManager::ChangeUsePropsStatus},
+      {"Shadow", "Shadows", &SettingsManager::showShadow, &SettingsManager::ChangeShadowStatus},
+      {"EliminatePlayer", "Elimination notice", &SettingsManager::showEliminatePlayer,
+       &SettingsManager::ChangeEliminatePlayerStatus},
+      {"Indicator", "Rank indicators", &SettingsManager::showIndicator,
+       &SettingsManager::ChangeIndicatorStatus},
+      {"OnePlayer", "One player", &SettingsManager::isOnePlayer, &SettingsManager::OnePlayerToggle},
+  };
+  return switches;
+}
+
+// The panel's own controller: its controls show the values in force whenever it opens and after
+// each switch (one may turn another off, and the director or the tunable values change some
+// while it is closed); a start request closes it (the race shows without it); the level just
+// created gives the path tester its finish.
 class DebugPanelLinks : public engine::Behaviour {
   ENGINE_COMPONENT(DebugPanelLinks)
  public:
-  engine::GameObject* panel = nullptr;
+  SettingsManager* settings = nullptr;
+  std::vector<engine::Toggle*> switchToggles;  // in Switches() order
+  engine::Toggle* oldTheme = nullptr;
+  engine::Slider* gameMode = nullptr;
   test* tester = nullptr;
+
   void Start() override {
     GameManager::StartSearchingEvent.Add(this, &DebugPanelLinks::OnStartSearching);
     GameManager::LevelCreatedEvent.Add(this, &DebugPanelLinks::OnLevelCreated);
@@ -58,8 +93,19 @@ class DebugPanelLinks : public engine::Behaviour {
     GameManager::LevelCreatedEvent.Remove(this, &DebugPanelLinks::OnLevelCreated);
   }
 
+  void ShowValues() {
+    if (!settings) return;
+    settings->ShowAILevel();
+    for (size_t i = 0; i < switchToggles.size(); ++i)
+      switchToggles[i]->SetIsOnWithoutNotify(settings->*Switches()[i].field);
+    if (oldTheme) oldTheme->SetIsOnWithoutNotify(!FirebaseController::NewTheme);
+    const GameManager* director = GameManager::Instance.Get();
+    if (gameMode && director)
+      gameMode->SetValueWithoutNotify(director->gameMode == GameMode::battleRoyale ? 1.0f : 0.0f);
+  }
+
  private:
-  void OnStartSearching() { ShowDebugPanel(panel, false); }
+  void OnStartSearching() { ShowDebugPanel(&GetGameObject(), false); }
   void OnLevelCreated(Level* level) {
     if (tester && level) tester->finishPosition = level->finishPosition;
   }
@@ -129,7 +175,7 @@ void ShowDebugPanel(GameObject* panel, bool shown) {
   auto* group = panel->GetComponent<engine::CanvasGroup>();
   if (!group) return;
   if (shown)
-    if (auto* settings = panel->GetComponent<SettingsManager>()) settings->ShowAILevel();
+    if (auto* links = panel->GetComponent<DebugPanelLinks>()) links->ShowValues();
   group->alpha = shown ? 1.0f : 0.0f;
   group->interactable = shown;
   group->blocksRaycasts = shown;
@@ -148,50 +194,25 @@ SettingsManager* AddDebugPanel(Interface& ui, GameObject* canvas) {
   auto* settings = panel->AddComponent<SettingsManager>();
   b.Label("Title", panel, {0, 470}, "Debug settings", 56);
 
+  auto* links = panel->AddComponent<DebugPanelLinks>();
+  links->settings = settings;
+
   // --- Switches ---
-  struct Switch {
-    const char* name;
-    const char* label;
-    bool SettingsManager::*field;
-    void (SettingsManager::*change)(bool);
-  };
-  const std::vector<Switch> switches = {
-      {"CustomMap", "Keep the map", &SettingsManager::useCustomMap,
-       &SettingsManager::ChangeCustomMapStatus},
-      {"MarketingMaps", "Marketing maps", &SettingsManager::useMarketingMaps,
-       &SettingsManager::ChangeCustomMarketingMapStatus},
-      {"CustomTheme", "Keep the theme", &SettingsManager::useCustomTheme,
-       &SettingsManager::ChangeCustomThemeStatus},
-      {"CustomBG", "Keep the background", &SettingsManager::useCustomBG,
-       &SettingsManager::ChangeCustomBGStatus},
-      {"Props", "Props", &SettingsManager::useProps, &SettingsManager::ChangeUsePropsStatus},
-      {"Shadow", "Shadows", &SettingsManager::showShadow, &SettingsManager::ChangeShadowStatus},
-      {"EliminatePlayer", "Elimination notice", &SettingsManager::showEliminatePlayer,
-       &SettingsManager::ChangeEliminatePlayerStatus},
-      {"Indicator", "Rank indicators", &SettingsManager::showIndicator,
-       &SettingsManager::ChangeIndicatorStatus},
-      {"OnePlayer", "One player", &SettingsManager::isOnePlayer, &SettingsManager::OnePlayerToggle},
-  };
   int row = 0;
-  std::vector<engine::Toggle*> toggles;
-  for (const Switch& s : switches) {
+  for (const Switch& s : Switches()) {
     engine::Toggle* toggle =
         b.Toggle(s.name, panel, Row(kLeftColumn, row++), s.label, settings->*s.field);
-    toggles.push_back(toggle);
+    toggle->onValueChanged.AddListener([settings, links, change = s.change](bool on) {
+      (settings->*change)(on);
+      links->ShowValues();
+    });
+    links->switchToggles.push_back(toggle);
   }
-  // A switch may turn another off (marketing maps the custom background): every toggle shows
-  // its switch after each change.
-  for (size_t i = 0; i < toggles.size(); ++i)
-    toggles[i]->onValueChanged.AddListener(
-        [settings, toggles, change = switches[i].change, switches](bool on) {
-          (settings->*change)(on);
-          for (size_t j = 0; j < toggles.size(); ++j)
-            toggles[j]->SetIsOnWithoutNotify(settings->*switches[j].field);
-        });
   // On when the old theme style is in use.
-  engine::Toggle* oldTheme = b.Toggle("OldTheme", panel, Row(kLeftColumn, row++), "Old themes",
-                                      !FirebaseController::NewTheme);
-  oldTheme->onValueChanged.AddListener([settings](bool on) { settings->ChangeOldTheme(on); });
+  links->oldTheme = b.Toggle("OldTheme", panel, Row(kLeftColumn, row++), "Old themes",
+                             !FirebaseController::NewTheme);
+  links->oldTheme->onValueChanged.AddListener(
+      [settings](bool on) { settings->ChangeOldTheme(on); });
 
   // --- Race set-up ---
   row = 0;
@@ -199,9 +220,10 @@ SettingsManager* AddDebugPanel(Interface& ui, GameObject* canvas) {
           32);
   GameManager* director = scene.FindObjectOfType<GameManager>(true);
   const bool battleRoyale = !director || director->gameMode == GameMode::battleRoyale;
-  b.Slider("GameMode", panel, Row(kRightColumn, row++), 0, 1, battleRoyale ? 1.0f : 0.0f, true)
-      ->onValueChanged.AddListener(
-          [settings](float v) { settings->ChangeGameMode(static_cast<int>(v)); });
+  links->gameMode =
+      b.Slider("GameMode", panel, Row(kRightColumn, row++), 0, 1, battleRoyale ? 1.0f : 0.0f, true);
+  links->gameMode->onValueChanged.AddListener(
+      [settings](float v) { settings->ChangeGameMode(static_cast<int>(v)); });
   settings->distanceText = b.Label(
       "CameraDistanceText", panel, Row(kRightColumn, row++),
       "Camera distance: " + engine::ToText(static_cast<float>(FirebaseController::CameraDistance)),
@@ -245,8 +267,6 @@ SettingsManager* AddDebugPanel(Interface& ui, GameObject* canvas) {
   auto* tester = pathTester->AddComponent<test>();
   tester->agent = pathTester->AddComponent<engine::NavMeshAgent>();
   tester->player = player;
-  auto* links = tools->AddComponent<DebugPanelLinks>();
-  links->panel = panel;
   links->tester = tester;
   GameObject* navTester = scene.CreateGameObject("NavigationTester", &tools->GetTransform());
   navTester->AddComponent<engine::NavMeshAgent>();

@@ -161,15 +161,23 @@ TEST_F(DebugPanelTest, WithNoMarketingMapsNextIsRefusedWithAWarning) {
 TEST_F(DebugPanelTest, GameModeAndOnePlayerSetTheDirectorsModeAndRacerCount) {
   FirebaseController::BattleRoyalePlayerCount = 7;  // apart from fixedLap's 5
   AddPanel(0);
-  Open();
   auto* mode = Control<engine::Slider>("GameMode");
+  EXPECT_FLOAT_EQ(mode->Value(), 1);
+  // Changed while the panel was closed (the command line's mode): it opens showing the mode in
+  // force, and showing it changes nothing.
+  director->gameMode = GameMode::fixedLap;
+  FirebaseController::NewTheme = false;
+  Open();
+  EXPECT_FLOAT_EQ(mode->Value(), 0);
+  EXPECT_TRUE(Control<engine::Toggle>("OldTheme")->IsOn());
+  EXPECT_EQ(director->defaultGameMode, GameMode::battleRoyale);
   struct Case {
     float option;
     GameMode mode;
     int racersWithoutOnePlayer;
   };
-  for (const Case& c : {Case{0, GameMode::fixedLap, 5}, Case{1, GameMode::battleRoyale, 7},
-                        Case{0, GameMode::fixedLap, 5}}) {
+  for (const Case& c : {Case{1, GameMode::battleRoyale, 7}, Case{0, GameMode::fixedLap, 5},
+                        Case{1, GameMode::battleRoyale, 7}}) {
     SCOPED_TRACE(c.option);
     ASSERT_TRUE(UiSystem::SetSlider(mode, c.option));
     EXPECT_EQ(director->gameMode, c.mode);

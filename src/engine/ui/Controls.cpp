@@ -24,10 +24,14 @@ void InputField::SetText(std::string text) {
   onValueChanged.Invoke(text_);
 }
 
-void Slider::SetValue(float v) {
+float Slider::Limited(float v) const {
   const float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
   v = std::clamp(v, lo, hi);
-  if (wholeNumbers) v = std::round(v);
+  return wholeNumbers ? std::round(v) : v;
+}
+
+void Slider::SetValue(float v) {
+  v = Limited(v);
   if (v == value_) return;
   value_ = v;
   onValueChanged.Invoke(value_);

@@ -71,10 +71,13 @@ class Slider : public Selectable {
   float Value() const { return value_; }
   // Clamped to [minValue, maxValue] (rounded when wholeNumbers); calls onValueChanged on a change.
   void SetValue(float v);
+  // The same value without calling anyone (a panel showing a value set elsewhere).
+  void SetValueWithoutNotify(float v) { value_ = Limited(v); }
   float NormalizedValue() const;
   UiAction<float> onValueChanged;
 
  private:
+  float Limited(float v) const;
   float value_ = 0.0f;
 };
 
