@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <istream>
 #include <utility>
 
@@ -13,7 +14,6 @@
 #include "engine/core/SceneList.h"
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
-#include "engine/render/TextMesh.h"
 #include "engine/services/Platform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
