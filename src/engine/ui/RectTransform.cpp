@@ -20,20 +20,30 @@ RectTransform* RectTransform::ParentRect() const {
 }
 
 Rect RectTransform::GetRect() const {
-  const Vector2 size = RectSize();
+  return RectOfSize(RectSize());
+}
+
+Rect RectTransform::RectOfSize(Vector2 size) const {
   return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
 Vector2 RectTransform::RectSize() const {
   const RectTransform* parent = ParentRect();
-  const Vector2 parentSize = parent ? parent->RectSize() : Vector2{};
+  return RectSizeIn(parent ? parent->RectSize() : Vector2{});
+}
+
+Vector2 RectTransform::RectSizeIn(Vector2 parentSize) const {
   return Mul(parentSize, anchorMax_ - anchorMin_) + sizeDelta_;
 }
 
 Vector2 RectTransform::AnchorPoint() const {
   const RectTransform* parent = ParentRect();
+  return AnchorPointIn(parent, parent ? parent->RectSize() : Vector2{});
+}
+
+Vector2 RectTransform::AnchorPointIn(const RectTransform* parent, Vector2 parentSize) const {
   if (!parent) return {};
-  const Rect pr = parent->GetRect();
+  const Rect pr = parent->RectOfSize(parentSize);
   return pr.Position() + Mul(pr.Size(), Lerp2(anchorMin_, anchorMax_, pivot_));
 }
 
@@ -46,9 +56,14 @@ Vector2 RectTransform::BoundAnchorPoint() const {
 }
 
 void RectTransform::Place() {
+  const RectTransform* parent = ParentRect();
+  PlaceIn(parent, parent ? parent->RectSize() : Vector2{});
+}
+
+void RectTransform::PlaceIn(const RectTransform* parent, Vector2 parentSize) {
   Transform& t = GetTransform();
   const Vector2 anchored = AnchoredPosition();
-  const Vector2 anchor = AnchorPoint();
+  const Vector2 anchor = AnchorPointIn(parent, parentSize);
   const Vector3 local = t.LocalPosition();
   const Vector3 wanted{anchor.x + anchored.x, anchor.y + anchored.y, local.z};
   placedAnchor_ = anchor;

@@ -68,9 +68,15 @@ class RectTransform : public Component {
 
   // Places the Transform for the parent's current rectangle. The layout pass calls it top-down.
   void Place();
+  // The same for a known parent (ParentRect()) and its RectSize(), and this element's size in
+  // such a parent: the layout pass carries sizes down instead of asking up the tree each time.
+  void PlaceIn(const RectTransform* parent, Vector2 parentSize);
+  Vector2 RectSizeIn(Vector2 parentSize) const;
 
  private:
-  Vector2 AnchorPoint() const;       // the parent's anchor reference point, parent-local
+  Rect RectOfSize(Vector2 size) const;
+  Vector2 AnchorPoint() const;  // the parent's anchor reference point, parent-local
+  Vector2 AnchorPointIn(const RectTransform* parent, Vector2 parentSize) const;
   Vector2 BoundAnchorPoint() const;  // the anchor point the Transform was last placed against
 
   Vector2 anchorMin_{0.5f, 0.5f};

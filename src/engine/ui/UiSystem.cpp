@@ -123,12 +123,17 @@ std::vector<Canvas*> UiSystem::RootCanvases() const {
   return out;
 }
 
-void UiSystem::LayoutTree(GameObject& go) {
+void UiSystem::LayoutTree(GameObject& go, const RectTransform* parent, Vector2 parentSize) {
   if (go.IsDestroyed()) return;
-  if (RectTransform* rt = go.GetComponent<RectTransform>()) rt->Place();
-  for (LayoutGroup* group : go.GetComponents<LayoutGroup>())
-    if (group->Enabled()) group->Arrange();
-  for (Transform* child : go.GetTransform().Children()) LayoutTree(child->GetGameObject());
+  RectTransform* rt = go.GetComponent<RectTransform>();
+  if (rt) rt->PlaceIn(parent, parentSize);
+  for (const auto& c : go.Components())
+    if (auto* group = dynamic_cast<LayoutGroup*>(c.get()); group && group->Enabled())
+      group->Arrange();
+  // A group arranges only its children, so this size holds for the whole subtree's pass.
+  const Vector2 size = rt ? rt->RectSizeIn(parentSize) : Vector2{};
+  for (Transform* child : go.GetTransform().Children())
+    LayoutTree(child->GetGameObject(), rt, size);
 }
 
 void UiSystem::ForceLayout() {
@@ -138,7 +143,8 @@ void UiSystem::ForceLayout() {
     rt.SetAnchors(kCentre, kCentre);
     rt.SetPivot(kCentre);
     rt.SetSizeDelta(canvas->CanvasSize());
-    LayoutTree(canvas->GetGameObject());
+    const RectTransform* parent = rt.ParentRect();
+    LayoutTree(canvas->GetGameObject(), parent, parent ? parent->RectSize() : Vector2{});
   }
 }
 

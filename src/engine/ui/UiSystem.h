@@ -36,6 +36,7 @@ class Canvas;
 class Component;
 class Graphic;
 class InputField;
+class RectTransform;
 class Slider;
 class Text;
 class Toggle;
@@ -110,7 +111,8 @@ class UiSystem : public SceneSystem {
   Graphic* HitTest(Vector2 screen) const;
 
  private:
-  void LayoutTree(GameObject& go);
+  // parent: the rectangle element above go (or null) and its size.
+  void LayoutTree(GameObject& go, const RectTransform* parent, Vector2 parentSize);
   void ReadPointer();
   Scene& scene_;
   std::vector<Handle<Canvas>> canvases_;
