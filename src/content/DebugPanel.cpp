@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/Interface.h"
+#include "content/UiBuilder.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -111,33 +112,13 @@ class DebugPanelLinks : public engine::Behaviour {
   }
 };
 
-struct PanelBuilder {
-  engine::Scene& scene;
-
-  GameObject* Element(const std::string& name, GameObject* parent, Vector2 position, Vector2 size) {
-    GameObject* go = scene.CreateGameObject(name, &parent->GetTransform());
-    go->SetLayer(engine::kUILayer);
-    engine::RectTransform& rect = engine::EnsureRectTransform(*go);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return go;
-  }
-
-  engine::Text* Label(const std::string& name, GameObject* parent, Vector2 position,
-                      std::string text = {}, float size = 40) {
-    auto* t = Element(name, parent, position, {700, size * 1.5f})->AddComponent<engine::Text>();
-    t->fontSize = size;
-    t->raycastTarget = false;
-    t->SetText(std::move(text));
-    return t;
-  }
+struct PanelBuilder : UiBuilder {
+  explicit PanelBuilder(engine::Scene& scene) : UiBuilder(scene, {.width = 700, .fontSize = 40}) {}
 
   engine::Button* Button(const std::string& name, GameObject* parent, Vector2 position,
                          std::string label, Vector2 size = {300, 70}) {
-    GameObject* go = Element(name, parent, position, size);
-    go->AddComponent<engine::Image>()->color = Color::Green();
-    auto* button = go->AddComponent<engine::Button>();
-    Label("Label", go, {0, 0}, std::move(label), 36);
+    engine::Button* button = UiBuilder::Button(name, parent, position, size);
+    Label("Label", &button->GetGameObject(), {0, 0}, std::move(label), 36);
     return button;
   }
 

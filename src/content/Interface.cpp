@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "content/Store.h"
+#include "content/UiBuilder.h"
 #include "content/WorldRecords.h"
 #include "engine/math/Curve.h"
 #include "engine/render/TextMesh.h"
@@ -49,52 +50,13 @@ engine::Curve PopInCurve() {
   return engine::Curve({{0, 0, 0, 0}, {0.7f, 1.15f, 0, 0}, {1, 1, 0, 0}});
 }
 
-struct Builder {
-  engine::Scene& scene;
-
-  GameObject* Element(const std::string& name, GameObject* parent, Vector2 position = {},
-                      Vector2 size = {100, 100}) {
-    GameObject* go = scene.CreateGameObject(name, &parent->GetTransform());
-    go->SetLayer(engine::kUILayer);
-    engine::RectTransform& rect = engine::EnsureRectTransform(*go);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return go;
-  }
-
-  // Fills its parent.
-  GameObject* FullScreen(const std::string& name, GameObject* parent) {
-    GameObject* go = Element(name, parent);
-    engine::RectTransform& rect = engine::EnsureRectTransform(*go);
-    rect.SetAnchors({0, 0}, {1, 1});
-    rect.SetSizeDelta({0, 0});
-    rect.SetAnchoredPosition({0, 0});
-    return go;
-  }
-
-  engine::Text* Label(const std::string& name, GameObject* parent, Vector2 position,
-                      std::string text = {}, float size = 48) {
-    auto* t = Element(name, parent, position, {800, size * 1.5f})->AddComponent<engine::Text>();
-    t->fontSize = size;
-    t->raycastTarget = false;
-    t->SetText(std::move(text));
-    return t;
-  }
-
-  engine::Image* Picture(const std::string& name, GameObject* parent, Vector2 position,
-                         Vector2 size, Color color = Color::White()) {
-    auto* image = Element(name, parent, position, size)->AddComponent<engine::Image>();
-    image->color = color;
-    image->raycastTarget = false;
-    return image;
-  }
+struct Builder : UiBuilder {
+  using UiBuilder::UiBuilder;
 
   // A green button with an empty label the localisation fills.
   engine::Button* Button(const std::string& name, GameObject* parent, Vector2 position) {
-    GameObject* go = Element(name, parent, position, {400, 120});
-    go->AddComponent<engine::Image>()->color = Color::Green();
-    auto* button = go->AddComponent<engine::Button>();
-    Label("Label", go, {0, 0});
+    engine::Button* button = UiBuilder::Button(name, parent, position, {400, 120});
+    Label("Label", &button->GetGameObject(), {0, 0});
     return button;
   }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/UiBuilder.h"
 #include "engine/anim/Animator.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Renderer.h"
@@ -23,40 +24,16 @@ using GameUI::StoreItemType;
 constexpr Color kStoreBackground{0.12f, 0.1f, 0.22f, 1};
 constexpr engine::Vector3 kPreviewPosition{0, 0, -60};  // away from the courses and the stand
 
-struct StoreBuilder {
-  engine::Scene& scene;
-
-  GameObject* Element(const std::string& name, GameObject* parent, Vector2 position = {},
-                      Vector2 size = {100, 100}) {
-    GameObject* go = scene.CreateGameObject(name, &parent->GetTransform());
-    go->SetLayer(engine::kUILayer);
-    engine::RectTransform& rect = engine::EnsureRectTransform(*go);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return go;
-  }
-
-  engine::Text* Label(const std::string& name, GameObject* parent, Vector2 position,
-                      float size = 40) {
-    auto* t = Element(name, parent, position, {300, size * 1.5f})->AddComponent<engine::Text>();
-    t->fontSize = size;
-    t->raycastTarget = false;
-    return t;
-  }
+struct StoreBuilder : UiBuilder {
+  explicit StoreBuilder(engine::Scene& scene) : UiBuilder(scene, {.width = 300, .fontSize = 40}) {}
 
   GameObject* Panel(const std::string& name, GameObject* parent, Vector2 position, Vector2 size,
                     Color color) {
-    GameObject* go = Element(name, parent, position, size);
-    auto* image = go->AddComponent<engine::Image>();
-    image->color = color;
-    image->raycastTarget = false;
-    return go;
+    return &Picture(name, parent, position, size, color)->GetGameObject();
   }
 
   engine::Button* Button(const std::string& name, GameObject* parent, Vector2 position) {
-    GameObject* go = Element(name, parent, position, {360, 110});
-    go->AddComponent<engine::Image>()->color = Color::Green();
-    return go->AddComponent<engine::Button>();
+    return UiBuilder::Button(name, parent, position, {360, 110});
   }
 
   GameUI::StoreItemScript* Item(const StoreItemData& d, GameObject* content, int index) {
