@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+
 namespace cli {
 namespace {
 
@@ -81,6 +84,40 @@ CLI::Validator NonEmpty() {
         return text.empty() ? std::string("expected a name, got an empty text") : std::string();
       },
       "TEXT");
+}
+
+std::vector<std::string> ProblemsOf(const std::function<void()>& step) {
+  engine::LogCapture capture;
+  step();
+  std::vector<std::string> out;
+  for (const engine::LogLine& line : capture.Lines())
+    if (line.level != engine::LogLevel::Info) out.push_back(line.text);
+  return out;
+}
+
+void PrintProblems(std::string_view command, const std::vector<std::string>& lines) {
+  const std::string name(command);
+  for (const std::string& line : lines)
+    std::fprintf(stderr, "runner-race %s: %s\n", name.c_str(), line.c_str());
+}
+
+void OpenSavedData(std::string_view command, const std::optional<std::string>& dataDir,
+                   bool verbose) {
+  const auto opening = ProblemsOf([&] {
+    engine::Prefs::Open(dataDir ? std::filesystem::path(*dataDir)
+                                : engine::Prefs::DefaultDirectory());
+  });
+  if (!verbose) PrintProblems(command, opening);
+}
+
+bool SaveData(std::string_view command, bool verbose) {
+  bool saved = false;
+  const auto saving = ProblemsOf([&] { saved = engine::Prefs::Save(); });
+  if (saved) return true;
+  if (!verbose) PrintProblems(command, saving);
+  std::fprintf(stderr, "runner-race %s: the saved data could not be written to %s\n",
+               std::string(command).c_str(), engine::Prefs::FilePath().string().c_str());
+  return false;
 }
 
 }  // namespace cli

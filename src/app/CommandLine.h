@@ -3,7 +3,11 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace cli {
 
@@ -25,5 +29,16 @@ std::optional<int> Parse(CLI::App& app, int argc, char** argv);
 CLI::Validator FiniteRange(double min, double max, bool minExcluded = false);
 // A check refusing an empty text (an empty folder name would silently mean the default one).
 CLI::Validator NonEmpty();
+
+// Log lines of warning or error level written while `step` ran.
+std::vector<std::string> ProblemsOf(const std::function<void()>& step);
+// Each line on the error stream as "runner-race <command>: <line>".
+void PrintProblems(std::string_view command, const std::vector<std::string>& lines);
+// Opens the saved data in dataDir (default: the usual folder). A save that cannot be read is
+// always told on the error stream; with verbose the echoed log has said it already.
+void OpenSavedData(std::string_view command, const std::optional<std::string>& dataDir,
+                   bool verbose);
+// Writes the saved data; when it cannot, says why on the error stream and returns false.
+bool SaveData(std::string_view command, bool verbose);
 
 }  // namespace cli

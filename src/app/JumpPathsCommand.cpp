@@ -108,12 +108,12 @@ int RunJumpPathsCommand() {
   options.doubleJumpRange = a.doubleJumpRange;
 
   engine::Log::SetEchoToStderr(false);
-  engine::LogCapture log;
-  const content::JumpPathsResult result = content::RunJumpPaths(
-      options, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
-  for (const engine::LogLine& line : log.Lines())
-    if (line.level != engine::LogLevel::Info)
-      std::fprintf(stderr, "runner-race jump-paths: %s\n", line.text.c_str());
+  content::JumpPathsResult result;
+  cli::PrintProblems("jump-paths", cli::ProblemsOf([&] {
+                       result = content::RunJumpPaths(options, [](const std::string& line) {
+                         std::printf("%s\n", line.c_str());
+                       });
+                     }));
   if (!result.ran) {
     std::fprintf(stderr, "runner-race jump-paths: %s\n", result.error.c_str());
     return cli::kBadOptions;

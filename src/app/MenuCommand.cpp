@@ -46,22 +46,6 @@ void Print(const std::string& line) {
   std::fflush(stdout);
 }
 
-void PrintProblems(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines)
-    std::fprintf(stderr, "runner-race menu: %s\n", line.c_str());
-}
-
-// Log lines of warning or error level written while `step` ran.
-template <class Step>
-std::vector<std::string> ProblemsOf(Step step) {
-  engine::LogCapture capture;
-  step();
-  std::vector<std::string> out;
-  for (const engine::LogLine& line : capture.Lines())
-    if (line.level != engine::LogLevel::Info) out.push_back(line.text);
-  return out;
-}
-
 }  // namespace
 
 CLI::App* AddMenuCommand(CLI::App& app) {
@@ -115,11 +99,7 @@ int RunMenuCommand() {
   }
   std::istream& in = a.script.empty() ? std::cin : file;
 
-  const auto opening = ProblemsOf([&] {
-    engine::Prefs::Open(a.dataDir ? std::filesystem::path(*a.dataDir)
-                                  : engine::Prefs::DefaultDirectory());
-  });
-  if (!a.verbose) PrintProblems(opening);
+  cli::OpenSavedData("menu", a.dataDir, a.verbose);
   content::MenuOptions options;
   options.seed = a.seed ? *a.seed : std::random_device{}();
   options.language = a.language;
@@ -142,14 +122,7 @@ int RunMenuCommand() {
     saved = run.SavedLine();
   }
   // What the game did before a bad line is kept, as a player's progress would be.
-  bool written = false;
-  const auto saving = ProblemsOf([&] { written = engine::Prefs::Save(); });
-  if (!written) {
-    if (!a.verbose) PrintProblems(saving);
-    std::fprintf(stderr, "runner-race menu: the saved data could not be written to %s\n",
-                 engine::Prefs::FilePath().string().c_str());
-    return cli::kSaveFailed;
-  }
+  if (!cli::SaveData("menu", a.verbose)) return cli::kSaveFailed;
   Print(saved);
   if (!loaded) {
     std::fprintf(stderr, "runner-race menu: the loading screen did not finish\n");

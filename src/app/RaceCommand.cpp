@@ -53,26 +53,6 @@ bool ParseTaps(const std::string& text, std::vector<float>& out) {
   return true;
 }
 
-namespace {
-
-// Log lines of warning or error level written while `step` ran, for the error stream.
-template <class Step>
-std::vector<std::string> ProblemsOf(Step step) {
-  engine::LogCapture capture;
-  step();
-  std::vector<std::string> out;
-  for (const engine::LogLine& line : capture.Lines())
-    if (line.level != engine::LogLevel::Info) out.push_back(line.text);
-  return out;
-}
-
-void PrintProblems(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines)
-    std::fprintf(stderr, "runner-race race: %s\n", line.c_str());
-}
-
-}  // namespace
-
 void AddRaceOptions(CLI::App& c, RaceArgs& a) {
   c.add_option("--mode", a.mode, "battleRoyale or fixedLap (default: the tunable values' mode)")
       ->check(CLI::IsMember({"battleRoyale", "fixedLap"}));
@@ -165,11 +145,7 @@ int RunRaceWith(const RaceArgs& o, content::RaceView* view, bool byHand) {
   }
 
   // A save that cannot be read is always told, never only in the log.
-  const auto opening = ProblemsOf([&] {
-    engine::Prefs::Open(o.dataDir ? std::filesystem::path(*o.dataDir)
-                                  : engine::Prefs::DefaultDirectory());
-  });
-  if (!o.verbose) PrintProblems(opening);
+  cli::OpenSavedData("race", o.dataDir, o.verbose);
   std::printf("saved data: %s\n", engine::Prefs::FilePath().string().c_str());
   std::printf("seed %u, %s\n", options.seed,
               o.taps   ? "scripted taps"
@@ -184,14 +160,7 @@ int RunRaceWith(const RaceArgs& o, content::RaceView* view, bool byHand) {
   for (const std::string& line : content::SummaryLines(result)) std::printf("%s\n", line.c_str());
   std::fflush(stdout);
 
-  bool saved = false;
-  const auto saving = ProblemsOf([&] { saved = engine::Prefs::Save(); });
-  if (!saved) {
-    if (!o.verbose) PrintProblems(saving);
-    std::fprintf(stderr, "runner-race race: the saved data could not be written to %s\n",
-                 engine::Prefs::FilePath().string().c_str());
-    return cli::kSaveFailed;
-  }
+  if (!cli::SaveData("race", o.verbose)) return cli::kSaveFailed;
   std::printf("%s\n", content::SavedLine(result).c_str());
   for (const std::string& line : content::ShownPanelLines(result))
     std::printf("%s\n", line.c_str());
