@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "content/KitFixtures.h"
+#include "content/KitLedgeClimber.h"
 #include "content/KitRun.h"
 #include "engine/core/DebugDraw.h"
 #include "engine/math/Color.h"
@@ -67,14 +67,7 @@ void AddLedgeRaysKitScenarios(std::vector<KitScenario>& scenarios) {
            [record](KitRunContext& ctx) {
              *record = std::make_shared<Record>();
              std::shared_ptr<Record> rec = *record;
-             engine::GameObject* camera = ctx.Scene().CreateGameObject("Camera");
-             camera->GetTransform().SetPosition(ctx.SpawnPosition("above") + Vector3{0, 3, -6});
-             ctx.player = KitFixtures::Character(ctx.Scene(), {.feet = ctx.SpawnPosition("above"),
-                                                               .yaw = ctx.SpawnYaw("above"),
-                                                               .radius = 0.3f,
-                                                               .height = 1.8f});
-             ctx.player->AddComponent<PlayerController>()->playerCamera = &camera->GetTransform();
-             auto* ledge = ctx.player->AddComponent<LedgeClimbController>();
+             auto* ledge = SpawnLedgeClimber(ctx, "above", Vector3{0, 3, -6});
              ledge->climbingDetectors.showClimbDetectionRays = false;
              ledge->movingDetectors.showMovingRays = false;
              ledge->movingDetectors.showGroundRays = false;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "content/KitFixtures.h"
+#include "content/KitLedgeClimber.h"
 #include "content/KitRun.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Format.h"
@@ -21,8 +21,7 @@ namespace content {
 namespace {
 
 constexpr float kLedgeTop = 1.2f;  // m above each area's spawn level
-constexpr float kHeight = 1.8f;    // the character's capsule
-constexpr float kOnTopSlack = 0.2f * kHeight;
+constexpr float kOnTopSlack = 0.2f * kLedgeClimberHeight;
 constexpr float kYawSlack = 15;  // degrees
 
 // What a run remembers across frames, filled by the watch reads.
@@ -39,23 +38,10 @@ std::string ParentName(const engine::GameObject& go) {
   return p ? p->GetGameObject().Name() : "none";
 }
 
-float Yaw(const engine::GameObject& go) {
-  const float y = go.GetTransform().EulerAngles().y;
-  return y > 180 ? y - 360 : y;
-}
-
-// The kit character (radius 0.3, height 1.8) at the spawn, a camera behind it, the ledge climber
-// and the watched fields.
+// The climber above the ledge, a camera behind it, and the watched fields.
 LedgeClimbController* SpawnClimber(KitRunContext& ctx, const std::shared_ptr<Record>& rec) {
-  engine::GameObject* camera = ctx.Scene().CreateGameObject("Camera");
-  camera->GetTransform().SetPosition(ctx.SpawnPosition("above") + Vector3{0, 3, -6});
-  ctx.player = KitFixtures::Character(ctx.Scene(), {.feet = ctx.SpawnPosition("above"),
-                                                    .yaw = ctx.SpawnYaw("above"),
-                                                    .radius = 0.3f,
-                                                    .height = kHeight});
-  auto* pc = ctx.player->AddComponent<PlayerController>();
-  pc->playerCamera = &camera->GetTransform();
-  auto* ledge = ctx.player->AddComponent<LedgeClimbController>();
+  auto* ledge = SpawnLedgeClimber(ctx, "above", Vector3{0, 3, -6});
+  auto* pc = ctx.player->GetComponent<PlayerController>();
   auto* animator = ctx.player->GetComponent<engine::Animator>();
   engine::GameObject* player = ctx.player;
   const std::string name = "LedgeClimbController.";
@@ -67,7 +53,7 @@ LedgeClimbController* SpawnClimber(KitRunContext& ctx, const std::shared_ptr<Rec
     }
     if (ledge->grabbedOn) {
       rec->maxRideX = std::max(rec->maxRideX, player->GetTransform().Position().x);
-      rec->minYaw = std::min(rec->minYaw, Yaw(*player));
+      rec->minYaw = std::min(rec->minYaw, SignedYaw(*player));
     }
     if (ledge->pushOffTime < 0.3f) rec->pushed = true;
     return ledge->grabbedOn;
@@ -80,7 +66,7 @@ LedgeClimbController* SpawnClimber(KitRunContext& ctx, const std::shared_ptr<Rec
   ctx.WatchFloat(
       "Animator.ledgeState", [animator] { return animator->GetFloat("ledgeState"); }, 0);
   ctx.WatchFloat(
-      "Player.yaw", [player] { return Yaw(*player); }, 0);
+      "Player.yaw", [player] { return SignedYaw(*player); }, 0);
   ctx.Watch("Player.parent", [player] { return ParentName(*player); });
   ctx.WatchBool("PlayerController.enabled", [pc] { return pc->Enabled(); });
   return ledge;
@@ -142,7 +128,8 @@ void AddLedgeKitScenarios(std::vector<KitScenario>& scenarios) {
        .setup = setup,
        .met = [record](KitRunContext& ctx) {
          const LedgeClimbController* l = LedgeOf(ctx);
-         return (*record)->grabbed && l->grabbedOn && std::fabs(Yaw(*ctx.player) + 90) <= kYawSlack;
+         return (*record)->grabbed && l->grabbedOn &&
+                std::fabs(SignedYaw(*ctx.player) + 90) <= kYawSlack;
        }});
 
   scenarios.push_back(

@@ -6,11 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "content/KitFixtures.h"
+#include "content/KitLedgeClimber.h"
 #include "content/KitRun.h"
 #include "engine/anim/Animator.h"
 #include "kit/ledge/LedgeClimbController.h"
-#include "kit/movement/PlayerController.h"
 
 using engine::Vector3;
 
@@ -18,7 +17,6 @@ namespace content {
 
 namespace {
 
-constexpr float kHeight = 1.8f;       // the character's capsule
 constexpr float kBRight = -1.5f;      // L5's ledge B ends here, along x from the spawn
 constexpr float kHangFeet = -0.044f;  // the feet below the spawn's level while hanging (top 1.2)
 
@@ -57,14 +55,7 @@ void AddLedgeSwitchKitScenarios(std::vector<KitScenario>& scenarios) {
            [record](KitRunContext& ctx) {
              *record = std::make_shared<Record>();
              std::shared_ptr<Record> rec = *record;
-             engine::GameObject* camera = ctx.Scene().CreateGameObject("Camera");
-             camera->GetTransform().SetPosition(ctx.SpawnPosition("above") + Vector3{0, 3, -6});
-             ctx.player = KitFixtures::Character(ctx.Scene(), {.feet = ctx.SpawnPosition("above"),
-                                                               .yaw = ctx.SpawnYaw("above"),
-                                                               .radius = 0.3f,
-                                                               .height = kHeight});
-             ctx.player->AddComponent<PlayerController>()->playerCamera = &camera->GetTransform();
-             auto* ledge = ctx.player->AddComponent<LedgeClimbController>();
+             auto* ledge = SpawnLedgeClimber(ctx, "above", Vector3{0, 3, -6});
              auto* animator = ctx.player->GetComponent<engine::Animator>();
              engine::GameObject* player = ctx.player;
              const float ground = ctx.SpawnPosition().y;

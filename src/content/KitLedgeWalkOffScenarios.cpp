@@ -5,11 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "content/KitFixtures.h"
+#include "content/KitLedgeClimber.h"
 #include "content/KitRun.h"
 #include "engine/core/Scene.h"
 #include "kit/ledge/LedgeClimbController.h"
-#include "kit/movement/PlayerController.h"
 
 using engine::Vector3;
 
@@ -17,7 +16,6 @@ namespace content {
 
 namespace {
 
-constexpr float kHeight = 1.8f;  // the character's capsule
 constexpr float kPitDepth = 3;   // L3's floor below the spawn
 constexpr float kYawSlack = 15;  // degrees
 
@@ -26,20 +24,8 @@ struct Record {
   int landings = 0;     // landing effects spawned
 };
 
-float Yaw(const engine::GameObject& go) {
-  const float y = go.GetTransform().EulerAngles().y;
-  return y > 180 ? y - 360 : y;
-}
-
 LedgeClimbController* SpawnWalker(KitRunContext& ctx, const std::shared_ptr<Record>& rec) {
-  engine::GameObject* camera = ctx.Scene().CreateGameObject("Camera");
-  camera->GetTransform().SetPosition(ctx.SpawnPosition() + Vector3{3, 2, -4});
-  ctx.player = KitFixtures::Character(
-      ctx.Scene(),
-      {.feet = ctx.SpawnPosition(), .yaw = ctx.SpawnYaw(), .radius = 0.3f, .height = kHeight});
-  auto* pc = ctx.player->AddComponent<PlayerController>();
-  pc->playerCamera = &camera->GetTransform();
-  auto* ledge = ctx.player->AddComponent<LedgeClimbController>();
+  auto* ledge = SpawnLedgeClimber(ctx, {}, Vector3{3, 2, -4});
   engine::GameObject* player = ctx.player;
   const std::string name = "LedgeClimbController.";
   ctx.WatchBool(name + "turnBack", [ledge, rec] {
@@ -50,7 +36,7 @@ LedgeClimbController* SpawnWalker(KitRunContext& ctx, const std::shared_ptr<Reco
   ctx.WatchBool(name + "grabbedOn", [ledge] { return ledge->grabbedOn; });
   ctx.WatchBool(name + "ledgeJumpAirborne", [ledge] { return ledge->ledgeJumpAirborne; });
   ctx.WatchFloat(
-      "Player.yaw", [player] { return Yaw(*player); }, 0);
+      "Player.yaw", [player] { return SignedYaw(*player); }, 0);
   return ledge;
 }
 
@@ -81,7 +67,7 @@ void AddLedgeWalkOffKitScenarios(std::vector<KitScenario>& scenarios) {
              const LedgeClimbController* l = LedgeOf(ctx);
              const float feet = ctx.player->GetTransform().Position().y - ctx.SpawnPosition().y;
              return (*record)->turned && l->grabbedOn && feet < -0.8f && feet > -1.6f &&
-                    std::fabs(std::fabs(Yaw(*ctx.player)) - 180) <= kYawSlack;
+                    std::fabs(std::fabs(SignedYaw(*ctx.player)) - 180) <= kYawSlack;
            }});
 
   scenarios.push_back(
