@@ -10,6 +10,7 @@
 #include "content/DebugPanel.h"
 #include "content/RaceRun.h"
 #include "content/RaceScene.h"
+#include "content/TunablesGuard.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneList.h"
 #include "engine/input/Input.h"
@@ -47,14 +48,7 @@ constexpr GameUI::PanelType kPanelTypes[] = {
 // Puts back what a run changes outside its scene, so one run never leaks into the next.
 class Restore {
  public:
-  Restore()
-      : mapIds_(FirebaseController::MapIDList.Value()),
-        random_(FirebaseController::RandomMap),
-        recordOn_(FirebaseController::RecordOn) {}
   ~Restore() {
-    FirebaseController::MapIDList = mapIds_;
-    FirebaseController::RandomMap = random_;
-    FirebaseController::RecordOn = recordOn_;
     // Back to the platform's own language ($RR_LANGUAGE or English).
     if (languageSet) engine::PlatformServices::SetSystemLanguage("");
     engine::Input::ResetAll();
@@ -62,9 +56,7 @@ class Restore {
   bool languageSet = false;
 
  private:
-  std::string mapIds_;
-  bool random_;
-  bool recordOn_;
+  TunablesGuard tunables_;
 };
 
 std::string Trimmed(std::string_view s) {

@@ -7,6 +7,7 @@
 
 #include "content/DemoMaps.h"
 #include "content/RaceScene.h"
+#include "content/TunablesGuard.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -40,25 +41,6 @@ std::string Seconds(float seconds) {
   std::snprintf(text, sizeof text, "%.2f s", seconds);
   return text;
 }
-
-// Puts tunable values back when the run ends, so one run never leaks into the next.
-class TunablesGuard {
- public:
-  TunablesGuard()
-      : mapIds_(FirebaseController::MapIDList.Value()),
-        random_(FirebaseController::RandomMap),
-        recordOn_(FirebaseController::RecordOn) {}
-  ~TunablesGuard() {
-    FirebaseController::MapIDList = mapIds_;
-    FirebaseController::RandomMap = random_;
-    FirebaseController::RecordOn = recordOn_;
-  }
-
- private:
-  std::string mapIds_;
-  bool random_;
-  bool recordOn_;
-};
 
 struct Entry {
   Controller* racer = nullptr;
