@@ -1,4 +1,4 @@
-// The interface builders' common pieces: objects on the UI layer with a rect of their own, labels,
+// What the interface builders share: objects on the UI layer with a rect of their own, labels,
 // pictures and green buttons. Each screen keeps its own label width and font size.
 #pragma once
 
