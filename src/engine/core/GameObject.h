@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -14,6 +16,19 @@
 namespace engine {
 
 class Scene;
+
+// dynamic_cast<T*> of a component, with whether its dynamic type is a T at all remembered per
+// type: a failed cast walks the whole class tree comparing type names, and component lookups run
+// many times a frame over the same few types. Keyed by the type_info object, so a type known
+// under two such objects is only asked twice.
+template <class T>
+T* ComponentAs(Component* c) {
+  thread_local std::unordered_map<const std::type_info*, bool> isT;
+  const std::type_info* type = &typeid(*c);
+  auto it = isT.find(type);
+  if (it == isT.end()) it = isT.emplace(type, dynamic_cast<T*>(c) != nullptr).first;
+  return it->second ? dynamic_cast<T*>(c) : nullptr;
+}
 
 constexpr int kDefaultLayer = 0;
 constexpr int kIgnoreRaycastLayer = 2;
@@ -56,14 +71,14 @@ class GameObject : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     return out;
   }
   // Depth first, this object first.
@@ -111,7 +126,7 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive,
                                    bool firstOnly) const {
   if (!includeInactive && !ActiveInHierarchy()) return;
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) {
+    if (auto* t = ComponentAs<T>(c.get())) {
       out.push_back(t);
       if (firstOnly) return;
     }

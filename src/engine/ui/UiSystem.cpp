@@ -128,7 +128,7 @@ void UiSystem::LayoutTree(GameObject& go, const RectTransform* parent, Vector2 p
   RectTransform* rt = go.GetComponent<RectTransform>();
   if (rt) rt->PlaceIn(parent, parentSize);
   for (const auto& c : go.Components())
-    if (auto* group = dynamic_cast<LayoutGroup*>(c.get()); group && group->Enabled())
+    if (auto* group = ComponentAs<LayoutGroup>(c.get()); group && group->Enabled())
       group->Arrange();
   // A group arranges only its children, so this size holds for the whole subtree's pass.
   const Vector2 size = rt ? rt->RectSizeIn(parentSize) : Vector2{};
