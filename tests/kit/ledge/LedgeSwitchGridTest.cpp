@@ -312,17 +312,19 @@ TEST_F(LedgeGridTest, AReflectedSceneGivesTheRightGridTheLeftGridsResults) {
 // step i, to the bit.
 TEST_F(LedgeGridTest, DebugRedPostsAreTheGridsNoSurfaceColumns) {
   Hang(Uneven);
+  // The draw calls go through plain functions: a call through a member-function pointer here
+  // trips the undefined-behaviour sanitizer's type check on the fixture (a compiler fault).
   struct Drawing {
-    void (LedgeClimbController::*draw)();
+    void (*draw)(LedgeClimbController&);
     bool LedgeClimbController::LedgeSwitchingDetectors::*show;
     bool twice;
   };
   const Drawing drawings[kSets] = {
-      {&LedgeClimbController::DrawFirstSwitchingRays,
+      {[](LedgeClimbController& l) { l.DrawFirstSwitchingRays(); },
        &LedgeClimbController::LedgeSwitchingDetectors::showFirstLedgeSwitchingRays, true},
-      {&LedgeClimbController::DrawSecondSwitchingRays,
+      {[](LedgeClimbController& l) { l.DrawSecondSwitchingRays(); },
        &LedgeClimbController::LedgeSwitchingDetectors::showSecondLedgeSwitchingRays, true},
-      {&LedgeClimbController::DrawThirdSwitchingRays,
+      {[](LedgeClimbController& l) { l.DrawThirdSwitchingRays(); },
        &LedgeClimbController::LedgeSwitchingDetectors::showThirdLedgeSwitchingRays, false},
   };
   const auto same = [](Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
@@ -330,7 +332,7 @@ TEST_F(LedgeGridTest, DebugRedPostsAreTheGridsNoSurfaceColumns) {
     const Drawing& d = drawings[set];
     ledge->ledgeSwitchingDetectors.*d.show = true;
     engine::DebugDraw::Clear();
-    (ledge->*d.draw)();
+    d.draw(*ledge);
     const auto lines = engine::DebugDraw::Lines();
     ledge->ledgeSwitchingDetectors.*d.show = false;
     const size_t per = d.twice ? 2 : 1;
