@@ -17,10 +17,12 @@ void CharacterBase::SetActiveCharacter(engine::MaterialPtr material) {
 }
 
 void CharacterBase::SetIconsDirection(engine::Vector3 right) {
-  if (crown) crown->GetTransform().SetRight(right);
-  if (skull) skull->GetTransform().SetRight(right);
+  // What SetRight(right) does, with the rotation worked out once for the three icons.
+  const engine::Quaternion q = engine::Quaternion::FromToRotation(engine::Vector3::Right(), right);
+  if (crown) crown->GetTransform().SetRotation(q);
+  if (skull) skull->GetTransform().SetRotation(q);
   if (rankField && rankField->GetTransform().Parent())
-    rankField->GetTransform().Parent()->SetRight(right);
+    rankField->GetTransform().Parent()->SetRotation(q);
 }
 
 void CharacterBase::UpdateRank(int rank) {
