@@ -1,12 +1,14 @@
 // An object in a scene: name, tag, layer, active flag, transform and an ordered component list.
 #pragma once
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -23,10 +25,15 @@ class Scene;
 // under two such objects is only asked twice.
 template <class T>
 T* ComponentAs(Component* c) {
-  thread_local std::unordered_map<const std::type_info*, bool> isT;
+  // Sorted by address; a search here is cheaper than hashing, and types are added rarely.
+  thread_local std::vector<std::pair<const std::type_info*, bool>> known;
   const std::type_info* type = &typeid(*c);
-  auto it = isT.find(type);
-  if (it == isT.end()) it = isT.emplace(type, dynamic_cast<T*>(c) != nullptr).first;
+  auto it = std::lower_bound(known.begin(), known.end(), type,
+                             [](const auto& k, const std::type_info* t) {
+                               return std::less<const std::type_info*>()(k.first, t);
+                             });
+  if (it == known.end() || it->first != type)
+    it = known.insert(it, {type, dynamic_cast<T*>(c) != nullptr});
   return it->second ? dynamic_cast<T*>(c) : nullptr;
 }
 
