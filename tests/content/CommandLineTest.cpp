@@ -11,19 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "content/CommandProcess.h"
 #include "engine/services/LoopbackHttpServer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using command_process::FreshWorkFolder;
+using command_process::Outcome;
+using command_process::ReadFile;
+using command_process::RunProgram;
 using testing_support::LoopbackHttpServer;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;
@@ -32,36 +30,15 @@ std::vector<std::string> Lines(const std::string& text) {
   return out;
 }
 
-struct Outcome {
-  int exitCode = -1;
-  std::string out, err;
-};
-
 // A clean working folder per test; `data` inside it is the saved data's folder.
 struct CommandLine : ::testing::Test {
   fs::path work;
 
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    work = fs::path(RR_GOLDEN_WORK_DIR).parent_path() / "command-line" / info->name();
-    fs::remove_all(work);
-    fs::create_directories(work);
-  }
+  void SetUp() override { work = FreshWorkFolder("command-line"); }
 
   // `env` goes before the program, such as "RR_ADS_STATE_URL=http://...".
   Outcome Start(const std::string& args, const std::string& env = "RR_ADS_STATE_URL=") const {
-    const fs::path err = work / "stderr.txt";
-    const std::string command = "cd '" + work.string() + "' && " + env + " '" RR_RUNNER_RACE "' " +
-                                args + " 2>'" + err.string() + "'";
-    Outcome run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = ReadFile(err);
-    return run;
+    return RunProgram(work, args, env);
   }
 };
 

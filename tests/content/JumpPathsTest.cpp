@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "content/CommandProcess.h"
 #include "content/DemoMaps.h"
 #include "content/JumpPaths.h"
 #include "engine/core/Json.h"
@@ -27,43 +28,17 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-struct Outcome {
-  int exitCode = -1;
-  std::string out, err;
-};
+using command_process::FreshWorkFolder;
+using command_process::Outcome;
+using command_process::ReadFile;
+using command_process::RunProgram;
 
 struct JumpPathsCommand : ::testing::Test {
   fs::path work;
 
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    work = fs::path(RR_GOLDEN_WORK_DIR).parent_path() / "jump-paths" / info->name();
-    fs::remove_all(work);
-    fs::create_directories(work);
-  }
+  void SetUp() override { work = FreshWorkFolder("jump-paths"); }
 
-  Outcome Run(const std::string& args) const {
-    const fs::path err = work / "stderr.txt";
-    const std::string command = "cd '" + work.string() + "' && '" RR_RUNNER_RACE "' jump-paths " +
-                                args + " 2>'" + err.string() + "'";
-    Outcome run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = ReadFile(err);
-    return run;
-  }
+  Outcome Run(const std::string& args) const { return RunProgram(work, "jump-paths " + args); }
 };
 
 // How many paths of each kind a map must give: three per trampoline, one per slide, swing, rope
