@@ -289,7 +289,8 @@ std::string DescribePath(const JumpPath& p) {
   line += std::to_string(p.points.size()) + " points, " + Fixed(p.time, 2) + " s, ";
   if (!p.landed) return line + "step limit";
   const Vector3 end = p.points.back();
-  return line + "lands at (" + Fixed(end.x, 2) + ", " + Fixed(end.y, 2) + ")";
+  return line + (p.atWall ? "stops at a wall at (" : "lands at (") + Fixed(end.x, 2) + ", " +
+         Fixed(end.y, 2) + ")";
 }
 
 JumpPathsResult RunJumpPaths(const JumpPathsOptions& options,
@@ -329,6 +330,7 @@ JumpPathsResult RunJumpPaths(const JumpPathsOptions& options,
     if (read < tool.outcomes.size()) {
       p.time = tool.outcomes[read].time;
       p.landed = tool.outcomes[read].landed && !p.points.empty();
+      p.atWall = p.landed && tool.outcomes[read].onWall;
       ++read;
     }
     if (print) print(DescribePath(p));

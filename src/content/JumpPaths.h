@@ -28,6 +28,7 @@ struct JumpPath {
   float time = 0;       // simulated seconds
   bool landed = false;  // false: no start point, or stopped at the step limit
   bool noStart = false;
+  bool atWall = false;  // it stopped at a wall, not on the ground
   std::vector<engine::Vector3> points;
 };
 
@@ -54,7 +55,8 @@ struct JumpPathsResult {
 JumpPathsResult RunJumpPaths(const JumpPathsOptions& options,
                              const std::function<void(const std::string&)>& print = {});
 
-// "<object> (<kind>): <n> points, <t> s, lands at (x, y)", "... step limit" or "no start point".
+// "<object> (<kind>): <n> points, <t> s, lands at (x, y)", "... stops at a wall at (x, y)",
+// "... step limit" or "no start point".
 std::string DescribePath(const JumpPath& path);
 
 // The JSON file's text: map, name, fixedStep and paths with object, kind, edge (trampolines),

@@ -225,14 +225,14 @@ struct MenuRun::State {
     for (int i = 0; i < count; ++i) Step();
   }
 
-  // The finish panel offers its choices once its season bar has filled.
+  // The finish panel offers its choices once its own wait is over: a frame at least, then as
+  // long as its season bar fills (which may not fill at all).
   void Settle() {
     const GameUI::FinishUi* finish = race.ui.finish;
-    const auto filling = [&] {
-      return Shown() == GameUI::PanelType::Finish && finish && finish->progressBarScript &&
-             finish->progressBarScript->FillAnimRunning();
+    const auto waiting = [&] {
+      return Shown() == GameUI::PanelType::Finish && finish && finish->WaitingForFillAnim();
     };
-    for (int i = 0; i < kSettleFrames && filling(); ++i) Step();
+    for (int i = 0; i < kSettleFrames && waiting(); ++i) Step();
   }
 
   // The object at a path from a root ("Canvas/MainMenu/Play"), shown or not.

@@ -51,6 +51,9 @@ void CollisionCheck::ResetVelocity() {
   if (control) control->ResetVelocity();
 }
 void CollisionCheck::ResetRigid() {
+  // The last step's gravity, added for a step that never comes, would otherwise act on the next
+  // run's first step or the next live frame.
+  if (rigid) rigid->ClearForces();
   if (!control) return;
   control->ResetVelocity();
   control->ResetDisabledForces();

@@ -120,7 +120,8 @@ void CollisionManager::RouteTriggerEnter(GameObject& other) {
     return;
   }
   if (auto* rope = other.GetComponent<Rope>(); rope && state != PlayerState::OnRope) {
-    if (ropeControl_) ropeControl_->StartRope(rope->GetClosestRope(c));
+    // A rope with no parts has nothing to hold on to.
+    if (Rope* part = rope->GetClosestRope(c); part && ropeControl_) ropeControl_->StartRope(*part);
     return;
   }
   if (other.GetComponent<RopeExit>() && state == PlayerState::OnRope) {

@@ -210,13 +210,16 @@ void Controller::OnDestroy() {
 
 void Controller::OnLapFinished(LevelFinish& finish) {
   ++lapsCompleted;
-  // The director applies the lap rule at once; it may eliminate or finish this runner.
+  // The director applies the lap rule at once; it may eliminate or finish this runner, and a
+  // finish on the ground resets it (lapsCompleted 0) before the event returns: the counter is
+  // shown the lap reached, not what is left of it.
+  const int reached = lapsCompleted;
   LapFinishedEvent.Raise(this);
   if (!isAIPlayer &&
       (CurrentMode() == GameMode::fixedLap || FirebaseController::ShowLapOnBR.Value())) {
     const IRaceDirector* director = IRaceDirector::Current();
     if (Hooks().setLapCount)
-      Hooks().setLapCount(lapsCompleted, director ? director->GetRaceLapCount() : 0);
+      Hooks().setLapCount(reached, director ? director->GetRaceLapCount() : 0);
   }
   // An eliminated runner stays where it fell.
   if (isGamePlaying && finish.IsTeleportFinish()) {

@@ -1,5 +1,6 @@
 #include "race/PhysicsSimulation.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Format.h"
@@ -47,8 +48,12 @@ bool PointAtRange(const std::vector<Vector3>& path, float range, Vector3& out) {
   float length = 0;
   for (size_t i = 0; i + 1 < path.size(); ++i) length += Vector3::Distance(path[i], path[i + 1]);
   float d = length * range;
+  if (d > length) return false;
   for (size_t i = 0; i + 1 < path.size(); ++i) {
     const float segment = Vector3::Distance(path[i], path[i + 1]);
+    // What the subtractions leave of d = the whole length can come out a hair above the last
+    // segment: the path's own end is still on it.
+    if (i + 2 == path.size()) d = std::min(d, segment);
     if (d > segment) {
       d -= segment;
       continue;
@@ -99,6 +104,7 @@ void PhysicsSimulation::Run(std::string_view label, const std::function<bool()>&
   const float step = engine::Time::FixedDeltaTime();
   simulatedTime = 0;
   landed = false;
+  bool onWall = false;
   for (int i = 0; i < kMaxSteps; ++i) {
     currentPath.push_back(t.GetPosition());
     Physics::Simulate(step);
@@ -107,12 +113,13 @@ void PhysicsSimulation::Run(std::string_view label, const std::function<bool()>&
     simulatedTime += step;
     if (stops()) {
       landed = true;
+      onWall = t.PlayerOnWall();
       break;
     }
     if (afterStep) afterStep();
   }
   engine::Log::Info(std::string(label) + engine::ToText(simulatedTime));
-  outcomes.push_back({simulatedTime, landed});
+  outcomes.push_back({simulatedTime, landed, onWall});
   t.ResetRigid();
 }
 

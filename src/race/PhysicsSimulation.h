@@ -47,6 +47,7 @@ class PhysicsSimulation : public engine::Behaviour {
   struct Outcome {
     float time = 0;
     bool landed = false;
+    bool onWall = false;  // the stop rule held with the racer on a wall, not on the ground
   };
   std::vector<Outcome> outcomes;
 

@@ -52,7 +52,9 @@ void RootMotionManager::StartRootMotion(engine::GameObject& volume) {
   moveRunning_ = true;
   controller->ResetVelocity();
   Anim()->SetTrigger(kTrigger);
-  // Racing resumes after the move only for a runner that was racing when it began.
+  // Moves start whether or not the runner is racing, so racing resumes after the move only for a
+  // runner that was racing when it began: setting it true would put a runner that is out of the
+  // race (or not yet in it) back to racing.
   wasPlaying_ = controller->isGamePlaying;
   controller->isGamePlaying = false;
   if (watch_) StopRoutine(watch_);

@@ -19,10 +19,9 @@ RopeSpawn* Rope::RopeManager() {
   return manager_.Get();
 }
 
-Rope& Rope::GetClosestRope(const Controller& racer) {
+Rope* Rope::GetClosestRope(const Controller& racer) {
   RopeSpawn* spawn = RopeManager();
-  Rope* nearest = spawn ? spawn->GetClosestRopePart(racer.GetTransform().Position()) : nullptr;
-  return nearest ? *nearest : *this;
+  return spawn ? spawn->GetClosestRopePart(racer.GetTransform().Position()) : nullptr;
 }
 
 void Rope::AddForce(Vector3 f) {

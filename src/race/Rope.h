@@ -29,8 +29,8 @@ class Rope : public PlatformBase {
 
   RopeSpawn* RopeManager();
   engine::Rigidbody* PartBody() const { return partBody_.Get(); }
-  // The part of this rope nearest to the racer; this part when the rope has no chain.
-  virtual Rope& GetClosestRope(const Controller& racer);
+  // The part of this rope nearest to the racer; none when the rope has no parts.
+  virtual Rope* GetClosestRope(const Controller& racer);
   void AddForce(engine::Vector3 f);
   engine::Vector3 GetExitForce() const { return exitForce; }
   void SetExitForce(engine::Vector3 f) { exitForce = f; }

@@ -58,7 +58,7 @@ engine::Routine RopeControl::ClimbRoutine() {
     t.SetPosition({x, y, target.z});
     factor += (climbMultiplier - factor) * std::min(1.0f, kClimbEaseRate * dt);
     climbSpeed = c.GetMoveSpeed() * factor;
-    activeRope = &rope->GetClosestRope(c);
+    activeRope = rope->GetClosestRope(c);
     co_await engine::wait::EndOfFrame();
   }
 }

@@ -54,6 +54,10 @@ void SwingRotate::SetAngle(float z) {
   GetTransform().SetEulerAngles({e.x, e.y, z});
 }
 
+void SwingRotate::SnapToAngle(float z) {
+  GetTransform().SetEulerAngles({0, 0, z});
+}
+
 float SwingRotate::GetSwingPosition() const {
   const float divisor = finishEular.z > 0 ? finishEular.z : startEular.z;
   if (divisor == 0) return 0;
@@ -138,7 +142,7 @@ engine::Routine SwingRotate::SwingRoutine() {
       // Rests a frame beyond the extreme, then snaps onto it and turns.
       co_await engine::wait::EndOfFrame();
       if (isPaused) co_await engine::wait::Until([this] { return !isPaused; });
-      SetAngle(targetAngle);
+      SnapToAngle(targetAngle);
       startDirection = -startDirection;
       targetAngle = targetAngle == finishEular.z ? startEular.z : finishEular.z;
       StartRoutine(SwingRoutine());

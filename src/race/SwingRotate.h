@@ -70,7 +70,9 @@ class SwingRotate : public engine::Behaviour {
  private:
   engine::Routine SwingRoutine();
   float CalculateFullSwingTime();
+  // A frame's move turns about z alone; the snap onto an extreme sets the whole pose to (0, 0, z).
   void SetAngle(float z);
+  void SnapToAngle(float z);
 
   engine::Handle<Swing> swingPart_;
   bool moving_ = false;

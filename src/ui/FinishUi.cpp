@@ -187,6 +187,7 @@ void FinishUi::UpdateFinishUi(GameMode mode, int) {
     Bind(returnToMainMenuButton, static_cast<int>(FinishAction::Exit));
   }
 
+  waitingForFillAnim_ = true;
   engine::Handle<FinishUi> self(this);
   BasicCoroutineHandler* waits = BasicCoroutineHandler::Instance.Get();
   if (!waits) {
@@ -204,6 +205,7 @@ void FinishUi::UpdateFinishUi(GameMode mode, int) {
 }
 
 void FinishUi::OnFillAnimFinished() {
+  waitingForFillAnim_ = false;
   const SeasonProgress& progress = SeasonProgress::GetInstance();
   const bool offered = progress.result != SeasonResult::Failed ||
                        AdsController::isRewardedVideoReady() || progress.GetCurrentStage() < 1 ||

@@ -82,11 +82,16 @@ class FinishUi : public UiPanelBase {
   void UpdateFinishUi(GameMode mode, int place);
   void OnFillAnimFinished();
   void ShowFinishChoices();
+  // From UpdateFinishUi until its wait for the season bar is over and the choices (if any) are
+  // offered.
+  bool WaitingForFillAnim() const { return waitingForFillAnim_; }
   // The record line of the map: world record, best time and the sentence on the score.
   void FillRecordLine(int mapIndex);
 
  private:
   static void Bind(engine::Button* button, int action);
+
+  bool waitingForFillAnim_ = false;
 };
 
 }  // namespace GameUI

@@ -372,8 +372,9 @@ TEST_F(Bookkeeping, LapsCountAnnounceAndTeleportOnlyARunnerStillRacing) {
     EXPECT_EQ(announced,
               (std::vector<std::pair<std::string, int>>{{"Player", 2}, {"AIPlayer", 2}}));
     EXPECT_EQ(shown.size(), k.shows ? 1u : 0u);
+    // The lap reached, also when the lap rule has reset the runner meanwhile.
     if (k.shows && !shown.empty()) {
-      EXPECT_EQ(shown[0], (std::pair<int, int>{k.eliminated ? 0 : 2, 3}));
+      EXPECT_EQ(shown[0], (std::pair<int, int>{2, 3}));
     }
     EXPECT_EQ(Position(ai), Vector3(-50, kStandingY, 0));
     EXPECT_EQ(ai->GetMoveDirection(), Vector3(-1, 0, 0));

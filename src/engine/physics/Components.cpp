@@ -303,6 +303,11 @@ void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 worldPoint, ForceMode 
   AddTorque(Vector3::Cross(worldPoint - WorldCenterOfMass(), force), mode);
 }
 
+void Rigidbody::ClearForces() {
+  force_ = acceleration_ = impulse_ = velocityChange_ = Vector3{};
+  torque_ = angularAcceleration_ = angularImpulse_ = angularVelocityChange_ = Vector3{};
+}
+
 void Rigidbody::WakeUp() {
   if (world_) world_->WakeUp(this, true);
 }

@@ -72,6 +72,8 @@ class Rigidbody : public Component {
   void AddTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
   void AddRelativeTorque(Vector3 localTorque, ForceMode mode = ForceMode::Force);
   void AddForceAtPosition(Vector3 force, Vector3 worldPoint, ForceMode mode = ForceMode::Force);
+  // Drops every force and torque added since the last step, so the next step gets none of them.
+  void ClearForces();
 
   void WakeUp();
   void Sleep();
