@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "RaceSceneFixture.h"
@@ -111,6 +112,18 @@ TEST_F(JumpPathTool, PathPointAtRangeAndCut) {
        0.5f,
        {1, 1.5f, 0},
        2},
+      // The segments' sum and what is left of it after taking them off one by one round apart.
+      {"the end of a path whose lengths round unevenly",
+       {{0, 0, 0}, {0.1f, 0, 0}, {0.2f, 0, 0}, {0.3f, 0, 0}},
+       1,
+       {0.3f, 0, 0},
+       3},
+      // Both segments point at the end equally well: the first one is cut.
+      {"a tie between collinear segments",
+       {{0, 0, 0}, {2, 0, 0}, {3, 0, 0}},
+       1.0f / 3,
+       {1, 0, 0},
+       1},
       {"a single point", {{5, 5, 0}}, 0.5f, {0, 0, 0}, 0},
       {"an empty path", {}, 0.5f, {0, 0, 0}, 0},
   };
@@ -318,6 +331,92 @@ TEST_F(JumpPathTool, APoleUnderAnOffsetParentStartsItsPathOnThePole) {
   EXPECT_TRUE(tool->landed);
   EXPECT_GT(pole->jumpPath.back().x, start.x + 2);
   EXPECT_NEAR(At().x, -20, 1e-4f);
+}
+
+TEST_F(JumpPathTool, EachStepAdvancesTheWorldThenSettlesTheStateThenAddsTheRacersForces) {
+  auto* barObject = AddBox("swingBar", {40, 8, 0}, {2, 2, 6}, kDeviceLayer, true);
+  auto* bar = barObject->AddComponent<Swing>();
+  bar->exitDirection = {1, 0, 0};
+  bar->exitForce = {2, 6, 0};
+  bar->exitGravity = 20;
+  AddTool(-20);
+  const std::vector<Vector3> path = tool->SwingSimulation({0, 5, 0}, *bar);
+  ASSERT_TRUE(tool->landed);
+  ASSERT_GT(path.size(), 4u);
+  // The racer carries its own gravity; the world's acts only on a body that asks for it.
+  const float g = racer->GetRigidbody()->UseGravity() ? -engine::Physics::Gravity().y : 0.0f;
+  const float free = bar->exitGravity / kRacerMass;
+  const float dt = kStep;
+  // The first step has none of the exit gravity: it is added after the step.
+  const float rise1 = path[1].y - path[0].y;
+  EXPECT_NEAR(rise1, (bar->exitForce.y / kRacerMass - g * dt) * dt, 1e-4f);
+  EXPECT_NEAR((path[2].y - path[1].y) - rise1, -(g + free) * dt * dt, 1e-4f);
+  EXPECT_NEAR(path[1].x - path[0].x, bar->exitForce.x / kRacerMass * dt, 1e-4f);
+  // The state is read after the step that lands: the last point is still in the air, one
+  // step above where the racer stands now.
+  EXPECT_NEAR(At().y, kStandingY, 0.1f);
+  EXPECT_GT(path.back().y, At().y + 0.1f);
+}
+
+TEST_F(JumpPathTool, APathIsTheSameWhateverRanBeforeItAndNothingOfARunActsAfterIt) {
+  auto* poleObject = AddBox("pole", {15, 3, 0}, {0.8f, 6, 6}, kDeviceLayer, true);
+  auto* pole = poleObject->AddComponent<PolePlatform>();
+  pole->exitForce = {4, 12, 0};
+  pole->jumpRange = 0.5f;
+  auto* pad = AddBox("trampoline", {40, 0.5f, 0}, {2, 1, 6}, kDeviceLayer, true);
+  auto* trampoline = pad->AddComponent<Trampoline>();
+  trampoline->jumpPower = 18;
+  trampoline->jumpDirection = {0.25f, 1, 0};
+  auto* barObject = AddBox("swingBar", {70, 8, 0}, {2, 2, 6}, kDeviceLayer, true);
+  auto* bar = barObject->AddComponent<Swing>();
+  bar->exitDirection = {1, 0, 0};
+  bar->exitForce = {8, 9, 0};
+  bar->exitGravity = 20;
+  AddTool(-20);
+
+  pole->CalculateJumpPath();
+  const std::vector<Vector3> first = pole->jumpPath;
+  ASSERT_TRUE(tool->landed);
+  struct Before {
+    const char* what;
+    std::function<void()> run;
+  };
+  const Before runs[] = {
+      {"the pole itself", [&] { pole->CalculateJumpPath(); }},
+      {"a jump", [&] { tool->JumpSimulation(); }},
+      {"a double jump",
+       [&] {
+         tool->JumpSimulation();
+         tool->DoubleJump();
+       }},
+      {"a trampoline", [&] { trampoline->CalculatePaths(); }},
+      {"a swing",
+       [&] {
+         tool->SwingSimulation({70, 6, 0}, *bar);
+         tool->ResetPlayer();
+       }},
+  };
+  const float g = racer->GetRigidbody()->UseGravity() ? engine::Physics::Gravity().y : 0.0f;
+  for (const Before& before : runs) {
+    SCOPED_TRACE(before.what);
+    before.run();
+    // The idle test racer, held still in the air, is moved by nothing of the run in the next
+    // live frame.
+    const Vector3 stood = At();
+    racer->GetRigidbody()->SetPosition({-20, 10, 0});
+    racer->GetRigidbody()->SetVelocity(Vector3::Zero());
+    scene.Step();
+    EXPECT_NEAR(Velocity(racer).y, g * kStep, 1e-5f);
+    EXPECT_NEAR(Velocity(racer).x, 0, 1e-5f);
+    racer->GetRigidbody()->SetPosition(stood);
+    racer->GetRigidbody()->SetVelocity(Vector3::Zero());
+
+    before.run();
+    pole->CalculateJumpPath();
+    ASSERT_EQ(pole->jumpPath.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i)
+      EXPECT_NEAR(Vector3::Distance(pole->jumpPath[i], first[i]), 0, 1e-4f) << i;
+  }
 }
 
 TEST_F(JumpPathTool, SwingPathFollowsARealRunnerReleasedAtTheSamePoint) {
