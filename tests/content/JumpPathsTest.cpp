@@ -5,6 +5,8 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -152,15 +154,94 @@ TEST(JumpPathsRun, FromASpotJumpsDoubleJumpsClimbsAndWallClimbsEitherWay) {
   for (const auto& [kind, p] : spot) EXPECT_TRUE(p->landed) << kind;
   EXPECT_NE(std::find(lines.begin(), lines.end(), content::DescribePath(second)), lines.end());
 
-  // Leftwards the back wall stops the jump, and the wall climb comes back off it.
+  EXPECT_NE(content::DescribePath(jump).find(", lands at ("), std::string::npos);
+
+  // Leftwards the back wall stops the jump, told as a wall stop; the wall climb comes back off
+  // it and lands.
   options.direction = SimulationDirection::left;
-  r = content::RunJumpPaths(options);
+  lines.clear();
+  r = content::RunJumpPaths(options, [&](const std::string& l) { lines.push_back(l); });
   for (const content::JumpPath& p : r.paths) {
     if (p.object != "spot") continue;
     SCOPED_TRACE(p.kind);
     EXPECT_LT(p.points[1].x, p.points[0].x);
+    const std::string told = content::DescribePath(p);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), told), lines.end());
     if (p.kind == "jump") {
       EXPECT_GT(p.points.back().x, -4.0f);
+      EXPECT_TRUE(p.atWall);
+      EXPECT_NE(told.find(", stops at a wall at ("), std::string::npos) << told;
+      EXPECT_EQ(told.find("lands at"), std::string::npos) << told;
+    }
+    if (p.kind == "wall climb") {
+      EXPECT_FALSE(p.atWall);
+      EXPECT_NE(told.find(", lands at ("), std::string::npos) << told;
+    }
+  }
+  engine::Log::SetEchoToStderr(true);
+}
+
+// The demo maps' pads are flat: from the edges the runner flies the middle path, shifted.
+TEST(JumpPathsRun, OnEveryDemoMapATrampolinesEdgePathsAreItsMiddlePathShifted) {
+  engine::LogCapture log;
+  engine::Log::SetEchoToStderr(false);
+  for (const content::DemoMapInfo& map : content::DemoMaps()) {
+    SCOPED_TRACE(map.name);
+    content::JumpPathsOptions options;
+    options.mapId = map.id;
+    const content::JumpPathsResult r = content::RunJumpPaths(options);
+    ASSERT_TRUE(r.ran);
+    int pads = 0;
+    for (size_t i = 0; i < r.paths.size(); ++i) {
+      if (r.paths[i].kind != "trampoline" || r.paths[i].edge != "middle") continue;
+      ++pads;
+      ASSERT_LT(i + 2, r.paths.size());
+      const content::JumpPath& middle = r.paths[i];
+      for (const content::JumpPath* edge : {&r.paths[i + 1], &r.paths[i + 2]}) {
+        SCOPED_TRACE(middle.object + " " + edge->edge);
+        ASSERT_EQ(edge->points.size(), middle.points.size());
+        const engine::Vector3 shift = edge->start - middle.start;
+        EXPECT_GT(std::fabs(shift.x), 0.1f);
+        for (size_t k = 0; k < middle.points.size(); ++k) {
+          EXPECT_NEAR(edge->points[k].x - middle.points[k].x, shift.x, 1e-3f) << k;
+          EXPECT_NEAR(edge->points[k].y, middle.points[k].y, 1e-3f) << k;
+        }
+      }
+    }
+    EXPECT_GT(pads, 0);
+  }
+  engine::Log::SetEchoToStderr(true);
+}
+
+// A double jump at the whole of the jump's length starts where the jump ended.
+TEST(JumpPathsRun, ADoubleJumpAtRangeOneStartsAtTheJumpsLastPoint) {
+  engine::LogCapture log;
+  engine::Log::SetEchoToStderr(false);
+  for (const content::DemoMapInfo& map : content::DemoMaps()) {
+    for (SimulationDirection direction : {SimulationDirection::right, SimulationDirection::left}) {
+      SCOPED_TRACE(map.name + (direction == SimulationDirection::right ? " right" : " left"));
+      content::JumpPathsOptions options;
+      options.mapId = map.id;
+      options.from = engine::Vector2{2, 3};
+      options.direction = direction;
+      options.doubleJumpRange = 1;
+      log.Clear();
+      const content::JumpPathsResult r = content::RunJumpPaths(options);
+      ASSERT_TRUE(r.ran);
+      const content::JumpPath *jump = nullptr, *second = nullptr;
+      for (const content::JumpPath& p : r.paths) {
+        if (p.object == "spot" && p.kind == "jump") jump = &p;
+        if (p.object == "spot" && p.kind == "double jump") second = &p;
+      }
+      ASSERT_TRUE(jump && second);
+      EXPECT_FALSE(second->noStart);
+      EXPECT_EQ(log.Count("Double Jump Failed"), 0);
+      ASSERT_FALSE(jump->points.empty());
+      // The jump's path up to its last segment, then the double jump from the jump's end.
+      const size_t kept = jump->points.size() - 1;
+      ASSERT_GT(second->points.size(), kept);
+      for (size_t k = 0; k < kept; ++k) EXPECT_EQ(second->points[k], jump->points[k]) << k;
+      EXPECT_NEAR(engine::Vector3::Distance(second->points[kept], jump->points.back()), 0, 1e-4f);
     }
   }
   engine::Log::SetEchoToStderr(true);
