@@ -292,6 +292,58 @@ TEST_F(RaceCommand, TheInterfaceFollowsTheRaceWithoutChangingIt) {
   EXPECT_GT(CountLines(" ui SearchPlatform/Slot1/Name: "), 0);
 }
 
+// The lap rule may end the player's race inside its last lap's event (and reset the runner):
+// the counter shows the lap reached all the same, never an earlier one.
+TEST_F(RaceCommand, TheLapTextNeverGoesBackAfterTheLastLap) {
+  struct Case {
+    const char* what;
+    GameMode mode;
+    int racers;
+    uint32_t seed;
+  };
+  const Case cases[] = {
+      {"fixedLap alone", GameMode::fixedLap, 1, 1},
+      {"fixedLap among others", GameMode::fixedLap, 0, 4},
+      {"battleRoyale alone", GameMode::battleRoyale, 1, 1},
+      {"battleRoyale among others", GameMode::battleRoyale, 0, 7},
+  };
+  const std::string lapLine = " ui Canvas/GamePlay/Lap/LapText: ";
+  bool lastLapReached = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Prefs::UseMemoryOnly();
+    RaceOptions options;
+    options.seed = c.seed;
+    options.mode = c.mode;
+    options.racers = c.racers;
+    options.ui = true;
+    const RaceResult r = Run(options);
+    ASSERT_TRUE(r.finished) << r.failure;
+    // "2/3" is lap 2; the final-lap text is the last lap.
+    std::vector<std::string> shown;
+    int total = 0, lap = 0;
+    for (const std::string& line : lines) {
+      const size_t at = line.find(lapLine);
+      if (at == std::string::npos) continue;
+      const std::string text = line.substr(at + lapLine.size());
+      shown.push_back(text);
+      const size_t slash = text.find('/');
+      int now = 0;
+      if (slash != std::string::npos) {
+        now = std::stoi(text.substr(0, slash));
+        total = std::stoi(text.substr(slash + 1));
+      } else {
+        now = total;
+        lastLapReached |= r.playerPlace != 0;
+      }
+      EXPECT_GE(now, lap) << "after " << testing::PrintToString(shown);
+      lap = std::max(lap, now);
+    }
+    EXPECT_FALSE(shown.empty());
+  }
+  EXPECT_TRUE(lastLapReached) << "some player reached its last lap";
+}
+
 // The first hurdle of map 1 and where the player's runner is 6 s into the race, with the taps.
 struct HurdleRun {
   float face = 0;     // x of the hurdle's face
