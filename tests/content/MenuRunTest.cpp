@@ -88,6 +88,37 @@ TEST_F(MenuRunTest, ANicknameARaceAndBackToTheMenu) {
   EXPECT_NE(run.SavedLine().find("games played 1"), std::string::npos) << run.SavedLine();
 }
 
+// The finish panel waits a frame before it offers anything, also when its bar has nothing to
+// fill (a lost race): `until Finish` returns once the choices are there.
+TEST_F(MenuRunTest, UntilFinishReturnsWithTheFinishChoicesListedAfterALostAndAWonRace) {
+  struct Case {
+    const char* what;
+    uint32_t seed;
+    const char* result;
+    const char* choice;
+  };
+  const Case cases[] = {
+      {"lost", 2, "result: you placed 3rd of 4", "Canvas/Finish/TryAgain"},
+      {"won", 1, "result: you won", "Canvas/Finish/SeasonCompleted"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Prefs::UseMemoryOnly();
+    lines.clear();
+    MenuOptions options;
+    options.seed = c.seed;
+    MenuRun run(options, Collect());
+    ASSERT_TRUE(run.Loaded());
+    ASSERT_EQ(run.Execute("press Canvas/MainMenu/Play").kind, MenuStep::Kind::Done);
+    ASSERT_EQ(run.Execute("until Finish").kind, MenuStep::Kind::Done);
+    EXPECT_TRUE(Printed(c.result));
+    std::vector<std::string> offered;
+    for (const content::MenuControl& control : run.Controls()) offered.push_back(control.path);
+    EXPECT_EQ(offered, (std::vector<std::string>{"Canvas/Finish/ReturnToMainMenu", c.choice}));
+    EXPECT_TRUE(Printed(std::string("[2] ") + c.choice)) << "listed on the printed screen";
+  }
+}
+
 TEST_F(MenuRunTest, ACharacterBoughtInTheStoreIsWornInTheNextRace) {
   const content::StoreItemData& ninja = content::kStoreItems[11];
   ASSERT_EQ(ninja.name, "Ninja");
