@@ -85,6 +85,53 @@ TEST_F(BootsScene, EnteringAboveTheHoverHeightSkipsCentringAndPullsHarderWhileRi
   EXPECT_NEAR(Velocity(c).y, vy - 35 * kStep, 1e-4f);
 }
 
+// The hover, frame by frame: the runner is held above or below the hover height, rising or
+// falling, and each frame's speed change is checked against the rules worked by hand. A frame's
+// forces are decided at its end, from where the runner is then, and act in the next step.
+TEST_F(BootsScene, HoveringPullsAboveAndLiftsBelowWithALiftThatGrowsAndIsDampedUnlessFalling) {
+  constexpr float kAirForce = 20, kGrowth = 10, kMaxForce = 50;
+  Build(kAirForce, kGrowth, kMaxForce);
+  struct Frame {
+    bool above;   // above the hover height, else at or below it
+    bool rising;  // moving up, else falling
+  };
+  // Entered above the hover height, the rise is skipped; the first entry is the entry itself.
+  const Frame frames[] = {{true, true},   {true, false},  {false, true}, {false, true},
+                          {false, false}, {false, false}, {true, true},  {false, true},
+                          {false, false}, {true, false},  {false, true}};
+  const float hover = 2.2f;
+  const auto place = [&](const Frame& f) {
+    return Vector3{kZoneX, f.above ? hover + 1.5f : hover - 0.4f, 0};
+  };
+  const auto speed = [](const Frame& f) { return Vector3{0, f.rising ? 5.0f : -5.0f, 0}; };
+  Enter(place(frames[0]), speed(frames[0]));
+  ASSERT_FLOAT_EQ(control->hoverHeight, hover);
+
+  float lift = kAirForce;
+  float liftApplied = kAirForce;  // the lift vector, one frame behind the lift
+  for (size_t k = 0; k + 1 < std::size(frames); ++k) {
+    SCOPED_TRACE(k);
+    const Frame& decided = frames[k];
+    float accel;
+    if (decided.above) {
+      accel = -AirBootsControl::kDownForce * (decided.rising ? 3.0f : 1.0f);
+    } else {
+      accel = liftApplied;
+      lift = std::clamp(lift + kGrowth * kStep, 0.0f, kMaxForce);
+      if (decided.rising) lift *= 0.8f;
+      liftApplied = lift;
+    }
+    const Vector3 at = place(frames[k + 1]);
+    const Vector3 v = speed(frames[k + 1]);
+    c->GetRigidbody()->SetPosition(at);
+    c->GetTransform().SetPosition(at);
+    c->GetRigidbody()->SetVelocity(v);
+    scene.Step();
+    EXPECT_NEAR(Velocity(c).y - v.y, accel * kStep, 1e-4f);
+    ASSERT_EQ(c->GetState(), PlayerState::OnAirBoots);
+  }
+}
+
 TEST_F(BootsScene, CentringPointsTheSidewaysSpeedAtTheZoneWhileRising) {
   struct Case {
     float dx;  // runner x minus zone x
