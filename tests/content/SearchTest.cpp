@@ -86,6 +86,30 @@ TEST_F(SearchScene, AStartRequestFillsTheSlotsAndStartsTheRace) {
   }
 }
 
+// The shown slots stand in a row along z, spaceBetweenCharacters apart in list order, centred
+// on the stand's origin; x and y are theirs.
+TEST_F(SearchScene, TheShownSlotsStandInARowCentredOnTheStand) {
+  const float space = ui->search->spaceBetweenCharacters;
+  ASSERT_GT(space, 0);
+  for (int n : {1, 2, 4, 5}) {
+    SCOPED_TRACE(std::to_string(n) + " runners");
+    std::vector<engine::Vector3> before;
+    for (GameUI::SearchingPlayer* slot : ui->slots)
+      before.push_back(slot->GetTransform().LocalPosition());
+    director->activePlayerCount = n;
+    ui->manager->ShowPanel(PanelType::Search);
+    ui->search->StartForSearching([] {});
+    for (int k = 0; k < n; ++k) {
+      SCOPED_TRACE(k);
+      const engine::Vector3 p = ui->slots[k]->GetTransform().LocalPosition();
+      EXPECT_NEAR(p.z, space * (static_cast<float>(k) - static_cast<float>(n - 1) * 0.5f), 1e-4f);
+      EXPECT_FLOAT_EQ(p.x, before[k].x);
+      EXPECT_FLOAT_EQ(p.y, before[k].y);
+    }
+    scene->Step();
+  }
+}
+
 TEST_F(SearchScene, OneRunnerDrawsNothingAndStartsAfterASecond) {
   race.rules->racerCountOverride = 1;
   const float asked = engine::Time::Now();
