@@ -125,11 +125,12 @@ TEST_F(ScreensScene, InTurkishTheBonusTitleAndLabelAreTextsAtTheirOwnPace) {
       if (grows < 0 && title.LocalScale().x > 0) grows = now;
       if (flies < 0 && label.Position().y > below + 1e-4f) flies = now;
     }
-    // Delays count scaled steps: 0.2 at speed 1 and 1.5 at speed 2 take 0.2 s and 0.75 s of
-    // game time. The first move shows up to four frames later: the tween starts in the next
-    // frame, and the delay's last step and the start step come before it.
-    EXPECT_NEAR(grows, 0.2f / screen.LettersTween()->speedFactor + 2 * kFrame, 2 * kFrame);
-    EXPECT_NEAR(flies, 1.5f / screen.LevelTween()->speedFactor + 2 * kFrame, 2 * kFrame);
+    // Delays count scaled steps: the title's 0.2 at half the screen's speed and the label's 1.5
+    // at the screen's own speed (2) take 0.2 s and 0.75 s of game time. The first move shows up
+    // to four frames later: the tween starts in the next frame, and the delay's last step and
+    // the start step come before it.
+    EXPECT_NEAR(grows, 0.2f / (screen.animationSpeed * 0.5f) + 2 * kFrame, 2 * kFrame);
+    EXPECT_NEAR(flies, 1.5f / screen.animationSpeed + 2 * kFrame, 2 * kFrame);
     scene->Step(static_cast<int>(2.0f / kFrame));
     EXPECT_NEAR(label.Position().y, screen.GetTransform().Position().y, 0.5f)
         << "the label lands on the screen, the second time too";
