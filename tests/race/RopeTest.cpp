@@ -186,6 +186,25 @@ TEST_F(RopeScene, GrabSideFollowsTheDirectionAndTheClimbEasesUpToTheExit) {
   }
 }
 
+// A rope volume with no parts to hold on to (no rope built under it) takes nobody, also a
+// runner that flies into it off another device.
+TEST_F(RopeScene, ARopeWithNoPartsTakesNobody) {
+  Controller* c = AddRunner({0, kStandingY, 0});
+  AddBox("lonelyRope", {6, 3, 0}, {1, 2, 2}, kDeviceLayer, true)->AddComponent<Rope>();
+  Rope* before =
+      AddBox("lastDevice", {-40, 3, 0}, {1, 1, 1}, kDeviceLayer, true)->AddComponent<Rope>();
+  StartRace();
+  c->GetRigidbody()->SetPosition({3, 3, 0});
+  c->GetRigidbody()->SetVelocity({8, 4, 0});
+  c->UpdateState(PlayerState::OnAir);
+  c->SetLastPlatform(before);
+  for (int i = 0; i < 30; ++i) {
+    scene.Step();
+    ASSERT_NE(c->GetState(), PlayerState::OnRope) << i;
+  }
+  EXPECT_GT(Position(c).x, 7.0f) << "flew on through it";
+}
+
 TEST_F(RopeScene, AnExitVolumeOffTheRopeDoesNothing) {
   Controller* c = AddRunner({0, kStandingY, 0});
   StartRace();

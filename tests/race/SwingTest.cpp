@@ -75,6 +75,21 @@ TEST_F(SwingScene, HalfSwingGoesOneFramePastEachExtremeRestsThenSnapsExactlyAndT
   }
 }
 
+// Each frame turns the pivot about z alone; the snap onto an extreme sets its pose to the
+// extreme's angle about z and nothing else.
+TEST_F(SwingScene, TheSnapOntoAnExtremeLeavesOnlyTheZAngle) {
+  AddSwing({0, 10, 0});
+  pivot->GetTransform().SetEulerAngles({0, 20, 0});
+  scene.Step();
+  EXPECT_NEAR(pivot->GetTransform().EulerAngles().y, 20, 1e-3f) << "kept while it swings";
+  ASSERT_TRUE(scene.StepUntil([&] { return Angle() > 40; }, 200));
+  scene.Step(3);  // one frame beyond, a frame's rest, the snap and a step back
+  const Vector3 e = pivot->GetTransform().EulerAngles();
+  EXPECT_NEAR(e.x, 0, 1e-3f);
+  EXPECT_NEAR(e.y, 0, 1e-3f);
+  EXPECT_NEAR(Angle(), 40 - kDegPerFrame, 1e-3f);
+}
+
 TEST_F(SwingScene, ReadingsAbove180AreNegativeAndThePositionIsPlusMinusOneAtTheExtremes) {
   AddSwing({0, 10, 0}, 0, 1, 1, false);
   scene.Step();
