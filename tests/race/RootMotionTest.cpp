@@ -84,6 +84,20 @@ TEST_F(MotionScene, TheModelCarriesTheMoveAndTheBodyCatchesUpOnce) {
   EXPECT_GT(Position(c).x, kEndX + 5);
 }
 
+// Moves start whether or not the runner races; one that was out of the race stays out after.
+TEST_F(MotionScene, ARunnerThatWasNotRacingIsNotPutBackToRacingByAMove) {
+  Build();
+  // Out of the race just before the start volume: the body slides on into it.
+  for (int i = 0; i < 200 && Position(c).x < kStartX - 1; ++i) scene.Step();
+  c->isGamePlaying = false;
+  ASSERT_TRUE(RunToTheMove());
+  for (int i = 0; i < 300 && motion->MoveRunning(); ++i) scene.Step();
+  ASSERT_FALSE(motion->MoveRunning());
+  EXPECT_EQ(MotionLog(),
+            (std::vector<std::string>{"StartRootMotion", "EndMotion", "ExitRootMotion"}));
+  EXPECT_FALSE(c->isGamePlaying);
+}
+
 TEST_F(MotionScene, AStartVolumeTheModelIsStillInAtTheWatchEndsTheMoveEarly) {
   Build(4);  // 0.3 s of the move covers 1.5 of its 4 units
   ASSERT_TRUE(RunToTheMove());
