@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneList.h"
+#include "engine/core/Time.h"
 #include "race/Controller.h"
 
 namespace {
@@ -89,33 +90,57 @@ TEST_F(MenuRunTest, ANicknameARaceAndBackToTheMenu) {
 }
 
 // The finish panel waits a frame before it offers anything, also when its bar has nothing to
-// fill (a lost race): `until Finish` returns once the choices are there.
-TEST_F(MenuRunTest, UntilFinishReturnsWithTheFinishChoicesListedAfterALostAndAWonRace) {
+// fill (a lost race): `until Finish` returns once the choices are there, or, when a lost race
+// at a stage above 0 offers none (no rewarded video to retry with), once the wait is over.
+TEST_F(MenuRunTest, UntilFinishReturnsOnceTheFinishPanelHasOfferedItsChoices) {
   struct Case {
     const char* what;
     uint32_t seed;
+    int season, stage;  // saved before the run
     const char* result;
-    const char* choice;
+    const char* choice;  // besides the return button; none: nothing else
+    bool lost;
   };
   const Case cases[] = {
-      {"lost", 2, "result: you placed 3rd of 4", "Canvas/Finish/TryAgain"},
-      {"won", 1, "result: you won", "Canvas/Finish/SeasonCompleted"},
+      {"lost", 2, 1, 0, "result: you placed 3rd of 4", "Canvas/Finish/TryAgain", true},
+      {"won", 1, 1, 0, "result: you won", "Canvas/Finish/SeasonCompleted", false},
+      {"lost with a stage to lose", 2, 2, 1, "result: you placed ", nullptr, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     engine::Prefs::UseMemoryOnly();
+    engine::Prefs::SetInt("CurrentSeason", c.season);
+    engine::Prefs::SetInt("CurrentStage", c.stage);
     lines.clear();
     MenuOptions options;
     options.seed = c.seed;
     MenuRun run(options, Collect());
     ASSERT_TRUE(run.Loaded());
     ASSERT_EQ(run.Execute("press Canvas/MainMenu/Play").kind, MenuStep::Kind::Done);
+    for (int i = 0; i < 200000 && run.ShownPanelName() != "Finish"; ++i) run.Step();
+    const float shown = engine::Time::Now();
     ASSERT_EQ(run.Execute("until Finish").kind, MenuStep::Kind::Done);
     EXPECT_TRUE(Printed(c.result));
+    if (c.lost) {
+      // No bar to fill: a frame or two, not the most `until` would wait.
+      EXPECT_LT(engine::Time::Now() - shown, 0.1f);
+    }
+    if (c.lost) {
+      EXPECT_FALSE(Printed("result: you won")) << "the case needs a lost race";
+    }
     std::vector<std::string> offered;
     for (const content::MenuControl& control : run.Controls()) offered.push_back(control.path);
-    EXPECT_EQ(offered, (std::vector<std::string>{"Canvas/Finish/ReturnToMainMenu", c.choice}));
-    EXPECT_TRUE(Printed(std::string("[2] ") + c.choice)) << "listed on the printed screen";
+    std::vector<std::string> want = {"Canvas/Finish/ReturnToMainMenu"};
+    if (c.choice) want.push_back(c.choice);
+    EXPECT_EQ(offered, want);
+    if (c.choice) {
+      EXPECT_TRUE(Printed(std::string("[2] ") + c.choice)) << "listed on the printed screen";
+    }
+    // Nothing more comes later: the wait was over.
+    run.Execute("wait 3");
+    offered.clear();
+    for (const content::MenuControl& control : run.Controls()) offered.push_back(control.path);
+    EXPECT_EQ(offered, want);
   }
 }
 
