@@ -43,6 +43,14 @@ TEST_F(BodyTest, EachForceModeActsInTheNextStepOnly) {
     StepPhysics(3);  // and nothing after it
     EXPECT_NEAR(rb->Velocity().x, c.dv, 1e-5f);
     EXPECT_NEAR(rb->GetTransform().Position().x, c.dv * kStep * 4, 1e-4f);
+
+    // Cleared before the step, a force and a torque act not at all.
+    rb->AddForce(f, c.mode);
+    rb->AddTorque(f, c.mode);
+    rb->ClearForces();
+    StepPhysics();
+    EXPECT_NEAR(rb->Velocity().x, c.dv, 1e-5f);
+    EXPECT_EQ(rb->AngularVelocity(), Vector3::Zero());
   }
 }
 
