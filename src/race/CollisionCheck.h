@@ -43,7 +43,7 @@ class CollisionCheck : public engine::Behaviour {
   void UpdateSpeedMultiplier(float f);
   void SetDefultSpeed();
   void ResetVelocity();
-  // Still, free flight off, and any area force ended.
+  // Still, with no force left for the next step, free flight off, and any area force ended.
   void ResetRigid();
   void DisableMoveForce(float g);
   void DisableMoveForce();

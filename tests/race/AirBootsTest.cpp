@@ -85,7 +85,7 @@ TEST_F(BootsScene, EnteringAboveTheHoverHeightSkipsCentringAndPullsHarderWhileRi
   EXPECT_NEAR(Velocity(c).y, vy - 35 * kStep, 1e-4f);
 }
 
-// The hover, frame by frame: the runner is held above or below the hover height, rising or
+// The flight, frame by frame: the runner is held above or below the hover height, rising or
 // falling, and each frame's speed change is checked against the rules worked by hand. A frame's
 // forces are decided at its end, from where the runner is then, and act in the next step.
 TEST_F(BootsScene, HoveringPullsAboveAndLiftsBelowWithALiftThatGrowsAndIsDampedUnlessFalling) {
@@ -95,8 +95,9 @@ TEST_F(BootsScene, HoveringPullsAboveAndLiftsBelowWithALiftThatGrowsAndIsDampedU
     bool above;   // above the hover height, else at or below it
     bool rising;  // moving up, else falling
   };
-  // Entered above the hover height, the rise is skipped; the first entry is the entry itself.
-  const Frame frames[] = {{true, true},   {true, false},  {false, true}, {false, true},
+  // The rise (against the pull, the lift growing), then the hover from the first frame above.
+  const Frame frames[] = {{false, true},  {false, true},  {false, true}, {true, true},
+                          {false, true},  {true, false},  {false, true}, {false, true},
                           {false, false}, {false, false}, {true, true},  {false, true},
                           {false, false}, {true, false},  {false, true}};
   const float hover = 2.2f;
@@ -107,17 +108,30 @@ TEST_F(BootsScene, HoveringPullsAboveAndLiftsBelowWithALiftThatGrowsAndIsDampedU
   Enter(place(frames[0]), speed(frames[0]));
   ASSERT_FLOAT_EQ(control->hoverHeight, hover);
 
+  const float pull = AirBootsControl::kDownForce;
+  bool hovering = false;
   float lift = kAirForce;
   float liftApplied = kAirForce;  // the lift vector, one frame behind the lift
+  const auto grow = [&] { lift = std::clamp(lift + kGrowth * kStep, 0.0f, kMaxForce); };
   for (size_t k = 0; k + 1 < std::size(frames); ++k) {
     SCOPED_TRACE(k);
     const Frame& decided = frames[k];
+    // Past the hover height the lift starts again from the zone's; the lift vector keeps the
+    // value the rise left it.
+    if (!hovering && decided.above) {
+      hovering = true;
+      lift = kAirForce;
+    }
     float accel;
-    if (decided.above) {
-      accel = -AirBootsControl::kDownForce * (decided.rising ? 3.0f : 1.0f);
+    if (!hovering) {
+      accel = liftApplied - pull;
+      grow();
+      liftApplied = lift;
+    } else if (decided.above) {
+      accel = -pull * (decided.rising ? 3.0f : 1.0f);
     } else {
       accel = liftApplied;
-      lift = std::clamp(lift + kGrowth * kStep, 0.0f, kMaxForce);
+      grow();
       if (decided.rising) lift *= 0.8f;
       liftApplied = lift;
     }
