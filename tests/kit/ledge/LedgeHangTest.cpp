@@ -86,6 +86,42 @@ TEST_F(MovingLedgeTest, AnotherTagOnTheLedgeLinesDetachesTheRider) {
   }
 }
 
+// While riding: something crossing the body from its centre backwards lets go and detaches; a
+// switch jump detaches without letting go.
+TEST_F(MovingLedgeTest, BodyCrossedBehindLetsGoAndASwitchJumpOnlyDetaches) {
+  for (const bool behind : {true, false}) {
+    SCOPED_TRACE(behind ? "behind the body" : "switch jump");
+    Rebuild();
+    Area("L4");
+    Character({0, 0.35f, 0});
+    ASSERT_TRUE(FallAndGrab());
+    Step(2);
+    ASSERT_TRUE(ledge->emptyObject.Get());
+    ASSERT_EQ(player->GetTransform().Parent(), &ledge->emptyObject.Get()->GetTransform());
+    const engine::Handle<engine::GameObject> connector = ledge->emptyObject;
+    if (behind) {
+      Box("Behind", Pos() + Vector3{0.01f, kHeight / 2, -0.5f}, {0.3f, 0.1f, 0.1f});
+    } else {
+      Stick(-1, 0);
+      FrameWithoutStep();
+      ledge->moveInput = {-1, 0, 0};
+      // One complete column 1 of the first set and nothing beyond it.
+      ledge->flat[LedgeClimbController::kLeft] = {};
+      ledge->surfaceFound[LedgeClimbController::kLeft] = {};
+      ledge->flat[LedgeClimbController::kLeft][0][0] = true;
+      ledge->possible[LedgeClimbController::kLeft][0][0] = true;
+      ledge->target[LedgeClimbController::kLeft][0][0] = Pos() + Vector3{-3, 0, 0};
+      ledge->ChooseLeftSwitchTarget();
+      ASSERT_TRUE(ledge->ledgeSwitchInProgress);
+      Stick(0, 0);
+    }
+    Step();
+    EXPECT_EQ(player->GetTransform().Parent(), nullptr);
+    EXPECT_TRUE(!connector.Get() || connector.Get()->IsDestroyed());
+    EXPECT_EQ(ledge->grabbedOn, !behind);
+  }
+}
+
 // --- climbing over ---
 
 class ClimbOverTest : public LedgeTest {
