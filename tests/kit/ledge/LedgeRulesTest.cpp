@@ -26,6 +26,25 @@ class LedgeRulesTest : public LedgeTest {
   float Param(const char* name) const { return animator->GetFloat(name); }
 };
 
+// Falling against L1's face turned away from it, the character grabs and turns to face the wall
+// (its normal -z), from either side.
+TEST_F(LedgeRulesTest, GrabTurnsToFaceTheWallFromSeveralTurns) {
+  for (const float yaw : {-40.0f, -15.0f, 0.0f, 15.0f, 40.0f}) {
+    SCOPED_TRACE(yaw);
+    Rebuild();
+    Area("L1");
+    Character({0, 0.35f, 0});
+    player->GetTransform().SetRotation(engine::Quaternion::Euler(0, yaw, 0));
+    FrameWithoutStep();
+    ASSERT_TRUE(FallAndGrab());
+    Step(40);
+    ASSERT_TRUE(ledge->grabbedOn);
+    EXPECT_NEAR(Yaw(), 0, 0.5f);
+    EXPECT_NE(ledge->turnMode, 0);
+    EXPECT_NEAR(Pos().y, kHangY, 1e-3f);
+  }
+}
+
 // "onLedge", "ledgeSpeed" and "ledgeState" through one episode; after the climb over the
 // animation set-up takes the character out of "LedgeMovement" while "ledgeState" stays 3.
 TEST_F(LedgeRulesTest, AnimatorParametersFollowTheHangTheShimmyAndTheClimbOver) {
