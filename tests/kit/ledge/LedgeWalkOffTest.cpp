@@ -78,5 +78,43 @@ TEST_F(LedgeWalkOffTest, FullStickJumpsOffAndLandsWithOneEffect) {
   EXPECT_FALSE(ledge->ledgeJumpAirborne);
 }
 
+// The flight's settings: the horizontal speed eases toward 0 by jumpDecelerationRate x the step's
+// time, gravity takes gravity x the step's time off the vertical speed only when useGravity is on.
+TEST_F(LedgeWalkOffTest, LedgeJumpFlightFollowsItsSettings) {
+  struct Case {
+    bool useGravity;
+    float gravity, deceleration, height, distance;
+  };
+  for (const Case c :
+       {Case{false, 20, 4, 6, 2.5f}, Case{true, 20, 4, 7, 2}, Case{true, 5, 10, 5, 3}}) {
+    SCOPED_TRACE(testing::Message() << c.useGravity << " " << c.gravity << " " << c.deceleration);
+    Rebuild();
+    Walk();
+    auto& w = ledge->walkingOffLedgeDetectors;
+    w.allowJumpingOffLedges = true;
+    w.useGravity = c.useGravity;
+    w.gravity = c.gravity;
+    w.jumpDecelerationRate = c.deceleration;
+    w.jumpHeight = c.height;
+    w.jumpDistance = c.distance;
+    Stick(0, 1);
+    ASSERT_TRUE(StepUntil([this] { return ledge->ledgeJumpAirborne; }, 150));
+    Stick(0, 0);
+    int flights = 0;
+    for (int i = 0; i < 8 && ledge->ledgeJumpAirborne; ++i) {
+      const Vector3 v = ledge->ledgeJumpVelocity;
+      Step();
+      if (!ledge->ledgeJumpAirborne) break;
+      const Vector3 n = ledge->ledgeJumpVelocity;
+      const float keep = 1 - c.deceleration * kStep;
+      EXPECT_NEAR(n.x, v.x * keep, 1e-4f);
+      EXPECT_NEAR(n.z, v.z * keep, 1e-4f);
+      EXPECT_NEAR(n.y, c.useGravity ? v.y - c.gravity * kStep : c.height, 1e-4f);
+      ++flights;
+    }
+    EXPECT_GT(flights, 3);
+  }
+}
+
 }  // namespace
 }  // namespace ledge_test
