@@ -42,6 +42,30 @@ TEST_F(ShimmyTest, MovesAlongInBurstsAtHangHeight) {
   }
 }
 
+// A low post the legs bump on stops the shimmy while the side probes still allow it: the stall is
+// seen, the wall in front measured (the face 0.35 ahead), and the stalled character is put back
+// along the wall's normal at 0.07 / 0.2601^2 times that distance from the wall point, at its
+// height. Shimmying free, no stall is seen.
+TEST_F(ShimmyTest, StallIsSeenAndPlacedOffTheWallByItsMeasuredDistance) {
+  for (const bool post : {true, false}) {
+    SCOPED_TRACE(post);
+    Rebuild();
+    Box("Pit", {0, -3.5f, 0}, {12, 1, 12});
+    Box("Ledge", {0, (kTop - 3) / 2, kFace + 1}, {4, kTop + 3, 2});
+    if (post) Box("Post", {0.8f, -0.6f, 0.1f}, {0.2f, 0.6f, 0.2f});
+    HangAt(0, false);
+    Stick(1, 0);
+    const bool stalled = StepUntil([this] { return ledge->shimmyStalled; }, 40);
+    ASSERT_EQ(stalled, post);
+    if (!post) continue;
+    EXPECT_NEAR(ledge->stallWallDistance, kFace, 1e-3f);
+    const float d = ledge->stallWallDistance;
+    EXPECT_NEAR(Pos().z, kFace - d * 0.07f / (0.2601f * 0.2601f), 1e-4f);
+    EXPECT_NEAR(Pos().y, kHangY, 1e-3f);
+    EXPECT_TRUE(ledge->grabbedOn);
+  }
+}
+
 TEST_F(ShimmyTest, StopsAtABlockedEnd) {
   Box("Pit", {0, -3.5f, 0}, {12, 1, 12});
   Box("Ledge", {0, (kTop - 3) / 2, kFace + 1}, {4, kTop + 3, 2});
