@@ -66,6 +66,69 @@ TEST_F(ShimmyTest, StallIsSeenAndPlacedOffTheWallByItsMeasuredDistance) {
   }
 }
 
+// The four flags of the corner and side-wall probes, one scene each around a hang on a plain
+// ledge; -1: not looked at. The side-wall flag follows the raw stick, not the smoothed one.
+TEST_F(ShimmyTest, CornerAndSideWallFlags) {
+  struct Case {
+    const char* name;
+    enum {
+      kNone,
+      kLowFrontRight,
+      kLowFrontLeft,
+      kOverhangOnly,
+      kNearRightWall,
+      kFarRightWall
+    } scene;
+    float smoothed, raw;
+    int rightOnlyAbove, leftOnlyAbove, onlyHighAhead, sideCloser;
+  };
+  const Case cases[] = {
+      {"plain face", Case::kNone, 0, 0, 1, 1, 0, 0},
+      {"low box front right", Case::kLowFrontRight, 0, 0, 0, 1, -1, 0},
+      {"low box front left", Case::kLowFrontLeft, 0, 0, 1, 0, -1, 0},
+      {"a face only above the middle of the body", Case::kOverhangOnly, 0, 0, -1, -1, 1, 0},
+      {"near side wall, raw stick toward it", Case::kNearRightWall, 0, 1, -1, -1, -1, 1},
+      {"near side wall, smoothed stick only", Case::kNearRightWall, 1, 0, -1, -1, -1, 0},
+      {"near side wall, raw stick away", Case::kNearRightWall, 0, -1, -1, -1, -1, 0},
+      {"side wall beyond the face", Case::kFarRightWall, 0, 1, -1, -1, -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rebuild();
+    Box("Pit", {0, -3.5f, 0}, {12, 1, 12});
+    engine::GameObject* block = Box("Ledge", {0, (kTop - 3) / 2, kFace + 1}, {4, kTop + 3, 2});
+    HangAt(0, false);
+    switch (c.scene) {
+      case Case::kNone:
+        break;
+      case Case::kLowFrontRight:
+      case Case::kLowFrontLeft: {
+        const float s = c.scene == Case::kLowFrontRight ? 1.0f : -1.0f;
+        Box("Low", Pos() + Vector3{0.45f * s, 1, 0.2f}, {0.15f, 0.15f, 0.15f});
+        break;
+      }
+      case Case::kOverhangOnly:  // the face from 0.75 up only
+        block->GetComponent<engine::BoxCollider>()->SetEnabled(false);
+        Box("Overhang", {0, (kTop + 0.75f) / 2, kFace + 1}, {4, kTop - 0.75f, 2});
+        break;
+      case Case::kNearRightWall:
+      case Case::kFarRightWall:
+        Box("Side", Pos() + Vector3{c.scene == Case::kNearRightWall ? 0.65f : 1.6f, 0.5f, 0},
+            {0.4f, 4, 0.6f});
+        break;
+    }
+    engine::Input::SimulateAxis("Horizontal", c.smoothed, c.raw);
+    Step();
+    const auto check = [](int want, bool got, const char* what) {
+      if (want >= 0) EXPECT_EQ(got, want == 1) << what;
+    };
+    check(c.rightOnlyAbove, ledge->rightWallOnlyAbove, "rightWallOnlyAbove");
+    check(c.leftOnlyAbove, ledge->leftWallOnlyAbove, "leftWallOnlyAbove");
+    check(c.onlyHighAhead, ledge->onlyHighWallAhead, "onlyHighWallAhead");
+    check(c.sideCloser, ledge->sideWallCloser, "sideWallCloser");
+  }
+}
+
 TEST_F(ShimmyTest, StopsAtABlockedEnd) {
   Box("Pit", {0, -3.5f, 0}, {12, 1, 12});
   Box("Ledge", {0, (kTop - 3) / 2, kFace + 1}, {4, kTop + 3, 2});
