@@ -129,6 +129,27 @@ TEST_F(ShimmyTest, CornerAndSideWallFlags) {
   }
 }
 
+// The turn latch of a side: set by a wall beside the hands with nothing flat on it, it holds when
+// the wall goes (its probes then miss) and is released only by a flat hit, here the top of a
+// block just beyond the wall.
+TEST_F(ShimmyTest, TurnLatchIsReleasedOnlyByAFlatHit) {
+  Box("Pit", {0, -3.5f, 0}, {12, 1, 12});
+  Box("Ledge", {0, (kTop - 3) / 2, kFace + 1}, {4, kTop + 3, 2});
+  HangAt(0, false);
+  const float x = Pos().x;
+  engine::GameObject* wall = Box("Wall", {x + 0.55f, 1, 0}, {0.3f, 4, 0.5f});
+  Step();
+  EXPECT_TRUE(ledge->rightTurnBlocked);
+  EXPECT_FALSE(ledge->leftTurnBlocked);
+  wall->GetComponent<engine::BoxCollider>()->SetEnabled(false);
+  Step(3);
+  EXPECT_TRUE(ledge->rightTurnBlocked) << "latched";
+  wall->GetComponent<engine::BoxCollider>()->SetEnabled(true);
+  Box("FlatTop", {x + 1.11f, kTop - 1, 0}, {0.78f, 2, 0.5f});
+  Step();
+  EXPECT_FALSE(ledge->rightTurnBlocked);
+}
+
 TEST_F(ShimmyTest, StopsAtABlockedEnd) {
   Box("Pit", {0, -3.5f, 0}, {12, 1, 12});
   Box("Ledge", {0, (kTop - 3) / 2, kFace + 1}, {4, kTop + 3, 2});
