@@ -80,6 +80,30 @@ TEST_F(LedgeRulesTest, AnimatorParametersFollowTheHangTheShimmyAndTheClimbOver) 
   EXPECT_EQ(animator->Speed(), 1);
 }
 
+// Grabbing back on after walking off L3's edge: "ledgeState" 1 or 2 by the wall's side angle and
+// "onLedge" off, kept while the character hangs there; the first sideways push ends the grab-back
+// animation: "onLedge" on, "ledgeState" 0.
+TEST_F(LedgeRulesTest, AnimatorParametersOfTheGrabBackOn) {
+  Area("L3");
+  Character();
+  Stick(0, 0.6f);
+  ASSERT_TRUE(StepUntil([this] { return ledge->grabBackAnimStarted; }, 150));
+  Stick(0, 0);
+  EXPECT_TRUE(ledge->turnBack);
+  const float state = ledge->turnBackWallAngle < 90 ? 1.0f : 2.0f;
+  EXPECT_EQ(Param("ledgeState"), state);
+  EXPECT_TRUE(InState("LedgeMovement"));
+  ASSERT_TRUE(StepUntil([this] { return ledge->grabbedOn; }, 100));
+  Step(5);
+  EXPECT_EQ(Param("ledgeState"), state);
+  EXPECT_FALSE(animator->GetBool("onLedge"));
+  Stick(0.3f, 0);
+  Step(2);
+  EXPECT_FALSE(ledge->grabBackAnimStarted);
+  EXPECT_TRUE(animator->GetBool("onLedge"));
+  EXPECT_EQ(Param("ledgeState"), 0);
+}
+
 // A contact completes an armed grab only while a ledge is seen ahead: standing on flat ground,
 // touching the floor every step, an armed grab stays armed.
 TEST_F(LedgeRulesTest, ContactCompletesAnArmedGrabOnlyWithALedgeAhead) {
