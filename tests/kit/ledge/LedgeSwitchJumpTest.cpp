@@ -257,6 +257,22 @@ TEST_F(SwitchJumpTest, LettingGoOrForbiddingSwitchesAbortsIt) {
   }
 }
 
+// With the stick still toward the jump, its first step cross-fades to "LedgeMovement" with
+// "ledgeSpeed" -2 (left) at the jump's pace; the arc then leaves it, and the landing sets 0.
+TEST_F(SwitchJumpTest, AnimatorShowsTheJumpTowardItsSide) {
+  Start(0);
+  Stick(-1, 0);
+  Step();
+  EXPECT_EQ(animator->GetFloat("ledgeSpeed"), -2);
+  EXPECT_NEAR(animator->Speed(), 4 / ledge->switchJumpDistance * 3 * 0.25f, 1e-5f);
+  ASSERT_TRUE(ledge->switchJumpArcActive);
+  Step();
+  EXPECT_EQ(animator->GetFloat("ledgeSpeed"), -2);
+  Stick(0, 0);
+  ASSERT_TRUE(StepUntil([this] { return !ledge->ledgeSwitchInProgress; }, 300));
+  EXPECT_EQ(animator->GetFloat("ledgeSpeed"), 0);
+}
+
 // Speed 0: the rate, the arc and the animator speed are all 0, so the jump starts and holds the
 // character where it is until it lets go.
 TEST_F(SwitchJumpTest, SpeedZeroHoldsTheCharacterUntilItLetsGo) {
