@@ -228,5 +228,23 @@ TEST_F(ShimmyTest, TurnsRoundTheOuterCornerAndKeepsHanging) {
   EXPECT_NEAR(Pos().y, kHangY, 0.01f);
 }
 
+// At an inside corner (a second block standing out toward the character from x = 1) the shimmy to
+// the right turns to face that block's side (+x) and carries on along it, still hanging.
+TEST_F(ShimmyTest, TurnsIntoTheInsideCornerAndKeepsHanging) {
+  Box("Pit", {0, -3.5f, 0}, {12, 1, 12});
+  Box("Ledge", {0, (kTop - 3) / 2, kFace + 1}, {4, kTop + 3, 2});
+  Box("Side", {2, (kTop - 3) / 2, kFace - 1}, {2, kTop + 3, 4.7f});  // its face at x = 1
+  HangAt(0, false);
+  Stick(1, 0);
+  Step(60);
+  Stick(0, 0);
+  Step(10);
+  EXPECT_TRUE(ledge->grabbedOn);
+  EXPECT_NEAR(Yaw(), 90, 5) << "faces the side block";
+  EXPECT_NEAR(Pos().x, 1 - kRadius - 0.08f, 0.05f);
+  EXPECT_LT(Pos().z, -0.5f) << "along its face";
+  EXPECT_NEAR(Pos().y, kHangY, 0.01f);
+}
+
 }  // namespace
 }  // namespace ledge_test
