@@ -116,5 +116,28 @@ TEST_F(LedgeWalkOffTest, LedgeJumpFlightFollowsItsSettings) {
   }
 }
 
+// The turn back ends within 0.3 of the hang point and 0.1 degree of its rotation, or with
+// stayUpright after 25 move steps (0.5 s) at the latest. A rotation that leans back (as facing an
+// undercut face would) cannot be reached upright: the turn ends at that bound, still upright.
+TEST_F(LedgeWalkOffTest, TurnBackToALeaningRotationEndsAtItsBoundWithStayUpright) {
+  Walk();
+  Stick(0, 0.6f);
+  ASSERT_TRUE(StepUntil([this] { return ledge->turnBack; }, 150));
+  Stick(0, 0);
+  ledge->turnBackRotation = engine::Quaternion::Euler(-30, 180, 0);
+  int steps = 0;
+  while (ledge->turnBack && steps < 100) {
+    Step();
+    ++steps;
+  }
+  ASSERT_FALSE(ledge->turnBack);
+  EXPECT_TRUE(ledge->back2 || ledge->grabbedOn);
+  EXPECT_GE(steps, 25);
+  EXPECT_LE(steps, 26);
+  EXPECT_NEAR(engine::Quaternion::Angle(player->GetTransform().Rotation(), ledge->turnBackRotation),
+              30, 1);
+  EXPECT_NEAR(player->GetTransform().EulerAngles().x, 0, 1e-3f);
+}
+
 }  // namespace
 }  // namespace ledge_test
