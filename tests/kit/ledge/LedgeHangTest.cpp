@@ -1,5 +1,5 @@
-// Hanging from a ledge: following a moving ledge, climbing over, letting go, the script report,
-// the debug line sets and the state table.
+// Hanging from a ledge: following a moving ledge and the riding checks, climbing over, letting go,
+// the script report, the debug line sets and the state table.
 #include <cmath>
 #include <set>
 

@@ -1,5 +1,6 @@
-// Moving along a ledge: bursts at hang height, stopping at a blocked end, at a steep side and
-// over ground under one side (with the push away from it), and turning round L2's outer corner.
+// Moving along a ledge: bursts at hang height, a stall and where it is put, the corner and
+// side-wall flags, the turn latch, stopping at a blocked end, at a steep side and over ground
+// under one side (with the push away from it), and turning round an outer and an inner corner.
 #include <algorithm>
 #include <cmath>
 

@@ -1,4 +1,5 @@
-// Walking off L3's platform edge: the turn back to hang from the edge, and the jump off instead.
+// Walking off L3's platform edge: the turn back to hang from the edge and its time bound, and the
+// jump off instead with its flight settings.
 #include <cmath>
 
 #include "LedgeFixture.h"
