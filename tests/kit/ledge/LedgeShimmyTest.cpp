@@ -121,7 +121,9 @@ TEST_F(ShimmyTest, CornerAndSideWallFlags) {
     engine::Input::SimulateAxis("Horizontal", c.smoothed, c.raw);
     Step();
     const auto check = [](int want, bool got, const char* what) {
-      if (want >= 0) EXPECT_EQ(got, want == 1) << what;
+      if (want >= 0) {
+        EXPECT_EQ(got, want == 1) << what;
+      }
     };
     check(c.rightOnlyAbove, ledge->rightWallOnlyAbove, "rightWallOnlyAbove");
     check(c.leftOnlyAbove, ledge->leftWallOnlyAbove, "leftWallOnlyAbove");
