@@ -44,6 +44,14 @@ engine::AnimatorControllerRef BuildKitAnimatorController() {
     base.FindState(jump)->AddTransition("Falling").IfNot("grounded").ExitTime(1).Duration(kBlend);
   for (const char* action : {"Jump", "DoubleJump", "WallJump", "Attack", "LedgeJump"})
     base.FindState(action)->AddTransition("Movement").If("grounded").ExitTime(1).Duration(kBlend);
+  // The climb over ends on the top with "ledgeState" still 3 and off the ledge: once its clip has
+  // played, back to walking. While hanging the climber keeps "ledgeState" below 3.
+  base.FindState("LedgeMovement")
+      ->AddTransition("Movement")
+      .Greater("ledgeState", 2.5f)
+      .IfNot("onLedge")
+      .ExitTime(1)
+      .Duration(kBlend);
   return c;
 }
 

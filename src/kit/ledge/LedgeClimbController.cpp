@@ -505,21 +505,12 @@ void LedgeClimbController::UpdateLedgeParenting() {
     const std::string* tag = pc           ? &pc->movingPlatforms.movingPlatformTag
                              : standalone ? &standalone->movingPlatformTag
                                           : nullptr;
-    const Basis b = Pose();
-    const Vector3 l = b.p + ledgeDetectorOffset;
-    const float k = ledgeTopProbeHeight;
-    const Vector3 led = ledgeUpOffset + ledgeForwardOffset;
-    const Vector3 rod = rodLedgeUpOffset + rodLedgeForwardOffset;
-    const Vector3 fallFrom = l + scaledUp * 1.4f + scaledForward / 1.52f +
-                             led * (0.65f - 0.59f * k) + rod + b.f * (0.14f * k * scaledLength) +
-                             b.u * (k * scaledHeight);
-    const Vector3 fallTo = l + scaledUp * 0.8f + scaledForward / 1.75f + led + rod;
-    const Vector3 a5From = l + scaledUp + scaledForward / 1.25f + scaledUp * 1.5f + rod;
-    const Vector3 a5To = l + scaledUp * 0.8f + scaledForward / 1.75f;
+    // The fallback line, then A5 from A1's end, as the front test casts them.
+    const FrontLines f = FrontProbeLines();
     bool foreign = false;
     if (tag) {
-      if (Line(fallFrom, fallTo) && !kit::HitTagIs(probeHit, *tag)) foreign = true;
-      if (!foreign && Line(a5From, a5To) && !kit::HitTagIs(probeHit, *tag)) foreign = true;
+      if (Line(f.fallFrom, f.fallTo) && !kit::HitTagIs(probeHit, *tag)) foreign = true;
+      if (!foreign && Line(f.a1To, f.a5To) && !kit::HitTagIs(probeHit, *tag)) foreign = true;
     }
     if (foreign) {
       Detach();
@@ -575,8 +566,9 @@ void LedgeClimbController::AnimatorPhase(bool& endStep) {
   } else if (!back2 && grabBackAnimStarted && h != 0) {
     grabBackAnimStarted = false;
   }
-  // 3.
-  if (ledgeSwitchInProgress) a->SetSpeed(switchSpeed);
+  // 3. Not once the ledge is let go in this step: the release gave the animator its speed of 1
+  // back, and nothing else would (a jump at speed 0 would leave it frozen).
+  if (ledgeSwitchInProgress && grabbedOn) a->SetSpeed(switchSpeed);
 
   bool toStep8 = false;
   if (!grabbedOn || grabBackAnimStarted) {

@@ -296,7 +296,14 @@ class LedgeClimbController : public engine::Behaviour {
   float switchJumpDistance = 0;
 
   // Results of the ledge-switching probes: [side][set][step - 1] for the grid, [side][set][slot]
-  // for the surface columns (slot 0..5 = columns B, C, A, D, E, Short).
+  // for the surface columns (slot 0..5 = columns 1..6 = B, C, A, D, E, Short). With set 0..2 =
+  // first, second, third and side = Left, Right, the named results are:
+  //   possible[side][set][k - 1]     <set><Side>SwitchReady<k>      (k = 1..5)
+  //   timer[side][set][k - 1]        <set><Side>SwitchReadyTime<k>  (k = 1..5)
+  //   flat[side][set][k - 1]         <set><Side>LedgeFound<k>       (k = 1..6)
+  //   surfaceFound[side][set][k - 1] <set><Side>SurfaceHit<k>       (k = 2..6; slot 0 unused)
+  //   target[side][set][k - 1]       <set><Side>SwitchPoint<k>      (k = 1..5)
+  // e.g. secondRightLedgeFound4 is flat[kRight][1][3].
   enum Side { kLeft = 0, kRight = 1 };
   static constexpr int kRaySets = 3, kGridSteps = 5, kSurfaceSlots = 6;
   template <class T, int N>
@@ -411,10 +418,22 @@ class LedgeClimbController : public engine::Behaviour {
   // its flags and targets keep their last values. A target is written only with its flat flag.
   void CastSurfaceAngleProbes();
   void ProbeSurfaceSlot(Side side, int slot);
+  void ProbeLeftSurfaceB() { ProbeSurfaceSlot(kLeft, 0); }
+  void ProbeLeftSurfaceC() { ProbeSurfaceSlot(kLeft, 1); }
+  void ProbeLeftSurfaceA() { ProbeSurfaceSlot(kLeft, 2); }
+  void ProbeLeftSurfaceD() { ProbeSurfaceSlot(kLeft, 3); }
+  void ProbeLeftSurfaceE() { ProbeSurfaceSlot(kLeft, 4); }
+  void ProbeLeftSurfaceShort() { ProbeSurfaceSlot(kLeft, 5); }
+  void ProbeRightSurfaceB() { ProbeSurfaceSlot(kRight, 0); }
+  void ProbeRightSurfaceC() { ProbeSurfaceSlot(kRight, 1); }
+  void ProbeRightSurfaceA() { ProbeSurfaceSlot(kRight, 2); }
+  void ProbeRightSurfaceD() { ProbeSurfaceSlot(kRight, 3); }
+  void ProbeRightSurfaceE() { ProbeSurfaceSlot(kRight, 4); }
+  void ProbeRightSurfaceShort() { ProbeSurfaceSlot(kRight, 5); }
   // Switch target and switch jump (LedgeSwitchJump.cpp). The chooser starts no jump with a
-  // switchJumpSpeed of zero or less, nor over a distance below kMinSwitchJumpDistance: the
-  // jump's rate, apex and animator speed divide by the distance, and a jump that never moves
-  // could only end by letting go.
+  // negative switchJumpSpeed, nor over a distance below kMinSwitchJumpDistance: the jump's rate,
+  // apex and animator speed divide by the distance. A speed of 0 starts a jump that holds the
+  // character where it is until it lets go.
   static constexpr float kMinSwitchJumpDistance = 1e-4f;
   static constexpr float kSwitchNear = 0.3f;  // m: apex reached, jump landed
   void ChooseLeftSwitchTarget() { ChooseSwitchTarget(kLeft); }
@@ -480,6 +499,14 @@ class LedgeClimbController : public engine::Behaviour {
   void BuildProbeBasis();
   void UpdateGrabStateFlags();
   void DetectLedgeInFront();
+  // The lines of the front test, from the hand level L = P + ledgeDetectorOffset + shift: chain
+  // A (A5 runs from A1's end to a5To), B3, and the fallback line. The climbable-top line, the
+  // stall's top probe and the riding test cast the same shapes through this one builder.
+  struct FrontLines {
+    Vector3 a1From, a1To, a2From, a3From, a3To, a4From, a4To, a5To, b3From, b3To;
+    Vector3 fallFrom, fallTo;
+  };
+  FrontLines FrontProbeLines(Vector3 shift = {}) const;
   bool FrontChain(Vector3 shift, bool side, bool& flag);
   void ProbeSideBlocking();
   void DetectClimbableTop();

@@ -96,22 +96,34 @@ void LedgeClimbController::UpdateGrabStateFlags() {
   if (climbingOver) canGrabBackOn = true;
 }
 
+LedgeClimbController::FrontLines LedgeClimbController::FrontProbeLines(Vector3 shift) const {
+  const Basis b = Pose();
+  const Vector3 l = b.p + ledgeDetectorOffset + shift;
+  const Vector3 U = scaledUp, F = scaledForward;
+  const float k = ledgeTopProbeHeight;
+  const Vector3 led = ledgeUpOffset + ledgeForwardOffset;
+  const Vector3 rod = rodLedgeUpOffset + rodLedgeForwardOffset;
+  FrontLines f;
+  f.a1From = l + U * 1.5f + F / 1.75f + underPlatformSurfaceLevelUpOffset;
+  f.a1To = l + U * 2.2f + F / 1.75f + surfaceLevelUpOffset;
+  f.a2From = l + U * 2.2f + surfaceLevelUpOffset;
+  f.a3From = l + U * 1.5f + underPlatformSurfaceLevelUpOffset;
+  f.a3To = f.a3From + F / 1.7f;
+  f.a4From = l - F * 0.05f;
+  f.a4To = f.a4From + U * 1.5f + grabHeadroomUpOffset;
+  f.a5To = l + U * 0.8f + F / 1.75f;
+  f.b3From = l + U * 1.5f + F / 1.7f + underPlatformSurfaceLevelUpOffset;
+  f.b3To = l + U * 0.8f + F / 1.7f;
+  f.fallFrom = l + U * 1.4f + F / 1.52f + led * (0.65f - 0.59f * k) + rod +
+               b.f * (0.14f * k * scaledLength) + b.u * (k * scaledHeight);
+  f.fallTo = l + U * 0.8f + F / 1.75f + led + rod;
+  return f;
+}
+
 // One chain of the front test (and of the side tests, which shift every point): A1..A5 then
 // B1..B3. Returns whether the front test ended (so no fallback runs).
 bool LedgeClimbController::FrontChain(Vector3 shift, bool side, bool& flag) {
-  const Vector3 l = Position() + ledgeDetectorOffset + shift;
-  const Vector3 a1From =
-      l + scaledUp * 1.5f + scaledForward / 1.75f + underPlatformSurfaceLevelUpOffset;
-  const Vector3 a1To = l + scaledUp * 2.2f + scaledForward / 1.75f + surfaceLevelUpOffset;
-  const Vector3 a2From = l + scaledUp * 2.2f + surfaceLevelUpOffset;
-  const Vector3 a3From = l + scaledUp * 1.5f + underPlatformSurfaceLevelUpOffset;
-  const Vector3 a3To = a3From + scaledForward / 1.7f;
-  const Vector3 a4From = l - scaledForward * 0.05f;
-  const Vector3 a4To = a4From + scaledUp * 1.5f + grabHeadroomUpOffset;
-  const Vector3 a5To = l + scaledUp * 0.8f + scaledForward / 1.75f;
-  const Vector3 b3From =
-      l + scaledUp * 1.5f + scaledForward / 1.7f + underPlatformSurfaceLevelUpOffset;
-  const Vector3 b3To = l + scaledUp * 0.8f + scaledForward / 1.7f;
+  const FrontLines f = FrontProbeLines(shift);
   const uint32_t plus = MaskPlusWater();
 
   // Returns 0: chain failed, 1: flag set / test ended, 2: window (front: ended, flag false).
@@ -139,16 +151,16 @@ bool LedgeClimbController::FrontChain(Vector3 shift, bool side, bool& flag) {
   };
 
   // Chain A (the side tests cast S1 = A1, S2 = A4, S3 = A5).
-  bool toB = Line(a1From, a1To, plus);
-  if (!toB && !side) toB = Line(a2From, a1To, plus) || Line(a3From, a3To, plus);
-  if (!toB) toB = Line(a4From, a4To, plus);
+  bool toB = Line(f.a1From, f.a1To, plus);
+  if (!toB && !side) toB = Line(f.a2From, f.a1To, plus) || Line(f.a3From, f.a3To, plus);
+  if (!toB) toB = Line(f.a4From, f.a4To, plus);
   if (!toB) {
-    if (Line(a1To, a5To) && accept()) return true;
+    if (Line(f.a1To, f.a5To) && accept()) return true;
   }
   // Chain B (T1 = A4, T2 = B3 for the sides).
-  if (Line(a4From, a4To, plus)) return false;
-  if (!side && Line(a3From, a3To, plus)) return false;
-  if (Line(b3From, b3To) && accept()) return true;
+  if (Line(f.a4From, f.a4To, plus)) return false;
+  if (!side && Line(f.a3From, f.a3To, plus)) return false;
+  if (Line(f.b3From, f.b3To) && accept()) return true;
   return false;
 }
 
@@ -165,15 +177,8 @@ void LedgeClimbController::DetectLedgeInFront() {
   if (!FrontChain({}, false, ledgeDetected)) {
     ledgeDetected = false;
     if (!grabbedOn && !climbingOver && !turnBack && !back2) {
-      const Vector3 l = Position() + ledgeDetectorOffset;
-      const float k = ledgeTopProbeHeight;
-      const Vector3 led = ledgeUpOffset + ledgeForwardOffset;
-      const Vector3 rod = rodLedgeUpOffset + rodLedgeForwardOffset;
-      const Vector3 fallFrom = l + scaledUp * 1.4f + scaledForward / 1.52f +
-                               led * (0.65f - 0.59f * k) + rod + b.f * (0.14f * k * scaledLength) +
-                               b.u * (k * scaledHeight);
-      const Vector3 fallTo = l + scaledUp * 0.8f + scaledForward / 1.75f + led + rod;
-      if (Line(fallFrom, fallTo) && ledgeAngleLimit >= ledgeSurfaceAngle)
+      const FrontLines f = FrontProbeLines();
+      if (Line(f.fallFrom, f.fallTo) && ledgeAngleLimit >= ledgeSurfaceAngle)
         hangY = probeHit.point.y - 1.25f * scaledHeight;
       else
         hangY = Position().y - scaledHeight;
@@ -264,8 +269,6 @@ void LedgeClimbController::DetectClimbableTop() {
     return;
   }
   const Vector3 rod = rodLedgeUpOffset + rodLedgeForwardOffset;
-  const Vector3 led = ledgeUpOffset + ledgeForwardOffset;
-  const float k = ledgeTopProbeHeight;
   const float sides[3] = {0, -0.25f, 0.25f};
   bool* flags[3] = {&climbableTopCentre, &climbableTopLeft, &climbableTopRight};
   for (int i = 0; i < 3; ++i) {
@@ -275,11 +278,8 @@ void LedgeClimbController::DetectClimbableTop() {
     bool f = false;
     if (!Line(h + scaledUp + side, c1To) &&
         !Line(c1To, h + scaledUp * 2.25f + scaledForward + rod + side)) {
-      const Vector3 c3From = h + scaledUp * 1.4f + scaledForward / 1.52f +
-                             led * (0.65f - 0.59f * k) + rod + b.f * (0.14f * k * scaledLength) +
-                             b.u * (k * scaledHeight) + side;
-      const Vector3 c3To = h + scaledUp * 0.8f + scaledForward / 1.75f + led + rod + side;
-      f = Line(c3From, c3To) && ledgeAngleLimit >= ledgeSurfaceAngle;
+      const FrontLines c3 = FrontProbeLines(side);
+      f = Line(c3.fallFrom, c3.fallTo) && ledgeAngleLimit >= ledgeSurfaceAngle;
     }
     if (i == 0 && f) climbTopPoint = probeHit.point;
     *flags[i] = f;

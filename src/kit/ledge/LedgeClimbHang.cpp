@@ -253,18 +253,9 @@ void LedgeClimbController::ResolveShimmyStall() {
       const Vector3 p = Position();
       const float moved = Vector3::Distance(p, lastStepPosition);
       if (moved > 0.0001f && moved < 0.01f && p.y == lastStepPosition.y) {
-        const Basis b = Pose();
-        const Vector3 hand = b.p + ledgeDetectorOffset;
-        const float k = ledgeTopProbeHeight;
-        const Vector3 led = ledgeUpOffset + ledgeForwardOffset;
-        const Vector3 rod = rodLedgeUpOffset + rodLedgeForwardOffset;
         const auto topProbe = [&](float s) {
-          const Vector3 side = scaledRight * s / 4;
-          const Vector3 from = hand + scaledUp * 1.4f + scaledForward / 1.52f +
-                               led * (0.65f - 0.59f * k) + rod + b.f * (0.14f * k * scaledLength) +
-                               b.u * (k * scaledHeight) + side;
-          const Vector3 to = hand + scaledUp * 0.8f + scaledForward / 1.75f + led + rod + side;
-          return Line(from, to) && kit::Steepness(probeHit.normal) <= ledgeAngleLimit;
+          const FrontLines f = FrontProbeLines(scaledRight * s / 4);
+          return Line(f.fallFrom, f.fallTo) && kit::Steepness(probeHit.normal) <= ledgeAngleLimit;
         };
         if (h() >= 0 && !rightSideUnblocked && ledgeDetected && rightLedgeDetected && topProbe(1))
           rightLedgeTopOnStall = true;
@@ -281,7 +272,7 @@ void LedgeClimbController::ResolveShimmyStall() {
       if ((h() > 0.1f && cs.rightMovementPossible) || (h() < -0.1f && cs.leftMovementPossible))
         shimmyStalled = true;
     }
-    if (GetTransform().Rotation() != lastStepRotation ||
+    if (!Quaternion::EqualsNoFlip(GetTransform().Rotation(), lastStepRotation) ||
         std::fabs(Position().y - lastStepPosition.y) > 0.001f ||
         (stallLasting && stepsSinceContact < 2)) {
       shimmyStalled = false;
@@ -295,7 +286,7 @@ void LedgeClimbController::ResolveShimmyStall() {
             d == 0 ? n * scaledLength / 3.5f : n / (d / (d / 0.2601f * 0.07f)) * (d / 0.2601f);
         SetPosition({probeHit.point.x + offset.x, Position().y, probeHit.point.z + offset.z});
       } else if ((Position() == lastStepPosition &&
-                  GetTransform().Rotation() == lastStepRotation) ||
+                  Quaternion::EqualsNoFlip(GetTransform().Rotation(), lastStepRotation)) ||
                  stepsSinceContact < 2) {
         SetPosition(Position() - GetTransform().Forward() / 100);
       }

@@ -252,8 +252,9 @@ void LedgeClimbController::FaceWall() {
   if (Switching()) return;
   const float h = Input::GetAxis("Horizontal");
   const Quaternion rot = GetTransform().Rotation();
-  const bool run = refreshFacingOnHang || ((rot == facingPhaseRotation || inputDirectionChanged) &&
-                                           (shimmySpeed > 0 || h != 0));
+  const bool run = refreshFacingOnHang ||
+                   ((Quaternion::EqualsNoFlip(rot, facingPhaseRotation) || inputDirectionChanged) &&
+                    (shimmySpeed > 0 || h != 0));
   if (run) {
     bool found = false;
     for (size_t i = 0; i < ledge::kFacingCases.size() && !found; ++i) {
@@ -299,8 +300,8 @@ void LedgeClimbController::FaceWall() {
   }
   if ((h > 0 && lastHorizontalInput <= 0) || (h < 0 && lastHorizontalInput >= 0))
     inputDirectionChanged = true;
-  else if (GetTransform().Rotation() == facingPhaseRotation && ledgeDetected && leftLedgeDetected &&
-           rightLedgeDetected)
+  else if (Quaternion::EqualsNoFlip(GetTransform().Rotation(), facingPhaseRotation) &&
+           ledgeDetected && leftLedgeDetected && rightLedgeDetected)
     inputDirectionChanged = false;
   lastHorizontalInput = h;
   facingPhaseRotation = GetTransform().Rotation();

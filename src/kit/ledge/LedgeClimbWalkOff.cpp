@@ -306,7 +306,8 @@ void LedgeClimbController::FlyLedgeJump() {
   bool below = false;
   if (const engine::Collider* c = GetComponent<engine::Collider>()) {
     const Vector3 p = Position();
-    below = Ray({p.x, c->GetBounds().Min().y + 0.1f, p.z}, Vector3::Down(), 1, collisionLayers);
+    below = Ray({p.x, c->GetBounds().Min().y + 0.1f, p.z}, Vector3::Down(), 1,
+                kit::WithoutLayer(collisionLayers, kit::kWaterLayer));
   }
   const bool body = Body() != nullptr;
   if ((below && stepsSinceContact < 5 && grounded) ||

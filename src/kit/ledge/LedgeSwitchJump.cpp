@@ -57,8 +57,8 @@ void LedgeClimbController::ChooseSwitchTarget(Side side) {
   const float p = s.inputPercentageNeededToSwitch;
   const bool pushed = side == kLeft ? h <= (0 - p) / 100 : h >= p / 100;
   if (!pushed || moveInput.Magnitude() < p / 100) return;
-  // A jump that never moves could only be ended by letting go.
-  if (!(s.switchJumpSpeed > 0)) return;
+  // A negative speed is refused: its rate would clamp to no move and its arc turn over.
+  if (!(s.switchJumpSpeed >= 0)) return;
 
   for (const SwitchRow& row : kSwitchRows) {
     if (!SwitchRowHolds(side, row.set, row.column)) continue;

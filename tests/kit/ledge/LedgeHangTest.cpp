@@ -1,5 +1,5 @@
-// Hanging from a ledge: following a moving ledge, climbing over, letting go, the script report,
-// the debug line sets and the state table.
+// Hanging from a ledge: following a moving ledge and the riding checks, climbing over, letting go,
+// the script report, the debug line sets and the state table.
 #include <cmath>
 #include <set>
 
@@ -40,6 +40,86 @@ TEST_F(MovingLedgeTest, FollowsTheLedgeThenLetsGoWhenItLeaves) {
   EXPECT_TRUE(controller->Enabled());
   EXPECT_EQ(player->GetTransform().Parent(), nullptr);
   EXPECT_TRUE(!connector.Get() || connector.Get()->IsDestroyed());
+}
+
+// The riding test's second line is A5, from A1's end straight down ahead of the hands: a small
+// box of another tag on it takes the rider off the platform (still hanging); one ahead of it and
+// above, where neither line of the test runs, leaves it riding.
+TEST_F(MovingLedgeTest, AnotherTagOnTheLedgeLinesDetachesTheRider) {
+  struct Case {
+    const char* name;
+    bool onA5;
+  };
+  for (const Case c : {Case{"on A5 just above the top", true}, Case{"ahead and above", false}}) {
+    SCOPED_TRACE(c.name);
+    Rebuild();
+    Area("L4");
+    Character({0, 0.35f, 0});
+    ASSERT_TRUE(FallAndGrab());
+    Step(2);
+    ASSERT_TRUE(ledge->emptyObject.Get());
+    ASSERT_EQ(player->GetTransform().Parent(), &ledge->emptyObject.Get()->GetTransform());
+    const LedgeClimbController& l = *ledge;
+    const Vector3 hand = Pos() + l.ledgeDetectorOffset;
+    Vector3 at;
+    float size;
+    if (c.onA5) {
+      const Vector3 from =
+          hand + l.scaledUp * 2.2f + l.scaledForward / 1.75f + l.surfaceLevelUpOffset;
+      const Vector3 to = hand + l.scaledUp * 0.8f + l.scaledForward / 1.75f;
+      at = Vector3::Lerp(from, to, (from.y - (kTop + 0.025f)) / (from.y - to.y));
+      size = 0.03f;
+    } else {
+      at = hand + l.scaledUp * 2.15f + l.scaledForward / 1.25f;
+      size = 0.08f;
+    }
+    // Left in place: the step that comes first carries the hands 1 cm along +x to it.
+    Box("Other", at + Vector3{0.01f, 0, 0}, {size, size, size});
+    Step();
+    EXPECT_TRUE(ledge->grabbedOn);
+    if (c.onA5) {
+      EXPECT_EQ(player->GetTransform().Parent(), nullptr);
+    } else {
+      ASSERT_TRUE(ledge->emptyObject.Get());
+      EXPECT_EQ(player->GetTransform().Parent(), &ledge->emptyObject.Get()->GetTransform());
+    }
+  }
+}
+
+// While riding: something crossing the body from its centre backwards lets go and detaches; a
+// switch jump detaches without letting go.
+TEST_F(MovingLedgeTest, BodyCrossedBehindLetsGoAndASwitchJumpOnlyDetaches) {
+  for (const bool behind : {true, false}) {
+    SCOPED_TRACE(behind ? "behind the body" : "switch jump");
+    Rebuild();
+    Area("L4");
+    Character({0, 0.35f, 0});
+    ASSERT_TRUE(FallAndGrab());
+    Step(2);
+    ASSERT_TRUE(ledge->emptyObject.Get());
+    ASSERT_EQ(player->GetTransform().Parent(), &ledge->emptyObject.Get()->GetTransform());
+    const engine::Handle<engine::GameObject> connector = ledge->emptyObject;
+    if (behind) {
+      Box("Behind", Pos() + Vector3{0.01f, kHeight / 2, -0.5f}, {0.3f, 0.1f, 0.1f});
+    } else {
+      Stick(-1, 0);
+      FrameWithoutStep();
+      ledge->moveInput = {-1, 0, 0};
+      // One complete column 1 of the first set and nothing beyond it.
+      ledge->flat[LedgeClimbController::kLeft] = {};
+      ledge->surfaceFound[LedgeClimbController::kLeft] = {};
+      ledge->flat[LedgeClimbController::kLeft][0][0] = true;
+      ledge->possible[LedgeClimbController::kLeft][0][0] = true;
+      ledge->target[LedgeClimbController::kLeft][0][0] = Pos() + Vector3{-3, 0, 0};
+      ledge->ChooseLeftSwitchTarget();
+      ASSERT_TRUE(ledge->ledgeSwitchInProgress);
+      Stick(0, 0);
+    }
+    Step();
+    EXPECT_EQ(player->GetTransform().Parent(), nullptr);
+    EXPECT_TRUE(!connector.Get() || connector.Get()->IsDestroyed());
+    EXPECT_EQ(ledge->grabbedOn, !behind);
+  }
 }
 
 // --- climbing over ---

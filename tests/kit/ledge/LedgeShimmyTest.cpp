@@ -1,5 +1,6 @@
-// Moving along a ledge: bursts at hang height, stopping at a blocked end, at a steep side and
-// over ground under one side (with the push away from it), and turning round L2's outer corner.
+// Moving along a ledge: bursts at hang height, a stall and where it is put, the corner and
+// side-wall flags, the turn latch, stopping at a blocked end, at a steep side and over ground
+// under one side (with the push away from it), and turning round an outer and an inner corner.
 #include <algorithm>
 #include <cmath>
 
@@ -40,6 +41,116 @@ TEST_F(ShimmyTest, MovesAlongInBurstsAtHangHeight) {
     EXPECT_LT(slowestAfterFast, 0.1f) << "and ebbs again while the stick is held";
     EXPECT_EQ(ledge->shimmySpeed, 0) << "no input, no speed";
   }
+}
+
+// A low post the legs bump on stops the shimmy while the side probes still allow it: the stall is
+// seen, the wall in front measured (the face 0.35 ahead), and the stalled character is put back
+// along the wall's normal at 0.07 / 0.2601^2 times that distance from the wall point, at its
+// height. Shimmying free, no stall is seen.
+TEST_F(ShimmyTest, StallIsSeenAndPlacedOffTheWallByItsMeasuredDistance) {
+  for (const bool post : {true, false}) {
+    SCOPED_TRACE(post);
+    Rebuild();
+    Box("Pit", {0, -3.5f, 0}, {12, 1, 12});
+    Box("Ledge", {0, (kTop - 3) / 2, kFace + 1}, {4, kTop + 3, 2});
+    if (post) Box("Post", {0.8f, -0.6f, 0.1f}, {0.2f, 0.6f, 0.2f});
+    HangAt(0, false);
+    Stick(1, 0);
+    const bool stalled = StepUntil([this] { return ledge->shimmyStalled; }, 40);
+    ASSERT_EQ(stalled, post);
+    if (!post) continue;
+    EXPECT_NEAR(ledge->stallWallDistance, kFace, 1e-3f);
+    const float d = ledge->stallWallDistance;
+    EXPECT_NEAR(Pos().z, kFace - d * 0.07f / (0.2601f * 0.2601f), 1e-4f);
+    EXPECT_NEAR(Pos().y, kHangY, 1e-3f);
+    EXPECT_TRUE(ledge->grabbedOn);
+  }
+}
+
+// The four flags of the corner and side-wall probes, one scene each around a hang on a plain
+// ledge; -1: not looked at. The side-wall flag follows the raw stick, not the smoothed one.
+TEST_F(ShimmyTest, CornerAndSideWallFlags) {
+  struct Case {
+    const char* name;
+    enum {
+      kNone,
+      kLowFrontRight,
+      kLowFrontLeft,
+      kOverhangOnly,
+      kNearRightWall,
+      kFarRightWall
+    } scene;
+    float smoothed, raw;
+    int rightOnlyAbove, leftOnlyAbove, onlyHighAhead, sideCloser;
+  };
+  const Case cases[] = {
+      {"plain face", Case::kNone, 0, 0, 1, 1, 0, 0},
+      {"low box front right", Case::kLowFrontRight, 0, 0, 0, 1, -1, 0},
+      {"low box front left", Case::kLowFrontLeft, 0, 0, 1, 0, -1, 0},
+      {"a face only above the middle of the body", Case::kOverhangOnly, 0, 0, -1, -1, 1, 0},
+      {"near side wall, raw stick toward it", Case::kNearRightWall, 0, 1, -1, -1, -1, 1},
+      {"near side wall, smoothed stick only", Case::kNearRightWall, 1, 0, -1, -1, -1, 0},
+      {"near side wall, raw stick away", Case::kNearRightWall, 0, -1, -1, -1, -1, 0},
+      {"side wall beyond the face", Case::kFarRightWall, 0, 1, -1, -1, -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rebuild();
+    Box("Pit", {0, -3.5f, 0}, {12, 1, 12});
+    engine::GameObject* block = Box("Ledge", {0, (kTop - 3) / 2, kFace + 1}, {4, kTop + 3, 2});
+    HangAt(0, false);
+    switch (c.scene) {
+      case Case::kNone:
+        break;
+      case Case::kLowFrontRight:
+      case Case::kLowFrontLeft: {
+        const float s = c.scene == Case::kLowFrontRight ? 1.0f : -1.0f;
+        Box("Low", Pos() + Vector3{0.45f * s, 1, 0.2f}, {0.15f, 0.15f, 0.15f});
+        break;
+      }
+      case Case::kOverhangOnly:  // the face from 0.75 up only
+        block->GetComponent<engine::BoxCollider>()->SetEnabled(false);
+        Box("Overhang", {0, (kTop + 0.75f) / 2, kFace + 1}, {4, kTop - 0.75f, 2});
+        break;
+      case Case::kNearRightWall:
+      case Case::kFarRightWall:
+        Box("Side", Pos() + Vector3{c.scene == Case::kNearRightWall ? 0.65f : 1.6f, 0.5f, 0},
+            {0.4f, 4, 0.6f});
+        break;
+    }
+    engine::Input::SimulateAxis("Horizontal", c.smoothed, c.raw);
+    Step();
+    const auto check = [](int want, bool got, const char* what) {
+      if (want >= 0) {
+        EXPECT_EQ(got, want == 1) << what;
+      }
+    };
+    check(c.rightOnlyAbove, ledge->rightWallOnlyAbove, "rightWallOnlyAbove");
+    check(c.leftOnlyAbove, ledge->leftWallOnlyAbove, "leftWallOnlyAbove");
+    check(c.onlyHighAhead, ledge->onlyHighWallAhead, "onlyHighWallAhead");
+    check(c.sideCloser, ledge->sideWallCloser, "sideWallCloser");
+  }
+}
+
+// The turn latch of a side: set by a wall beside the hands with nothing flat on it, it holds when
+// the wall goes (its probes then miss) and is released only by a flat hit, here the top of a
+// block just beyond the wall.
+TEST_F(ShimmyTest, TurnLatchIsReleasedOnlyByAFlatHit) {
+  Box("Pit", {0, -3.5f, 0}, {12, 1, 12});
+  Box("Ledge", {0, (kTop - 3) / 2, kFace + 1}, {4, kTop + 3, 2});
+  HangAt(0, false);
+  const float x = Pos().x;
+  engine::GameObject* wall = Box("Wall", {x + 0.55f, 1, 0}, {0.3f, 4, 0.5f});
+  Step();
+  EXPECT_TRUE(ledge->rightTurnBlocked);
+  EXPECT_FALSE(ledge->leftTurnBlocked);
+  wall->GetComponent<engine::BoxCollider>()->SetEnabled(false);
+  Step(3);
+  EXPECT_TRUE(ledge->rightTurnBlocked) << "latched";
+  wall->GetComponent<engine::BoxCollider>()->SetEnabled(true);
+  Box("FlatTop", {x + 1.11f, kTop - 1, 0}, {0.78f, 2, 0.5f});
+  Step();
+  EXPECT_FALSE(ledge->rightTurnBlocked);
 }
 
 TEST_F(ShimmyTest, StopsAtABlockedEnd) {
@@ -117,6 +228,24 @@ TEST_F(ShimmyTest, TurnsRoundTheOuterCornerAndKeepsHanging) {
   EXPECT_TRUE(ledge->grabbedOn);
   EXPECT_NEAR(Yaw(), -90, 15) << "faces the side wall";
   EXPECT_GT(Pos().x, 2.0f);
+  EXPECT_NEAR(Pos().y, kHangY, 0.01f);
+}
+
+// At an inside corner (a second block standing out toward the character from x = 1) the shimmy to
+// the right turns to face that block's side (+x) and carries on along it, still hanging.
+TEST_F(ShimmyTest, TurnsIntoTheInsideCornerAndKeepsHanging) {
+  Box("Pit", {0, -3.5f, 0}, {12, 1, 12});
+  Box("Ledge", {0, (kTop - 3) / 2, kFace + 1}, {4, kTop + 3, 2});
+  Box("Side", {2, (kTop - 3) / 2, kFace - 1}, {2, kTop + 3, 4.7f});  // its face at x = 1
+  HangAt(0, false);
+  Stick(1, 0);
+  Step(60);
+  Stick(0, 0);
+  Step(10);
+  EXPECT_TRUE(ledge->grabbedOn);
+  EXPECT_NEAR(Yaw(), 90, 5) << "faces the side block";
+  EXPECT_NEAR(Pos().x, 1 - kRadius - 0.08f, 0.05f);
+  EXPECT_LT(Pos().z, -0.5f) << "along its face";
   EXPECT_NEAR(Pos().y, kHangY, 0.01f);
 }
 

@@ -240,6 +240,44 @@ TEST_F(SurfaceProbeTest, SteepEnoughWallsGiveTheWallHitTarget) {
   }
 }
 
+// Every slot with a target, on both sides: a wall facing the character across the level-0 wall
+// cast gives the target scaledLength / K off its face, K the slot's own (the short slot has none).
+TEST_F(SurfaceProbeTest, EachSlotStandsItsWallHitTargetOffTheWallByItsOwnDivisor) {
+  struct Case {
+    int slot;
+    float divisor;
+    float wallZ;  // inside the slot's lower wall band
+  } cases[] = {
+      {kB, 6.5f, (kSlotZ[kA] + kSlotZ[kB]) / 2},     {kC, 5.5f, (kSlotZ[kD] + kSlotZ[kC]) / 2},
+      {kA, 3.8f, (kSlotZ[kE] + kSlotZ[kA]) / 2},     {kD, 2.9f, (kSlotZ[kShort] + kSlotZ[kD]) / 2},
+      {kE, 2.6f, (kSlotZ[kShort] + kSlotZ[kA]) / 2},
+  };
+  for (const Side side : {kL, kR}) {
+    const float sx = side == kL ? 1.0f : -1.0f;  // the tables hold the left x
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << (side == kL ? "left" : "right") << " slot " << c.slot);
+      Rebuild();
+      Hang();
+      Slab(sx * kSurfaceX[0], kSlotZ[c.slot]);  // the far slot's gate
+      Slab(sx * kSwitchX[0], kSlotZ[c.slot]);
+      Box("Wall", {sx * kSwitchX[0], 0.3f, c.wallZ + 0.025f}, {0.3f, 0.2f, 0.05f});
+      FillResults(false, kSentinel);
+      Probe(side, c.slot);
+      ASSERT_TRUE(ledge->flat[side][0][c.slot]);
+      const auto wall = std::find_if(Casts().begin(), Casts().end(), [](const auto& r) {
+        return std::fabs(r.origin.z - r.end.z) > 1e-5f && r.hit;
+      });
+      ASSERT_NE(wall, Casts().end());
+      const Vector3 w = wall->hitPoint;
+      EXPECT_NEAR(w.z, c.wallZ, 1e-4f);
+      const Vector3 t = ledge->target[side][0][c.slot];
+      EXPECT_NEAR(t.x, w.x, 1e-4f);
+      EXPECT_NEAR(t.y, 1.0f - 1.15f, 1e-4f);
+      EXPECT_NEAR(t.z, w.z - 0.77f / c.divisor, 1e-4f);
+    }
+  }
+}
+
 // Each slot's wall scan: eight levels up wallInFrontUp (0.79) from y 0.294, the lower four over
 // one band of z and the upper four over another, in the switch column.
 TEST_F(SurfaceProbeTest, WallScanBandsOfEachSlot) {

@@ -128,7 +128,8 @@ TEST_F(SwitchTest, ChoosesTheOutermostCompleteColumnOfTheFirstSetThatHasOne) {
   }
 }
 
-// Each of these leaves a complete first-set column 1 unchosen.
+// Each of these leaves a complete first-set column 1 unchosen (a switch speed of 0 does start
+// a jump: SwitchJumpTest.SpeedZeroHoldsTheCharacterUntilItLetsGo).
 TEST_F(SwitchTest, ChoosesNothingWhileBusyOrWhenTheJumpCouldNotBeMade) {
   struct Case {
     const char* name;
@@ -138,8 +139,6 @@ TEST_F(SwitchTest, ChoosesNothingWhileBusyOrWhenTheJumpCouldNotBeMade) {
       {"turning back", [](LedgeClimbController& l) { l.turnBack = true; }},
       {"grabbing back on", [](LedgeClimbController& l) { l.back2 = true; }},
       {"not hanging", [](LedgeClimbController& l) { l.grabbedOn = false; }},
-      {"switch speed 0",
-       [](LedgeClimbController& l) { l.ledgeSwitchingDetectors.switchJumpSpeed = 0; }},
       {"switch speed below 0",
        [](LedgeClimbController& l) { l.ledgeSwitchingDetectors.switchJumpSpeed = -2; }},
       {"target where the character is",
@@ -174,7 +173,7 @@ TEST_F(SwitchTest, ChoosesNothingWhileBusyOrWhenTheJumpCouldNotBeMade) {
 class SwitchJumpTest : public SwitchTest {
  public:
   static constexpr float kToB = -3;  // m along x from the hang to the jump's target
-  Vector3 Start(float dy) {
+  Vector3 Start(float dy, float speed = 4) {
     Box("Pit", {0, -3.5f, 0}, {12, 1, 12});
     const auto ledgeBlock = [&](const char* name, float x, float top) {
       Box(name, {x, (top - 3) / 2, kFace + 1}, {2, top + 3, 2});
@@ -182,6 +181,7 @@ class SwitchJumpTest : public SwitchTest {
     ledgeBlock("A", 0, kTop);
     ledgeBlock("B", -3.5f, kTop + dy);
     Character({0, 0.35f, 0});
+    ledge->ledgeSwitchingDetectors.switchJumpSpeed = speed;
     EXPECT_TRUE(FallAndGrab());
     Step(3);
     Push(-1);
@@ -255,6 +255,40 @@ TEST_F(SwitchJumpTest, LettingGoOrForbiddingSwitchesAbortsIt) {
     EXPECT_FALSE(ledge->switchJumpDescending);
     EXPECT_EQ(ledge->grabbedOn, !c.jump);
   }
+}
+
+// With the stick still toward the jump, its first step cross-fades to "LedgeMovement" with
+// "ledgeSpeed" -2 (left) at the jump's pace; the arc then leaves it, and the landing sets 0.
+TEST_F(SwitchJumpTest, AnimatorShowsTheJumpTowardItsSide) {
+  Start(0);
+  Stick(-1, 0);
+  Step();
+  EXPECT_EQ(animator->GetFloat("ledgeSpeed"), -2);
+  EXPECT_NEAR(animator->Speed(), 4 / ledge->switchJumpDistance * 3 * 0.25f, 1e-5f);
+  ASSERT_TRUE(ledge->switchJumpArcActive);
+  Step();
+  EXPECT_EQ(animator->GetFloat("ledgeSpeed"), -2);
+  Stick(0, 0);
+  ASSERT_TRUE(StepUntil([this] { return !ledge->ledgeSwitchInProgress; }, 300));
+  EXPECT_EQ(animator->GetFloat("ledgeSpeed"), 0);
+}
+
+// Speed 0: the rate and the arc are 0, so the jump starts and holds the character where it is
+// until it lets go; letting go gives the animator its speed of 1 back.
+TEST_F(SwitchJumpTest, SpeedZeroHoldsTheCharacterUntilItLetsGo) {
+  Start(0, 0);
+  const Vector3 start = Pos();
+  Step(60);
+  ASSERT_TRUE(ledge->ledgeSwitchInProgress);
+  ASSERT_TRUE(ledge->grabbedOn);
+  EXPECT_LT(Vector3::Distance(Pos(), start), 1e-4f);
+  EXPECT_TRUE(std::isfinite(animator->Speed()));
+  engine::Input::SimulateButtonDown("Jump");
+  Step();
+  engine::Input::SimulateButtonUp("Jump");
+  EXPECT_FALSE(ledge->grabbedOn);
+  EXPECT_FALSE(ledge->ledgeSwitchInProgress);
+  EXPECT_EQ(animator->Speed(), 1);
 }
 
 }  // namespace

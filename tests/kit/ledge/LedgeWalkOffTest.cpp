@@ -1,4 +1,5 @@
-// Walking off L3's platform edge: the turn back to hang from the edge, and the jump off instead.
+// Walking off L3's platform edge: the turn back to hang from the edge and its time bound, and the
+// jump off instead with its flight settings.
 #include <cmath>
 
 #include "LedgeFixture.h"
@@ -76,6 +77,67 @@ TEST_F(LedgeWalkOffTest, FullStickJumpsOffAndLandsWithOneEffect) {
   EXPECT_EQ(landings, 1);
   EXPECT_FALSE(ledge->grabbedOn);
   EXPECT_FALSE(ledge->ledgeJumpAirborne);
+}
+
+// The flight's settings: the horizontal speed eases toward 0 by jumpDecelerationRate x the step's
+// time, gravity takes gravity x the step's time off the vertical speed only when useGravity is on.
+TEST_F(LedgeWalkOffTest, LedgeJumpFlightFollowsItsSettings) {
+  struct Case {
+    bool useGravity;
+    float gravity, deceleration, height, distance;
+  };
+  for (const Case c :
+       {Case{false, 20, 4, 6, 2.5f}, Case{true, 20, 4, 7, 2}, Case{true, 5, 10, 5, 3}}) {
+    SCOPED_TRACE(testing::Message() << c.useGravity << " " << c.gravity << " " << c.deceleration);
+    Rebuild();
+    Walk();
+    auto& w = ledge->walkingOffLedgeDetectors;
+    w.allowJumpingOffLedges = true;
+    w.useGravity = c.useGravity;
+    w.gravity = c.gravity;
+    w.jumpDecelerationRate = c.deceleration;
+    w.jumpHeight = c.height;
+    w.jumpDistance = c.distance;
+    Stick(0, 1);
+    ASSERT_TRUE(StepUntil([this] { return ledge->ledgeJumpAirborne; }, 150));
+    Stick(0, 0);
+    int flights = 0;
+    for (int i = 0; i < 8 && ledge->ledgeJumpAirborne; ++i) {
+      const Vector3 v = ledge->ledgeJumpVelocity;
+      Step();
+      if (!ledge->ledgeJumpAirborne) break;
+      const Vector3 n = ledge->ledgeJumpVelocity;
+      const float keep = 1 - c.deceleration * kStep;
+      EXPECT_NEAR(n.x, v.x * keep, 1e-4f);
+      EXPECT_NEAR(n.z, v.z * keep, 1e-4f);
+      EXPECT_NEAR(n.y, c.useGravity ? v.y - c.gravity * kStep : c.height, 1e-4f);
+      ++flights;
+    }
+    EXPECT_GT(flights, 3);
+  }
+}
+
+// The turn back ends within 0.3 of the hang point and 0.1 degree of its rotation, or with
+// stayUpright after 25 move steps (0.5 s) at the latest. A rotation that leans back (as facing an
+// undercut face would) cannot be reached upright: the turn ends at that bound, still upright.
+TEST_F(LedgeWalkOffTest, TurnBackToALeaningRotationEndsAtItsBoundWithStayUpright) {
+  Walk();
+  Stick(0, 0.6f);
+  ASSERT_TRUE(StepUntil([this] { return ledge->turnBack; }, 150));
+  Stick(0, 0);
+  ledge->turnBackRotation = engine::Quaternion::Euler(-30, 180, 0);
+  int steps = 0;
+  while (ledge->turnBack && steps < 100) {
+    Step();
+    ++steps;
+  }
+  ASSERT_FALSE(ledge->turnBack);
+  EXPECT_TRUE(ledge->back2 || ledge->grabbedOn);
+  EXPECT_GE(steps, 25);
+  EXPECT_LE(steps, 26);
+  EXPECT_NEAR(engine::Quaternion::Angle(player->GetTransform().Rotation(), ledge->turnBackRotation),
+              30, 1);
+  EXPECT_NEAR(player->GetTransform().EulerAngles().x, 0, 1e-3f);
 }
 
 }  // namespace
