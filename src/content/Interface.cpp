@@ -1,14 +1,20 @@
 #include "content/Interface.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <tuple>
 
+#include "content/RaceLook.h"
 #include "content/Store.h"
 #include "content/UiBuilder.h"
 #include "content/WorldRecords.h"
 #include "engine/math/Curve.h"
+#include "engine/math/MathUtil.h"
+#include "engine/math/Quaternion.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
@@ -31,7 +37,10 @@ constexpr std::string_view kBonusLetters = "BONUS";        // the English bonus 
 constexpr float kLetterSize = 90;                          // reference pixels
 // World units: half the 1080-pixel canvas height at 0.01 units per pixel.
 constexpr float kUiCameraHalfHeight = 5.4f;
-constexpr Vector3 kSearchPlatformPosition{0, 0, -30};  // away from the courses
+constexpr Vector3 kSearchPlatformPosition{0, 0, -30};  // until the search places it
+constexpr float kStandBodyHeight = 2;                  // the capsule primitive's
+constexpr float kStandSpacing = 2.5f;                  // SearchUi's spaceBetweenCharacters
+constexpr float kStandNearest = 6;                     // world units from the camera
 constexpr Color kPanelBackground{0.1f, 0.12f, 0.2f, 1};
 constexpr Color kPlayerNameColor{1, 0.92f, 0.02f, 1};
 // Leaderboard rows: the player's row stands out in yellow with dark text.
@@ -43,6 +52,7 @@ constexpr int kRowTopPadding = 10;
 constexpr float kRowSpacing = 5;
 constexpr float kBoardViewHeight = 400;  // five rows show; the rest scroll
 constexpr float kProgressBarWidth = 800;
+constexpr float kProgressBarPartWidth = 100;  // the sprite's own; each part is given its width
 constexpr float kCardWidth = 900;
 
 // Pop-ins overshoot a little before they settle.
@@ -231,7 +241,9 @@ struct Builder : UiBuilder {
       (std::string(layer) == "Empty" ? bar->emptyBarParent : bar->filledBarParent) =
           &engine::EnsureRectTransform(*parts);
     }
-    bar->progressBarPartSprite = engine::MakeSprite("progressBarPart");
+    // The part takes its height from the sprite's native size: the parts' row height.
+    bar->progressBarPartSprite =
+        engine::MakeSprite("progressBarPart", nullptr, {0, 0, kProgressBarPartWidth, 40});
     bar->currentLevelText = Label("CurrentLevel", go, {-kProgressBarWidth * 0.5f - 60, 0}, {}, 48);
     bar->nextLevelText = Label("NextLevel", go, {kProgressBarWidth * 0.5f + 60, 0}, {}, 48);
     bar->currentLevelText->GetRectTransform().SetSizeDelta({100, 72});
@@ -492,7 +504,9 @@ struct Builder : UiBuilder {
   void SearchPlatform(Interface& ui, const std::vector<Controller*>& racers) {
     GameObject* stand = scene.CreateGameObject("SearchPlatform");
     stand->GetTransform().SetPosition(kSearchPlatformPosition);
+    stand->AddComponent<SearchStandPlacement>();
     ui.searchPlatform = stand;
+    const engine::MaterialPtr playerLook = engine::MakeMaterial("search player", kPlayerColor);
     const size_t count = std::min(racers.size(), static_cast<size_t>(kMaxSearchSlots));
     for (size_t i = 0; i < count; ++i) {
       GameObject* go = scene.CreateGameObject("Slot" + std::to_string(i), &stand->GetTransform());
@@ -501,13 +515,26 @@ struct Builder : UiBuilder {
       slot->playerName =
           scene.CreateGameObject("Name", &go->GetTransform())->AddComponent<engine::TextMesh>();
       slot->playerName->GetTransform().SetLocalPosition({0, 2.2f, 0});
+      // Centred over the runner's head, small enough that neighbours' names keep apart.
+      slot->playerName->anchor = engine::TextAnchor::LowerCenter;
+      slot->playerName->characterSize = 0.35f;
       slot->playerNameColor = kPlayerNameColor;
       slot->opponentNameColor = Color::White();
       // A model per skin of the racer, under the same name and id.
-      for (const CharacterBase* skin : racers[i]->characters) {
+      const Controller& racer = *racers[i];
+      const auto& looks = racer.isMyAIPlayer ? racer.AICharsMaterials : racer.RealCharsMaterials;
+      for (size_t k = 0; k < racer.characters.size(); ++k) {
+        const CharacterBase* skin = racer.characters[k];
         if (!skin) continue;
         GameObject* model = scene.CreateGameObject(skin->Name(), &go->GetTransform());
         model->AddComponent<CharacterBase>()->id = skin->id;
+        // A body in the racer's own colour for the skin, the player's as in the race.
+        GameObject* body = scene.CreateGameObject("body", &model->GetTransform());
+        body->GetTransform().SetLocalPosition({0, kStandBodyHeight * 0.5f, 0});
+        body->AddComponent<engine::MeshFilter>(
+            engine::PrimitiveMesh(engine::PrimitiveType::Capsule));
+        body->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(
+            racer.isMyAIPlayer && k < looks.size() ? looks[k] : playerLook);
         model->SetActive(false);
         slot->characters.push_back(model->GetComponent<CharacterBase>());
       }
@@ -519,6 +546,29 @@ struct Builder : UiBuilder {
 };
 
 }  // namespace
+
+void SearchStandPlacement::Place() {
+  const engine::Camera* camera = engine::Camera::Main();
+  if (!camera) return;
+  const engine::Transform& view = camera->GetTransform();
+  Vector3 ahead = view.Forward(), along = view.Right();
+  ahead.y = along.y = 0;
+  if (ahead.SqrMagnitude() < 1e-6f || along.SqrMagnitude() < 1e-6f) return;
+  ahead = ahead.Normalized();
+  along = along.Normalized();
+  int shown = 0;
+  for (const engine::Transform* slot : GetTransform().Children())
+    if (slot->GetGameObject().ActiveSelf()) ++shown;
+  // Far enough for the row and a margin on both sides, near enough to read the names.
+  const float halfRow = 0.5f * kStandSpacing * static_cast<float>(std::max(shown - 1, 0)) + 1.5f;
+  const float halfView = std::tan(camera->fieldOfView * 0.5f * engine::kDeg2Rad);
+  const float distance =
+      std::max(kStandNearest, halfRow / std::max(halfView * camera->Aspect(), 1e-3f));
+  engine::Transform& t = GetTransform();
+  // The camera's eye height less half a body: the runners stand level with the view's centre.
+  t.SetPosition(view.Position() + ahead * distance + Vector3{0, -kStandBodyHeight * 0.6f, 0});
+  t.SetRotation(engine::Quaternion::LookRotation(along, Vector3::Up()));
+}
 
 Interface BuildInterface(engine::Scene& scene, const std::vector<Controller*>& racers) {
   engine::Scene::BuildScope build(scene);

@@ -22,6 +22,7 @@ using engine::Vector2;
 using GameUI::StoreItemType;
 
 constexpr Color kStoreBackground{0.12f, 0.1f, 0.22f, 1};
+constexpr Color kCardColor{0.26f, 0.3f, 0.46f, 1};
 constexpr engine::Vector3 kPreviewPosition{0, 0, -60};  // away from the courses and the stand
 
 struct StoreBuilder : UiBuilder {
@@ -37,16 +38,20 @@ struct StoreBuilder : UiBuilder {
   }
 
   GameUI::StoreItemScript* Item(const StoreItemData& d, GameObject* content, int index) {
-    // Rows of three cards.
+    // Rows of three cards from the content's top, which the tab's scroll keeps in view.
     const Vector2 at{static_cast<float>(index % 3 - 1) * 320,
                      -static_cast<float>(index / 3) * 340 - 180};
-    GameObject* go = Element("Item" + std::to_string(d.id), content, at, {300, 320});
+    GameObject* go = Element("Item" + std::to_string(d.id), content, {}, {300, 320});
+    engine::RectTransform& rect = engine::EnsureRectTransform(*go);
+    rect.SetAnchors({0.5f, 1}, {0.5f, 1});
+    rect.SetAnchoredPosition(at);
     auto* item = go->AddComponent<GameUI::StoreItemScript>();
     item->itemId = d.id;
     item->itemType = d.type;
     item->price = d.price;
     item->defaultItem = d.isDefault;
     item->background = go->AddComponent<engine::Image>();
+    item->background->color = kCardColor;  // dark, so the white "Use" reads on it
     item->selectedItemSprite = engine::MakeSprite("storeItemSelected");
     item->unselectedItemSprite = engine::MakeSprite("storeItemUnselected");
     item->background->sprite = item->unselectedItemSprite;
@@ -120,7 +125,13 @@ GameUI::StoreManager* BuildStore(engine::Scene& scene, GameObject* parent) {
     data.tab = tab->AddComponent<engine::PointerEventTrigger>();
     data.itemContainer = b.Element("Items" + std::to_string(t), go, {-300, -60}, {1000, 700});
     data.itemContainer->AddComponent<engine::ScrollRect>();
-    GameObject* content = b.Element("Content", data.itemContainer, {}, {1000, 1100});
+    // Along the container's top, as the tab's scroll back to the top expects.
+    GameObject* content = b.Element("Content", data.itemContainer);
+    engine::RectTransform& contentRect = engine::EnsureRectTransform(*content);
+    contentRect.SetAnchors({0, 1}, {1, 1});
+    contentRect.SetPivot({0.5f, 1});
+    contentRect.SetSizeDelta({0, 700});
+    contentRect.SetAnchoredPosition({0, 0});
     int index = 0;
     for (const StoreItemData& d : kStoreItems)
       if (d.type == types[t]) b.Item(d, content, index++);
