@@ -125,7 +125,6 @@ struct Interface {
 class SearchStandPlacement : public engine::Behaviour {
   ENGINE_COMPONENT(SearchStandPlacement)
  public:
-  void OnEnable() override { Place(); }
   void LateUpdate() override { Place(); }
   void Place();
 };

@@ -1,5 +1,6 @@
 #include "engine/render/RenderFrame.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -149,7 +150,9 @@ Color NumberedShade(std::string_view name, Color c) {
   constexpr std::array<float, 4> kSteps = {0.45f, 0.45f, 0.65f, 0.7f};
   const int k = (n - 2) % static_cast<int>(kSteps.size());
   const float step = kSteps[static_cast<size_t>(k)];
-  if (k % 2 == 0) return Color{c.r * (1 - step), c.g * (1 - step), c.b * (1 - step), c.a};
+  const Color darker{c.r * (1 - step), c.g * (1 - step), c.b * (1 - step), c.a};
+  // A colour near white has no lighter shade to give.
+  if (k % 2 == 0 || std::min({c.r, c.g, c.b}) > 0.8f) return darker;
   return Color::Lerp(c, Color{1, 1, 1, c.a}, step);
 }
 
