@@ -54,6 +54,9 @@ constexpr float kBoardViewHeight = 400;  // five rows show; the rest scroll
 constexpr float kProgressBarWidth = 800;
 constexpr float kProgressBarPartWidth = 100;  // the sprite's own; each part is given its width
 constexpr float kCardWidth = 900;
+constexpr Vector2 kButtonSize{560, 120};
+constexpr float kButtonFontSize = 40;
+constexpr Vector2 kBackButtonSize{160, 120};
 
 // Pop-ins overshoot a little before they settle.
 engine::Curve PopInCurve() {
@@ -63,10 +66,19 @@ engine::Curve PopInCurve() {
 struct Builder : UiBuilder {
   using UiBuilder::UiBuilder;
 
-  // A green button with an empty label the localisation fills.
-  engine::Button* Button(const std::string& name, GameObject* parent, Vector2 position) {
-    engine::Button* button = UiBuilder::Button(name, parent, position, {400, 120});
-    Label("Label", &button->GetGameObject(), {0, 0});
+  // A green button with an empty label the localisation fills: wide enough for the longest
+  // label of the 11 languages.
+  engine::Button* Button(const std::string& name, GameObject* parent, Vector2 position,
+                         Vector2 size = kButtonSize) {
+    engine::Button* button = UiBuilder::Button(name, parent, position, size);
+    Label("Label", &button->GetGameObject(), {0, 0}, {}, kButtonFontSize);
+    return button;
+  }
+
+  // A small button that goes back ("<").
+  engine::Button* BackButton(const std::string& name, GameObject* parent, Vector2 position) {
+    engine::Button* button = Button(name, parent, position, kBackButtonSize);
+    button->GetGameObject().GetComponentInChildren<engine::Text>()->SetText("<");
     return button;
   }
 
@@ -148,17 +160,6 @@ struct Builder : UiBuilder {
 
     menu->recordButton = PictureButton("Record", main, {-700, -380}, "worldRecordButton");
 
-    // The new-map popup, opened by the menu and closed by its own button.
-    menu->popupPanel = FullScreen("Popup", main);
-    GameObject* popup = menu->popupPanel;
-    popup->AddComponent<engine::Image>()->color = {0, 0, 0, 0.8f};
-    l.newMapUnlocked = Label("Title", popup, {0, 300}, {}, 70);
-    menu->newMapPopupImage = Picture("MapImage", popup, {0, 20}, {480, 360});
-    LabelledButton("Ok", popup, {0, -300}, l.newMapOk)->onClick.AddListener([popup] {
-      popup->SetActive(false);
-    });
-    popup->SetActive(false);
-
     // The controls the command line and the tests press, right under the panel.
     GameObject* go = Element("Nickname", panel, {0, 200}, {600, 100});
     go->AddComponent<engine::Image>();
@@ -168,16 +169,25 @@ struct Builder : UiBuilder {
     menu->nicknameInputField = ui.nicknameField;
     menu->playButton = LabelledButton("Play", panel, {0, -220}, l.tapToStart);
     menu->openStoreButton = PictureButton("OpenStore", panel, {700, -250}, "storeButton");
+
+    // The new-map popup, opened by the menu and closed by its own button; last, so that it
+    // covers the menu's controls.
+    menu->popupPanel = FullScreen("Popup", panel);
+    GameObject* popup = menu->popupPanel;
+    popup->AddComponent<engine::Image>()->color = {0, 0, 0, 0.8f};
+    l.newMapUnlocked = Label("Title", popup, {0, 300}, {}, 70);
+    menu->newMapPopupImage = Picture("MapImage", popup, {0, 20}, {480, 360});
+    LabelledButton("Ok", popup, {0, -300}, l.newMapOk)->onClick.AddListener([popup] {
+      popup->SetActive(false);
+    });
+    popup->SetActive(false);
   }
 
   // The store's way back to the menu; the store itself is built with its own data.
   void StoreClose(Interface& ui) {
     GameObject* store = &ui.store->GetGameObject();
     ui.mainMenuUi->storePanel = store;
-    ui.mainMenuUi->closeStoreButton = Button("Close", store, {-760, 440});
-    ui.mainMenuUi->closeStoreButton->GetGameObject()
-        .GetComponentInChildren<engine::Text>()
-        ->SetText("<");
+    ui.mainMenuUi->closeStoreButton = BackButton("Close", store, {-820, 440});
   }
 
   void Search(Interface& ui, GameObject* canvas) {
@@ -200,9 +210,10 @@ struct Builder : UiBuilder {
     GameUI::GamePlayUi* play = Panel<GameUI::GamePlayUi>("GamePlay", canvas, Color::Clear());
     ui.gamePlay = play;
     GameObject* go = &play->GetGameObject();
-    play->lapGo = Element("Lap", go, {-700, 460}, {300, 100});
+    // Low enough that the title over the count stays on the screen.
+    play->lapGo = Element("Lap", go, {-700, 440}, {300, 100});
     play->lapText = Label("LapText", play->lapGo, {0, 0}, {}, 60);
-    ui.moreLabels.gamePlayLap = Label("LapTitle", play->lapGo, {0, 70}, {}, 40);
+    ui.moreLabels.gamePlayLap = Label("LapTitle", play->lapGo, {0, 60}, {}, 40);
     play->eliminateGo = Element("Eliminate", go, {0, 300}, {1000, 100});
     play->eliminateText = Label("EliminateText", play->eliminateGo, {0, 0});
     play->goldPanel = Element("Gold", go, {700, 460}, {300, 100});
@@ -358,7 +369,8 @@ struct Builder : UiBuilder {
     card->percentileTitle = pTitle;
     card->percentage = p;
     card->lockImage = Element("Lock", go, {0, 0}, {kCardWidth, 430});
-    card->breakButton = Button("Break", go, {300, -170});
+    // In the card's corner, clear of the percentile under the record columns.
+    card->breakButton = Button("Break", go, {340, -160}, {180, 90});
     card->breakButton->GetGameObject().GetComponentInChildren<engine::Text>()->SetText("GO");
     return go;
   }
@@ -387,8 +399,7 @@ struct Builder : UiBuilder {
     pass->AddComponent<engine::Image>()->color = kRowColor;
     ui.labels.passSeason = Label("Text", pass, {0, 0}, {}, 48);
     panel->passSeasonItem = &pass->GetTransform();
-    panel->backButton = Button("Back", panel->scrollPanel, {-760, 440});
-    panel->backButton->GetGameObject().GetComponentInChildren<engine::Text>()->SetText("<");
+    panel->backButton = BackButton("Back", panel->scrollPanel, {-820, 440});
 
     // Detail view of one map.
     panel->searchPanel = FullScreen("Detail", go);
@@ -405,8 +416,7 @@ struct Builder : UiBuilder {
     panel->searchPercentile = dp;
     panel->breakRecordButton =
         LabelledButton("BreakRecord", detail, {0, -300}, ui.labels.detailBreakRecord);
-    panel->searchBackButton = Button("Back", detail, {-760, 440});
-    panel->searchBackButton->GetGameObject().GetComponentInChildren<engine::Text>()->SetText("<");
+    panel->searchBackButton = BackButton("Back", detail, {-820, 440});
     detail->SetActive(false);
 
     // Result view after a run.
@@ -428,8 +438,7 @@ struct Builder : UiBuilder {
     panel->endPercentile = rp;
     panel->playAgainButton =
         LabelledButton("PlayAgain", result, {300, -300}, ui.labels.resultPlayAgain);
-    panel->endBackButton = Button("Back", result, {-300, -300});
-    panel->endBackButton->GetGameObject().GetComponentInChildren<engine::Text>()->SetText("<");
+    panel->endBackButton = BackButton("Back", result, {-300, -300});
     result->SetActive(false);
   }
 
