@@ -33,8 +33,10 @@ using engine::Vector2;
 using engine::Vector3;
 
 constexpr std::string_view kFinalLapLetters = "FINALLAP";  // the English banner's letters
+constexpr size_t kFinalLapWordBreak = 5;                   // "FINAL LAP"
 constexpr std::string_view kBonusLetters = "BONUS";        // the English bonus title's
 constexpr float kLetterSize = 90;                          // reference pixels
+constexpr const char* kLevelWords = "Level";               // the English level title's
 // World units: half the 1080-pixel canvas height at 0.01 units per pixel.
 constexpr float kUiCameraHalfHeight = 5.4f;
 constexpr Vector3 kSearchPlatformPosition{0, 0, -30};  // until the search places it
@@ -93,14 +95,19 @@ struct Builder : UiBuilder {
     return go->AddComponent<P>();
   }
 
-  // Letter pictures in a row ("F0", "I1", ...), at scale zero until their pop-in.
-  std::vector<engine::Image*> Letters(GameObject* parent, std::string_view letters) {
+  // Letter pictures in a row ("F0", "I1", ...), at scale zero until their pop-in; a word break
+  // of half a letter before letter `gapBefore`, when there is one.
+  std::vector<engine::Image*> Letters(GameObject* parent, std::string_view letters,
+                                      size_t gapBefore = 0) {
     std::vector<engine::Image*> out;
-    const float count = static_cast<float>(letters.size());
+    const float gap = gapBefore > 0 ? 0.5f : 0.0f;
+    const float count = static_cast<float>(letters.size()) + gap;
     for (size_t i = 0; i < letters.size(); ++i) {
-      const float x = (static_cast<float>(i) - 0.5f * (count - 1)) * kLetterSize;
+      const float at = static_cast<float>(i) + (gapBefore > 0 && i >= gapBefore ? gap : 0.0f);
+      const float x = (at - 0.5f * (count - 1)) * kLetterSize;
       engine::Image* letter = Picture(std::string(1, letters[i]) + std::to_string(i), parent,
                                       {x, 0}, {kLetterSize, kLetterSize});
+      Words(letter, std::string(1, letters[i]), kLetterSize);
       letter->GetTransform().SetLocalScale(Vector3::Zero());
       out.push_back(letter);
     }
@@ -117,12 +124,26 @@ struct Builder : UiBuilder {
     return {underlay, title};
   }
 
-  // A button that shows a picture and no text.
+  // Sprites carry no pixels: a picture that stands for words shows them as a text in its place,
+  // drawn by the interface's fonts, and no box of its own.
+  engine::Text* Words(engine::Image* picture, std::string words, float size) {
+    picture->color = Color::Clear();
+    engine::Text* text = Label("Words", &picture->GetGameObject(), {0, 0}, std::move(words), size);
+    text->GetRectTransform().SetSizeDelta(
+        {std::max(picture->GetRectTransform().SizeDelta().x, size), size * 1.5f});
+    return text;
+  }
+
+  // A button whose face is a picture: a green face with the words the picture stands for.
   engine::Button* PictureButton(const std::string& name, GameObject* parent, Vector2 position,
-                                const char* sprite) {
+                                const char* sprite, std::string words) {
     GameObject* go = Element(name, parent, position, {200, 200});
     auto* image = go->AddComponent<engine::Image>();
     image->sprite = engine::MakeSprite(sprite);
+    image->color = Color::Green();
+    Label("Words", go, {0, 0}, std::move(words), kButtonFontSize)
+        ->GetRectTransform()
+        .SetSizeDelta({200, kButtonFontSize * 1.5f});
     return go->AddComponent<engine::Button>();
   }
 
@@ -148,8 +169,9 @@ struct Builder : UiBuilder {
     menu->bonusLevelTitle = Element("BonusTitle", main, {0, 420}, {600, 220});
     for (engine::Image* letter : Letters(menu->bonusLevelTitle, kBonusLetters))
       letter->GetTransform().SetLocalScale(Vector3::One());
-    Picture("Level", menu->bonusLevelTitle, {0, -100}, {300, 80})->sprite =
-        engine::MakeSprite("levelTitle");
+    engine::Image* level = Picture("Level", menu->bonusLevelTitle, {0, -100}, {300, 80});
+    level->sprite = engine::MakeSprite("levelTitle");
+    Words(level, kLevelWords, 60);
     menu->bonusLevelTitleForeign = Element("BonusTitleForeign", main, {0, 420}, {600, 220});
     std::tie(l.mainMenuBonusUnderlay, l.mainMenuBonus) =
         Underlaid("Bonus", menu->bonusLevelTitleForeign, {0, 30}, 90);
@@ -158,7 +180,8 @@ struct Builder : UiBuilder {
     menu->bonusLevelTitle->SetActive(false);
     menu->bonusLevelTitleForeign->SetActive(false);
 
-    menu->recordButton = PictureButton("Record", main, {-700, -380}, "worldRecordButton");
+    menu->recordButton =
+        PictureButton("Record", main, {-700, -380}, "worldRecordButton", "Records");
 
     // The controls the command line and the tests press, right under the panel.
     GameObject* go = Element("Nickname", panel, {0, 200}, {600, 100});
@@ -168,7 +191,7 @@ struct Builder : UiBuilder {
     ui.nicknameField->textComponent->color = Color::Black();
     menu->nicknameInputField = ui.nicknameField;
     menu->playButton = LabelledButton("Play", panel, {0, -220}, l.tapToStart);
-    menu->openStoreButton = PictureButton("OpenStore", panel, {700, -250}, "storeButton");
+    menu->openStoreButton = PictureButton("OpenStore", panel, {700, -250}, "storeButton", "Store");
 
     // The new-map popup, opened by the menu and closed by its own button; last, so that it
     // covers the menu's controls.
@@ -195,9 +218,13 @@ struct Builder : UiBuilder {
     ui.search = search;
     GameObject* go = &search->GetGameObject();
     search->titleImage = Picture("Title", go, {0, 420}, {900, 160});
+    // The picture's words are the mode's title, which the panel writes into its title text.
+    auto* title = go->AddComponent<CopiedText>();
+    title->to = Words(search->titleImage, {}, 80);
     search->titleText = Label("TitleText", go, {0, 420}, {}, 80);
     search->titleTextUnderlay = Label("TitleTextUnderlay", go, {4, 416}, {}, 80);
     search->titleTextUnderlay->color = Color::Black();
+    title->from = search->titleText;
     search->tipText = Label("Tip", go, {0, -420}, {}, 40);
     search->loadingBar = Picture("LoadingBar", go, {0, -340}, {1200, 40}, Color::Green());
     search->battleRoyaleTitle = engine::MakeSprite("lastManStandingTitle");
@@ -223,7 +250,7 @@ struct Builder : UiBuilder {
 
     GameObject* banner = Element("FinalLap", go, {0, 100}, {900, 200});
     auto* anim = banner->AddComponent<GameUI::FinalLapTextAnim>();
-    for (engine::Image* letter : Letters(banner, kFinalLapLetters))
+    for (engine::Image* letter : Letters(banner, kFinalLapLetters, kFinalLapWordBreak))
       anim->letters.push_back(&letter->GetTransform());
     auto [underlay, foreign] = Underlaid("FinalLapForeign", banner, {0, 0}, 90);
     underlay->GetTransform().SetLocalScale(Vector3::Zero());
@@ -455,7 +482,9 @@ struct Builder : UiBuilder {
     for (engine::Image* letter : Letters(title, kBonusLetters))
       screen->bonusLetters.push_back(&letter->GetTransform());
     screen->bonusAnimCurve = PopInCurve();
-    screen->levelText = &Picture("Level", go, {0, 0}, {500, 120})->GetRectTransform();
+    engine::Image* level = Picture("Level", go, {0, 0}, {500, 120});
+    Words(level, kLevelWords, 70);
+    screen->levelText = &level->GetRectTransform();
     Interface::MoreLabels& l = ui.moreLabels;
     std::tie(l.bonusLoadingTitleUnderlay, ui.bonusLoadingTitle) =
         Underlaid("BonusTextForeign", go, {0, 200}, 90);
@@ -478,6 +507,7 @@ struct Builder : UiBuilder {
     for (engine::Image* letter : screen->bonusLetters)
       letter->GetTransform().SetLocalScale(Vector3::One());
     screen->levelImage = Picture("Level", go, {0, 200}, {500, 120});
+    Words(screen->levelImage, kLevelWords, 70);
     // The screen switches the underlays, and the titles on them go along.
     Interface::MoreLabels& l = ui.moreLabels;
     std::tie(l.bonusFinishTitleUnderlay, ui.bonusFinishTitle) =
@@ -555,6 +585,10 @@ struct Builder : UiBuilder {
 };
 
 }  // namespace
+
+void CopiedText::LateUpdate() {
+  if (from && to) to->SetText(from->text());
+}
 
 void SearchStandPlacement::Place() {
   const engine::Camera* camera = engine::Camera::Main();
