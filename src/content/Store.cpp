@@ -5,6 +5,7 @@
 #include "content/UiBuilder.h"
 #include "engine/anim/Animator.h"
 #include "engine/math/Vector.h"
+#include "engine/render/RenderFrame.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
@@ -23,6 +24,9 @@ using GameUI::StoreItemType;
 
 constexpr Color kStoreBackground{0.12f, 0.1f, 0.22f, 1};
 constexpr Color kCardColor{0.26f, 0.3f, 0.46f, 1};
+constexpr float kItemNameSize = 32;
+// The tabs' words, in the order of their item types. The interface texts have no keys for them.
+constexpr const char* kTabWords[] = {"Shirts", "Dances", "Runners"};
 constexpr engine::Vector3 kPreviewPosition{0, 0, -60};  // away from the courses and the stand
 
 struct StoreBuilder : UiBuilder {
@@ -58,6 +62,15 @@ struct StoreBuilder : UiBuilder {
     item->itemTexture = Element("Picture", go, {0, 40}, {220, 220})->AddComponent<engine::Image>();
     item->itemTexture->sprite = engine::MakeSprite(std::string(d.name));
     item->itemTexture->raycastTarget = false;
+    // Sprites carry no pixels: a shirt shows its colour, and every picture its item's name (over
+    // the lock in its middle).
+    const bool shirt = d.type == StoreItemType::Tshirt;
+    item->itemTexture->color = shirt ? engine::TextureColor(d.name) : Color::Clear();
+    engine::Text* name = Label("Name", &item->itemTexture->GetGameObject(), {0, 75});
+    name->SetText(std::string(d.name));
+    name->fontSize = kItemNameSize;
+    name->GetRectTransform().SetSizeDelta({220, kItemNameSize * 1.5f});
+    name->color = shirt ? Color::Black() : Color::White();
     item->useText = Label("Use", go, {0, -120});
     item->pricePanel = Panel("Price", go, {0, -120}, {240, 60}, Color::Yellow());
     item->priceText = Label("Text", item->pricePanel, {0, 0});
@@ -122,6 +135,7 @@ GameUI::StoreManager* BuildStore(engine::Scene& scene, GameObject* parent) {
     GameObject* tab = b.Element(std::string(GameUI::StoreItemTypeName(types[t])), tabs,
                                 {static_cast<float>(t - 1) * 320, 0}, store->unselectedTabSize);
     tab->AddComponent<engine::Image>()->color = store->unselectedTabColor;
+    b.Label("Label", tab, {0, 0}, kTabWords[t])->color = Color::Black();
     data.tab = tab->AddComponent<engine::PointerEventTrigger>();
     data.itemContainer = b.Element("Items" + std::to_string(t), go, {-300, -60}, {1000, 700});
     data.itemContainer->AddComponent<engine::ScrollRect>();

@@ -82,6 +82,12 @@ class InterfaceShownTest : public ::testing::Test {
 
   Picture Draw() {
     viewer->Draw(*scene, content::RaceLook(race));
+    // RR_KEEP_PICTURES=folder keeps the last picture of each test, to look at.
+    if (const char* keep = std::getenv("RR_KEEP_PICTURES")) {
+      std::string error;
+      const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+      viewer->SavePicture(std::string(keep) + "/" + info->name() + ".png", error);
+    }
     return viewer->ReadPixels();
   }
   Picture DrawWithout(engine::Behaviour& b) {
