@@ -285,10 +285,12 @@ TEST(DrawnInterface, NoComputerRunnerIsDrawnInOrNearThePlayersColour) {
       EXPECT_GT(ColourDistance(view.colours[i], content::kPlayerColor), kMargin) << "runner " << i;
     // The mode's own field of four: the palette has room for each to look different. Larger
     // fields wear more copies of each colour than there are shades to tell them apart.
-    if (c.racers <= 4)
-      for (size_t i = 1; i < view.colours.size(); ++i)
-        for (size_t j = i + 1; j < view.colours.size(); ++j)
-          EXPECT_GT(ColourDistance(view.colours[i], view.colours[j]), 0.1f) << i << " and " << j;
+    if (c.racers > 4) continue;
+    for (size_t i = 1; i < view.colours.size(); ++i) {
+      for (size_t j = i + 1; j < view.colours.size(); ++j) {
+        EXPECT_GT(ColourDistance(view.colours[i], view.colours[j]), 0.1f) << i << " and " << j;
+      }
+    }
   }
   engine::Log::SetEchoToStderr(true);
 }
