@@ -1,14 +1,20 @@
 #include "content/Interface.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <tuple>
 
+#include "content/RaceLook.h"
 #include "content/Store.h"
 #include "content/UiBuilder.h"
 #include "content/WorldRecords.h"
 #include "engine/math/Curve.h"
+#include "engine/math/MathUtil.h"
+#include "engine/math/Quaternion.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
@@ -27,11 +33,16 @@ using engine::Vector2;
 using engine::Vector3;
 
 constexpr std::string_view kFinalLapLetters = "FINALLAP";  // the English banner's letters
+constexpr size_t kFinalLapWordBreak = 5;                   // "FINAL LAP"
 constexpr std::string_view kBonusLetters = "BONUS";        // the English bonus title's
 constexpr float kLetterSize = 90;                          // reference pixels
+constexpr const char* kLevelWords = "Level";               // the English level title's
 // World units: half the 1080-pixel canvas height at 0.01 units per pixel.
 constexpr float kUiCameraHalfHeight = 5.4f;
-constexpr Vector3 kSearchPlatformPosition{0, 0, -30};  // away from the courses
+constexpr Vector3 kSearchPlatformPosition{0, 0, -30};  // until the search places it
+constexpr float kStandBodyHeight = 2;                  // the capsule primitive's
+constexpr float kStandSpacing = 2.5f;                  // SearchUi's spaceBetweenCharacters
+constexpr float kStandNearest = 6;                     // world units from the camera
 constexpr Color kPanelBackground{0.1f, 0.12f, 0.2f, 1};
 constexpr Color kPlayerNameColor{1, 0.92f, 0.02f, 1};
 // Leaderboard rows: the player's row stands out in yellow with dark text.
@@ -43,7 +54,11 @@ constexpr int kRowTopPadding = 10;
 constexpr float kRowSpacing = 5;
 constexpr float kBoardViewHeight = 400;  // five rows show; the rest scroll
 constexpr float kProgressBarWidth = 800;
+constexpr float kProgressBarPartWidth = 100;  // the sprite's own; each part is given its width
 constexpr float kCardWidth = 900;
+constexpr Vector2 kButtonSize{560, 120};
+constexpr float kButtonFontSize = 40;
+constexpr Vector2 kBackButtonSize{160, 120};
 
 // Pop-ins overshoot a little before they settle.
 engine::Curve PopInCurve() {
@@ -53,10 +68,19 @@ engine::Curve PopInCurve() {
 struct Builder : UiBuilder {
   using UiBuilder::UiBuilder;
 
-  // A green button with an empty label the localisation fills.
-  engine::Button* Button(const std::string& name, GameObject* parent, Vector2 position) {
-    engine::Button* button = UiBuilder::Button(name, parent, position, {400, 120});
-    Label("Label", &button->GetGameObject(), {0, 0});
+  // A green button with an empty label the localisation fills: wide enough for the longest
+  // label of the 11 languages.
+  engine::Button* Button(const std::string& name, GameObject* parent, Vector2 position,
+                         Vector2 size = kButtonSize) {
+    engine::Button* button = UiBuilder::Button(name, parent, position, size);
+    Label("Label", &button->GetGameObject(), {0, 0}, {}, kButtonFontSize);
+    return button;
+  }
+
+  // A small button that goes back ("<").
+  engine::Button* BackButton(const std::string& name, GameObject* parent, Vector2 position) {
+    engine::Button* button = Button(name, parent, position, kBackButtonSize);
+    button->GetGameObject().GetComponentInChildren<engine::Text>()->SetText("<");
     return button;
   }
 
@@ -71,14 +95,19 @@ struct Builder : UiBuilder {
     return go->AddComponent<P>();
   }
 
-  // Letter pictures in a row ("F0", "I1", ...), at scale zero until their pop-in.
-  std::vector<engine::Image*> Letters(GameObject* parent, std::string_view letters) {
+  // Letter pictures in a row ("F0", "I1", ...), at scale zero until their pop-in; a word break
+  // of half a letter before letter `gapBefore`, when there is one.
+  std::vector<engine::Image*> Letters(GameObject* parent, std::string_view letters,
+                                      size_t gapBefore = 0) {
     std::vector<engine::Image*> out;
-    const float count = static_cast<float>(letters.size());
+    const float gap = gapBefore > 0 ? 0.5f : 0.0f;
+    const float count = static_cast<float>(letters.size()) + gap;
     for (size_t i = 0; i < letters.size(); ++i) {
-      const float x = (static_cast<float>(i) - 0.5f * (count - 1)) * kLetterSize;
+      const float at = static_cast<float>(i) + (gapBefore > 0 && i >= gapBefore ? gap : 0.0f);
+      const float x = (at - 0.5f * (count - 1)) * kLetterSize;
       engine::Image* letter = Picture(std::string(1, letters[i]) + std::to_string(i), parent,
                                       {x, 0}, {kLetterSize, kLetterSize});
+      Words(letter, std::string(1, letters[i]), kLetterSize);
       letter->GetTransform().SetLocalScale(Vector3::Zero());
       out.push_back(letter);
     }
@@ -95,12 +124,26 @@ struct Builder : UiBuilder {
     return {underlay, title};
   }
 
-  // A button that shows a picture and no text.
+  // Sprites carry no pixels: a picture that stands for words shows them as a text in its place,
+  // drawn by the interface's fonts, and no box of its own.
+  engine::Text* Words(engine::Image* picture, std::string words, float size) {
+    picture->color = Color::Clear();
+    engine::Text* text = Label("Words", &picture->GetGameObject(), {0, 0}, std::move(words), size);
+    text->GetRectTransform().SetSizeDelta(
+        {std::max(picture->GetRectTransform().SizeDelta().x, size), size * 1.5f});
+    return text;
+  }
+
+  // A button whose face is a picture: a green face with the words the picture stands for.
   engine::Button* PictureButton(const std::string& name, GameObject* parent, Vector2 position,
-                                const char* sprite) {
+                                const char* sprite, std::string words) {
     GameObject* go = Element(name, parent, position, {200, 200});
     auto* image = go->AddComponent<engine::Image>();
     image->sprite = engine::MakeSprite(sprite);
+    image->color = Color::Green();
+    Label("Words", go, {0, 0}, std::move(words), kButtonFontSize)
+        ->GetRectTransform()
+        .SetSizeDelta({200, kButtonFontSize * 1.5f});
     return go->AddComponent<engine::Button>();
   }
 
@@ -126,8 +169,9 @@ struct Builder : UiBuilder {
     menu->bonusLevelTitle = Element("BonusTitle", main, {0, 420}, {600, 220});
     for (engine::Image* letter : Letters(menu->bonusLevelTitle, kBonusLetters))
       letter->GetTransform().SetLocalScale(Vector3::One());
-    Picture("Level", menu->bonusLevelTitle, {0, -100}, {300, 80})->sprite =
-        engine::MakeSprite("levelTitle");
+    engine::Image* level = Picture("Level", menu->bonusLevelTitle, {0, -100}, {300, 80});
+    level->sprite = engine::MakeSprite("levelTitle");
+    Words(level, kLevelWords, 60);
     menu->bonusLevelTitleForeign = Element("BonusTitleForeign", main, {0, 420}, {600, 220});
     std::tie(l.mainMenuBonusUnderlay, l.mainMenuBonus) =
         Underlaid("Bonus", menu->bonusLevelTitleForeign, {0, 30}, 90);
@@ -136,18 +180,8 @@ struct Builder : UiBuilder {
     menu->bonusLevelTitle->SetActive(false);
     menu->bonusLevelTitleForeign->SetActive(false);
 
-    menu->recordButton = PictureButton("Record", main, {-700, -380}, "worldRecordButton");
-
-    // The new-map popup, opened by the menu and closed by its own button.
-    menu->popupPanel = FullScreen("Popup", main);
-    GameObject* popup = menu->popupPanel;
-    popup->AddComponent<engine::Image>()->color = {0, 0, 0, 0.8f};
-    l.newMapUnlocked = Label("Title", popup, {0, 300}, {}, 70);
-    menu->newMapPopupImage = Picture("MapImage", popup, {0, 20}, {480, 360});
-    LabelledButton("Ok", popup, {0, -300}, l.newMapOk)->onClick.AddListener([popup] {
-      popup->SetActive(false);
-    });
-    popup->SetActive(false);
+    menu->recordButton =
+        PictureButton("Record", main, {-700, -380}, "worldRecordButton", "Records");
 
     // The controls the command line and the tests press, right under the panel.
     GameObject* go = Element("Nickname", panel, {0, 200}, {600, 100});
@@ -157,17 +191,26 @@ struct Builder : UiBuilder {
     ui.nicknameField->textComponent->color = Color::Black();
     menu->nicknameInputField = ui.nicknameField;
     menu->playButton = LabelledButton("Play", panel, {0, -220}, l.tapToStart);
-    menu->openStoreButton = PictureButton("OpenStore", panel, {700, -250}, "storeButton");
+    menu->openStoreButton = PictureButton("OpenStore", panel, {700, -250}, "storeButton", "Store");
+
+    // The new-map popup, opened by the menu and closed by its own button; last, so that it
+    // covers the menu's controls.
+    menu->popupPanel = FullScreen("Popup", panel);
+    GameObject* popup = menu->popupPanel;
+    popup->AddComponent<engine::Image>()->color = {0, 0, 0, 0.8f};
+    l.newMapUnlocked = Label("Title", popup, {0, 300}, {}, 70);
+    menu->newMapPopupImage = Picture("MapImage", popup, {0, 20}, {480, 360});
+    LabelledButton("Ok", popup, {0, -300}, l.newMapOk)->onClick.AddListener([popup] {
+      popup->SetActive(false);
+    });
+    popup->SetActive(false);
   }
 
   // The store's way back to the menu; the store itself is built with its own data.
   void StoreClose(Interface& ui) {
     GameObject* store = &ui.store->GetGameObject();
     ui.mainMenuUi->storePanel = store;
-    ui.mainMenuUi->closeStoreButton = Button("Close", store, {-760, 440});
-    ui.mainMenuUi->closeStoreButton->GetGameObject()
-        .GetComponentInChildren<engine::Text>()
-        ->SetText("<");
+    ui.mainMenuUi->closeStoreButton = BackButton("Close", store, {-820, 440});
   }
 
   void Search(Interface& ui, GameObject* canvas) {
@@ -175,9 +218,13 @@ struct Builder : UiBuilder {
     ui.search = search;
     GameObject* go = &search->GetGameObject();
     search->titleImage = Picture("Title", go, {0, 420}, {900, 160});
+    // The picture's words are the mode's title, which the panel writes into its title text.
+    auto* title = go->AddComponent<CopiedText>();
+    title->to = Words(search->titleImage, {}, 80);
     search->titleText = Label("TitleText", go, {0, 420}, {}, 80);
     search->titleTextUnderlay = Label("TitleTextUnderlay", go, {4, 416}, {}, 80);
     search->titleTextUnderlay->color = Color::Black();
+    title->from = search->titleText;
     search->tipText = Label("Tip", go, {0, -420}, {}, 40);
     search->loadingBar = Picture("LoadingBar", go, {0, -340}, {1200, 40}, Color::Green());
     search->battleRoyaleTitle = engine::MakeSprite("lastManStandingTitle");
@@ -190,9 +237,10 @@ struct Builder : UiBuilder {
     GameUI::GamePlayUi* play = Panel<GameUI::GamePlayUi>("GamePlay", canvas, Color::Clear());
     ui.gamePlay = play;
     GameObject* go = &play->GetGameObject();
-    play->lapGo = Element("Lap", go, {-700, 460}, {300, 100});
+    // Low enough that the title over the count stays on the screen.
+    play->lapGo = Element("Lap", go, {-700, 440}, {300, 100});
     play->lapText = Label("LapText", play->lapGo, {0, 0}, {}, 60);
-    ui.moreLabels.gamePlayLap = Label("LapTitle", play->lapGo, {0, 70}, {}, 40);
+    ui.moreLabels.gamePlayLap = Label("LapTitle", play->lapGo, {0, 60}, {}, 40);
     play->eliminateGo = Element("Eliminate", go, {0, 300}, {1000, 100});
     play->eliminateText = Label("EliminateText", play->eliminateGo, {0, 0});
     play->goldPanel = Element("Gold", go, {700, 460}, {300, 100});
@@ -202,7 +250,7 @@ struct Builder : UiBuilder {
 
     GameObject* banner = Element("FinalLap", go, {0, 100}, {900, 200});
     auto* anim = banner->AddComponent<GameUI::FinalLapTextAnim>();
-    for (engine::Image* letter : Letters(banner, kFinalLapLetters))
+    for (engine::Image* letter : Letters(banner, kFinalLapLetters, kFinalLapWordBreak))
       anim->letters.push_back(&letter->GetTransform());
     auto [underlay, foreign] = Underlaid("FinalLapForeign", banner, {0, 0}, 90);
     underlay->GetTransform().SetLocalScale(Vector3::Zero());
@@ -231,7 +279,9 @@ struct Builder : UiBuilder {
       (std::string(layer) == "Empty" ? bar->emptyBarParent : bar->filledBarParent) =
           &engine::EnsureRectTransform(*parts);
     }
-    bar->progressBarPartSprite = engine::MakeSprite("progressBarPart");
+    // The part takes its height from the sprite's native size: the parts' row height.
+    bar->progressBarPartSprite =
+        engine::MakeSprite("progressBarPart", nullptr, {0, 0, kProgressBarPartWidth, 40});
     bar->currentLevelText = Label("CurrentLevel", go, {-kProgressBarWidth * 0.5f - 60, 0}, {}, 48);
     bar->nextLevelText = Label("NextLevel", go, {kProgressBarWidth * 0.5f + 60, 0}, {}, 48);
     bar->currentLevelText->GetRectTransform().SetSizeDelta({100, 72});
@@ -346,7 +396,8 @@ struct Builder : UiBuilder {
     card->percentileTitle = pTitle;
     card->percentage = p;
     card->lockImage = Element("Lock", go, {0, 0}, {kCardWidth, 430});
-    card->breakButton = Button("Break", go, {300, -170});
+    // In the card's corner, clear of the percentile under the record columns.
+    card->breakButton = Button("Break", go, {340, -160}, {180, 90});
     card->breakButton->GetGameObject().GetComponentInChildren<engine::Text>()->SetText("GO");
     return go;
   }
@@ -375,8 +426,7 @@ struct Builder : UiBuilder {
     pass->AddComponent<engine::Image>()->color = kRowColor;
     ui.labels.passSeason = Label("Text", pass, {0, 0}, {}, 48);
     panel->passSeasonItem = &pass->GetTransform();
-    panel->backButton = Button("Back", panel->scrollPanel, {-760, 440});
-    panel->backButton->GetGameObject().GetComponentInChildren<engine::Text>()->SetText("<");
+    panel->backButton = BackButton("Back", panel->scrollPanel, {-820, 440});
 
     // Detail view of one map.
     panel->searchPanel = FullScreen("Detail", go);
@@ -393,8 +443,7 @@ struct Builder : UiBuilder {
     panel->searchPercentile = dp;
     panel->breakRecordButton =
         LabelledButton("BreakRecord", detail, {0, -300}, ui.labels.detailBreakRecord);
-    panel->searchBackButton = Button("Back", detail, {-760, 440});
-    panel->searchBackButton->GetGameObject().GetComponentInChildren<engine::Text>()->SetText("<");
+    panel->searchBackButton = BackButton("Back", detail, {-820, 440});
     detail->SetActive(false);
 
     // Result view after a run.
@@ -416,8 +465,7 @@ struct Builder : UiBuilder {
     panel->endPercentile = rp;
     panel->playAgainButton =
         LabelledButton("PlayAgain", result, {300, -300}, ui.labels.resultPlayAgain);
-    panel->endBackButton = Button("Back", result, {-300, -300});
-    panel->endBackButton->GetGameObject().GetComponentInChildren<engine::Text>()->SetText("<");
+    panel->endBackButton = BackButton("Back", result, {-300, -300});
     result->SetActive(false);
   }
 
@@ -434,7 +482,9 @@ struct Builder : UiBuilder {
     for (engine::Image* letter : Letters(title, kBonusLetters))
       screen->bonusLetters.push_back(&letter->GetTransform());
     screen->bonusAnimCurve = PopInCurve();
-    screen->levelText = &Picture("Level", go, {0, 0}, {500, 120})->GetRectTransform();
+    engine::Image* level = Picture("Level", go, {0, 0}, {500, 120});
+    Words(level, kLevelWords, 70);
+    screen->levelText = &level->GetRectTransform();
     Interface::MoreLabels& l = ui.moreLabels;
     std::tie(l.bonusLoadingTitleUnderlay, ui.bonusLoadingTitle) =
         Underlaid("BonusTextForeign", go, {0, 200}, 90);
@@ -457,6 +507,7 @@ struct Builder : UiBuilder {
     for (engine::Image* letter : screen->bonusLetters)
       letter->GetTransform().SetLocalScale(Vector3::One());
     screen->levelImage = Picture("Level", go, {0, 200}, {500, 120});
+    Words(screen->levelImage, kLevelWords, 70);
     // The screen switches the underlays, and the titles on them go along.
     Interface::MoreLabels& l = ui.moreLabels;
     std::tie(l.bonusFinishTitleUnderlay, ui.bonusFinishTitle) =
@@ -492,7 +543,9 @@ struct Builder : UiBuilder {
   void SearchPlatform(Interface& ui, const std::vector<Controller*>& racers) {
     GameObject* stand = scene.CreateGameObject("SearchPlatform");
     stand->GetTransform().SetPosition(kSearchPlatformPosition);
+    stand->AddComponent<SearchStandPlacement>();
     ui.searchPlatform = stand;
+    const engine::MaterialPtr playerLook = engine::MakeMaterial("search player", kPlayerColor);
     const size_t count = std::min(racers.size(), static_cast<size_t>(kMaxSearchSlots));
     for (size_t i = 0; i < count; ++i) {
       GameObject* go = scene.CreateGameObject("Slot" + std::to_string(i), &stand->GetTransform());
@@ -501,13 +554,26 @@ struct Builder : UiBuilder {
       slot->playerName =
           scene.CreateGameObject("Name", &go->GetTransform())->AddComponent<engine::TextMesh>();
       slot->playerName->GetTransform().SetLocalPosition({0, 2.2f, 0});
+      // Centred over the runner's head, small enough that neighbours' names keep apart.
+      slot->playerName->anchor = engine::TextAnchor::LowerCenter;
+      slot->playerName->characterSize = 0.35f;
       slot->playerNameColor = kPlayerNameColor;
       slot->opponentNameColor = Color::White();
       // A model per skin of the racer, under the same name and id.
-      for (const CharacterBase* skin : racers[i]->characters) {
+      const Controller& racer = *racers[i];
+      const auto& looks = racer.isMyAIPlayer ? racer.AICharsMaterials : racer.RealCharsMaterials;
+      for (size_t k = 0; k < racer.characters.size(); ++k) {
+        const CharacterBase* skin = racer.characters[k];
         if (!skin) continue;
         GameObject* model = scene.CreateGameObject(skin->Name(), &go->GetTransform());
         model->AddComponent<CharacterBase>()->id = skin->id;
+        // A body in the racer's own colour for the skin, the player's as in the race.
+        GameObject* body = scene.CreateGameObject("body", &model->GetTransform());
+        body->GetTransform().SetLocalPosition({0, kStandBodyHeight * 0.5f, 0});
+        body->AddComponent<engine::MeshFilter>(
+            engine::PrimitiveMesh(engine::PrimitiveType::Capsule));
+        body->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(
+            racer.isMyAIPlayer && k < looks.size() ? looks[k] : playerLook);
         model->SetActive(false);
         slot->characters.push_back(model->GetComponent<CharacterBase>());
       }
@@ -519,6 +585,33 @@ struct Builder : UiBuilder {
 };
 
 }  // namespace
+
+void CopiedText::LateUpdate() {
+  if (from && to) to->SetText(from->text());
+}
+
+void SearchStandPlacement::Place() {
+  const engine::Camera* camera = engine::Camera::Main();
+  if (!camera) return;
+  const engine::Transform& view = camera->GetTransform();
+  Vector3 ahead = view.Forward(), along = view.Right();
+  ahead.y = along.y = 0;
+  if (ahead.SqrMagnitude() < 1e-6f || along.SqrMagnitude() < 1e-6f) return;
+  ahead = ahead.Normalized();
+  along = along.Normalized();
+  int shown = 0;
+  for (const engine::Transform* slot : GetTransform().Children())
+    if (slot->GetGameObject().ActiveSelf()) ++shown;
+  // Far enough for the row and a margin on both sides, near enough to read the names.
+  const float halfRow = 0.5f * kStandSpacing * static_cast<float>(std::max(shown - 1, 0)) + 1.5f;
+  const float halfView = std::tan(camera->fieldOfView * 0.5f * engine::kDeg2Rad);
+  const float distance =
+      std::max(kStandNearest, halfRow / std::max(halfView * camera->Aspect(), 1e-3f));
+  engine::Transform& t = GetTransform();
+  // The camera's eye height less half a body: the runners stand level with the view's centre.
+  t.SetPosition(view.Position() + ahead * distance + Vector3{0, -kStandBodyHeight * 0.6f, 0});
+  t.SetRotation(engine::Quaternion::LookRotation(along, Vector3::Up()));
+}
 
 Interface BuildInterface(engine::Scene& scene, const std::vector<Controller*>& racers) {
   engine::Scene::BuildScope build(scene);

@@ -120,6 +120,24 @@ struct Interface {
   }
 };
 
+// Shows another text's words: a picture's words that a panel writes into a text of its own.
+class CopiedText : public engine::Behaviour {
+  ENGINE_COMPONENT(CopiedText)
+ public:
+  engine::Text* from = nullptr;
+  engine::Text* to = nullptr;
+  void LateUpdate() override;
+};
+
+// Keeps the search stand in front of the main camera while it is up: the stand's local z (the
+// row of slots) runs along the screen, at a distance at which the whole row is seen.
+class SearchStandPlacement : public engine::Behaviour {
+  ENGINE_COMPONENT(SearchStandPlacement)
+ public:
+  void LateUpdate() override { Place(); }
+  void Place();
+};
+
 // Search slots at most; a scene with more racers presents the first ones.
 inline constexpr int kMaxSearchSlots = 30;
 

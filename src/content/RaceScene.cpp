@@ -56,8 +56,9 @@ constexpr int kPickupEffects = 3;
 // The skins every racer carries, in the store's order; the AI draws reach index 5.
 constexpr std::array<const char*, 6> kSkinNames = {"Runner", "Ninja",  "Robot",
                                                    "Fox",    "Knight", "Diver"};
-constexpr std::array<const char*, 10> kColorTextures = {
-    "red", "orange", "yellow", "lime", "green", "teal", "blue", "purple", "pink", "white"};
+// No orange: that is the player's colour on the track.
+constexpr std::array<const char*, 10> kColorTextures = {"red",  "cyan", "yellow", "lime", "green",
+                                                        "teal", "blue", "purple", "pink", "white"};
 constexpr std::array<const char*, 4> kSpecialTextures = {"stripes", "stars", "camo", "flames"};
 
 GameObject* Child(engine::Scene& s, const std::string& name, GameObject* parent) {

@@ -5,6 +5,7 @@
 #include "content/UiBuilder.h"
 #include "engine/anim/Animator.h"
 #include "engine/math/Vector.h"
+#include "engine/render/RenderFrame.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
@@ -22,6 +23,10 @@ using engine::Vector2;
 using GameUI::StoreItemType;
 
 constexpr Color kStoreBackground{0.12f, 0.1f, 0.22f, 1};
+constexpr Color kCardColor{0.26f, 0.3f, 0.46f, 1};
+constexpr float kItemNameSize = 32;
+// The tabs' words, in the order of their item types. The interface texts have no keys for them.
+constexpr const char* kTabWords[] = {"Shirts", "Dances", "Runners"};
 constexpr engine::Vector3 kPreviewPosition{0, 0, -60};  // away from the courses and the stand
 
 struct StoreBuilder : UiBuilder {
@@ -37,22 +42,35 @@ struct StoreBuilder : UiBuilder {
   }
 
   GameUI::StoreItemScript* Item(const StoreItemData& d, GameObject* content, int index) {
-    // Rows of three cards.
+    // Rows of three cards from the content's top, which the tab's scroll keeps in view.
     const Vector2 at{static_cast<float>(index % 3 - 1) * 320,
                      -static_cast<float>(index / 3) * 340 - 180};
-    GameObject* go = Element("Item" + std::to_string(d.id), content, at, {300, 320});
+    GameObject* go = Element("Item" + std::to_string(d.id), content, {}, {300, 320});
+    engine::RectTransform& rect = engine::EnsureRectTransform(*go);
+    rect.SetAnchors({0.5f, 1}, {0.5f, 1});
+    rect.SetAnchoredPosition(at);
     auto* item = go->AddComponent<GameUI::StoreItemScript>();
     item->itemId = d.id;
     item->itemType = d.type;
     item->price = d.price;
     item->defaultItem = d.isDefault;
     item->background = go->AddComponent<engine::Image>();
+    item->background->color = kCardColor;  // dark, so the white "Use" reads on it
     item->selectedItemSprite = engine::MakeSprite("storeItemSelected");
     item->unselectedItemSprite = engine::MakeSprite("storeItemUnselected");
     item->background->sprite = item->unselectedItemSprite;
     item->itemTexture = Element("Picture", go, {0, 40}, {220, 220})->AddComponent<engine::Image>();
     item->itemTexture->sprite = engine::MakeSprite(std::string(d.name));
     item->itemTexture->raycastTarget = false;
+    // Sprites carry no pixels: a shirt shows its colour, and every picture its item's name (over
+    // the lock in its middle).
+    const bool shirt = d.type == StoreItemType::Tshirt;
+    item->itemTexture->color = shirt ? engine::TextureColor(d.name) : Color::Clear();
+    engine::Text* name = Label("Name", &item->itemTexture->GetGameObject(), {0, 75});
+    name->SetText(std::string(d.name));
+    name->fontSize = kItemNameSize;
+    name->GetRectTransform().SetSizeDelta({220, kItemNameSize * 1.5f});
+    name->color = shirt ? Color::Black() : Color::White();
     item->useText = Label("Use", go, {0, -120});
     item->pricePanel = Panel("Price", go, {0, -120}, {240, 60}, Color::Yellow());
     item->priceText = Label("Text", item->pricePanel, {0, 0});
@@ -117,10 +135,17 @@ GameUI::StoreManager* BuildStore(engine::Scene& scene, GameObject* parent) {
     GameObject* tab = b.Element(std::string(GameUI::StoreItemTypeName(types[t])), tabs,
                                 {static_cast<float>(t - 1) * 320, 0}, store->unselectedTabSize);
     tab->AddComponent<engine::Image>()->color = store->unselectedTabColor;
+    b.Label("Label", tab, {0, 0}, kTabWords[t])->color = Color::Black();
     data.tab = tab->AddComponent<engine::PointerEventTrigger>();
     data.itemContainer = b.Element("Items" + std::to_string(t), go, {-300, -60}, {1000, 700});
     data.itemContainer->AddComponent<engine::ScrollRect>();
-    GameObject* content = b.Element("Content", data.itemContainer, {}, {1000, 1100});
+    // Along the container's top, as the tab's scroll back to the top expects.
+    GameObject* content = b.Element("Content", data.itemContainer);
+    engine::RectTransform& contentRect = engine::EnsureRectTransform(*content);
+    contentRect.SetAnchors({0, 1}, {1, 1});
+    contentRect.SetPivot({0.5f, 1});
+    contentRect.SetSizeDelta({0, 700});
+    contentRect.SetAnchoredPosition({0, 0});
     int index = 0;
     for (const StoreItemData& d : kStoreItems)
       if (d.type == types[t]) b.Item(d, content, index++);

@@ -1,5 +1,6 @@
 #include "engine/render/RenderFrame.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -135,6 +136,26 @@ void AddColliders(const GameObject& go, const RenderFrameSettings& settings, Ren
   }
 }
 
+// "red 2", "red 3", ...: copies of a colour texture that must not look the same. They go in
+// turn darker and lighter, further each round; past the steps they repeat.
+Color NumberedShade(std::string_view name, Color c) {
+  const size_t space = name.find_last_of(' ');
+  if (space == std::string_view::npos || space + 1 == name.size()) return c;
+  int n = 0;
+  for (size_t i = space + 1; i < name.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(name[i])) || n > 1000) return c;
+    n = n * 10 + (name[i] - '0');
+  }
+  if (n < 2) return c;
+  constexpr std::array<float, 4> kSteps = {0.45f, 0.45f, 0.65f, 0.7f};
+  const int k = (n - 2) % static_cast<int>(kSteps.size());
+  const float step = kSteps[static_cast<size_t>(k)];
+  const Color darker{c.r * (1 - step), c.g * (1 - step), c.b * (1 - step), c.a};
+  // A colour near white has no lighter shade to give.
+  if (k % 2 == 0 || std::min({c.r, c.g, c.b}) > 0.8f) return darker;
+  return Color::Lerp(c, Color{1, 1, 1, c.a}, step);
+}
+
 void AddText(const GameObject& go, const TextMesh& label, const Camera& camera, RenderFrame& out) {
   if (label.text.empty() || label.color.a <= 0) return;
   const Transform& t = go.GetTransform();
@@ -175,7 +196,7 @@ Color TextureColor(std::string_view name) {
   std::string lower(name);
   for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   for (const NamedColor& w : kColorWords)
-    if (lower.find(w.word) != std::string::npos) return w.color;
+    if (lower.find(w.word) != std::string::npos) return NumberedShade(lower, w.color);
   // FNV-1a: the same name gives the same hue on every run and machine.
   uint32_t h = 2166136261u;
   for (char ch : lower) h = (h ^ static_cast<unsigned char>(ch)) * 16777619u;

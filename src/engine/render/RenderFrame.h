@@ -106,7 +106,8 @@ RenderFrame BuildRenderFrame(const Scene& scene, const Camera& camera,
                              const RenderFrameSettings& settings = {});
 
 // The flat colour a texture stands for, since handles have no pixels: colour words in its name
-// ("red", "skin_blue") give that colour, any other name a fixed hue hashed from it.
+// ("red", "skin_blue") give that colour, any other name a fixed hue hashed from it. A number
+// after the colour word ("red 2", "red 3") gives a darker or lighter shade of it.
 Color TextureColor(std::string_view textureName);
 // A material's drawn colour: its main colour times its main texture's colour.
 Color FlatColor(const Material& material);

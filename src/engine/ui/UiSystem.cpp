@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -302,10 +303,16 @@ std::vector<DrawItem> UiSystem::BuildDrawList(const Canvas& canvas) {
   std::vector<DrawItem> out;
   WalkActive(canvas.GetGameObject(), [&](const GameObject& go) {
     const float groupAlpha = GroupAlpha(go);
+    // The scale the element is seen at on the canvas: a pop-in at scale 0 is not drawn at all.
+    Vector2 scale{1, 1};
+    for (const Transform* t = &go.GetTransform(); t && t != &canvas.GetTransform(); t = t->Parent())
+      scale = Vector2{scale.x * t->LocalScale().x, scale.y * t->LocalScale().y};
+    if (scale.x == 0.0f || scale.y == 0.0f) return;
     for (const Graphic* g : go.GetComponents<Graphic>()) {
       if (!g->Enabled() || groupAlpha * g->color.a <= 0.0f) continue;
       DrawItem item;
       item.source = g;
+      item.scale = scale;
       item.color = g->color.WithAlpha(g->color.a * groupAlpha);
       item.rect = g->GetRectTransform().RectIn(canvas.GetTransform());
       if (const auto* image = dynamic_cast<const Image*>(g)) {
@@ -317,7 +324,7 @@ std::vector<DrawItem> UiSystem::BuildDrawList(const Canvas& canvas) {
       } else if (const auto* text = dynamic_cast<const Text*>(g)) {
         item.kind = DrawItem::Kind::Text;
         item.font = text->font;
-        item.fontSize = text->fontSize;
+        item.fontSize = text->fontSize * std::min(std::fabs(scale.x), std::fabs(scale.y));
         for (TextRun run : text->Runs()) {
           if (run.color) run.color = run.color->WithAlpha(run.color->a * item.color.a);
           item.runs.push_back(std::move(run));

@@ -59,7 +59,8 @@ struct DrawItem {
   float fill = 1.0f;          // Quad: the share of the sprite's width shown, from the left
   std::vector<TextRun> runs;  // Text: run colours already times the group alpha; none = color
   FontAssetPtr font;
-  float fontSize = 0.0f;
+  float fontSize = 0.0f;  // Text: the glyph size as seen, the element's font size times `scale`
+  Vector2 scale{1, 1};    // the product of the local scales from the element up to the canvas
 };
 
 class UiSystem : public SceneSystem {
@@ -104,7 +105,7 @@ class UiSystem : public SceneSystem {
   // Every shown text under root (itself included), depth first: interface texts and 3D labels.
   static std::vector<VisibleText> DumpVisibleTexts(const GameObject& root);
   static std::string FormatVisibleTexts(const std::vector<VisibleText>& texts);  // "path: text"
-  // The shown graphics of a canvas tree in drawing order.
+  // The shown graphics of a canvas tree in drawing order; elements at scale 0 are left out.
   static std::vector<DrawItem> BuildDrawList(const Canvas& canvas);
 
   // The topmost raycast target at a screen point, or null.

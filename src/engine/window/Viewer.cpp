@@ -66,6 +66,7 @@ void Viewer::Draw(const Scene& scene, const RenderFrameSettings& settings) {
 }
 
 void Viewer::WaitForNextFrame(float frameSeconds) {
+  if (window_->Hidden()) return;  // nobody watches a hidden window: no pace to keep
   const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
       std::chrono::duration<float>(frameSeconds));
   const auto now = std::chrono::steady_clock::now();

@@ -40,7 +40,8 @@ class Viewer {
   // Draws what the scene's main camera sees (its background only without one), every root
   // canvas on top by sorting order, then the Gui records of the last pass.
   void Draw(const Scene& scene, const RenderFrameSettings& settings = {});
-  // Real time only paces the drawing: sleeps until `frameSeconds` after the previous call.
+  // Real time only paces the drawing: sleeps until `frameSeconds` after the previous call. A
+  // hidden window does not wait.
   void WaitForNextFrame(float frameSeconds);
 
   Picture ReadPixels() const { return window_->ReadPixels(); }

@@ -14,6 +14,13 @@ namespace {
 // SDL's video part is started once per process and stopped with the last window.
 int g_openWindows = 0;
 
+bool ShowsWindows(const char* driver) {
+  if (!driver) return false;
+  for (const char* unseen : {"offscreen", "dummy", "evdev"})
+    if (std::strcmp(driver, unseen) == 0) return false;
+  return true;
+}
+
 }  // namespace
 
 uint32_t Picture::At(int x, int y) const {
@@ -32,6 +39,14 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (g_openWindows == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("no display: ") + SDL_GetError();
+    return nullptr;
+  }
+  // Without a display SDL may fall back to drivers that draw offscreen: fine for a hidden
+  // window's pictures, but a window meant to be seen would run on unseen.
+  if (!settings.hidden && !ShowsWindows(SDL_GetCurrentVideoDriver())) {
+    error = std::string("no display: SDL's video driver \"") +
+            (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") + "\" shows no window";
+    if (g_openWindows == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

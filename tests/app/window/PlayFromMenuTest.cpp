@@ -7,7 +7,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/WindowView.h"
@@ -19,7 +21,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/window/CanvasView.h"
 #include "engine/window/Viewer.h"
+#include "ui/FinishUi.h"
 #include "ui/MainMenuUi.h"
+#include "ui/StoreItemScript.h"
+#include "ui/StoreItemType.h"
 
 namespace {
 
@@ -89,6 +94,107 @@ TEST(PlayFromMenuTest, AClickOnPlayStartsTheSearchAndClosingTheWindowSaves) {
   EXPECT_TRUE(sawSearch) << "the click never reached the Play button";
   EXPECT_GT(play.width, 0);
   EXPECT_TRUE(fs::exists(dir / "prefs.json"));
+  fs::remove_all(dir);
+}
+
+// A whole session by real clicks: the store's buy and wear, Play, the search, the race to the
+// finish, back to the menu, and the window closed. Each step waits for what it needs on the
+// screen, then clicks the middle of a control as the window shows it.
+TEST(PlayFromMenuTest, ClicksBuyAndWearInTheStoreRaceToTheFinishAndTheSaveHoldsIt) {
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  const fs::path dir = fs::temp_directory_path() / ("rr-play-clicks-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  std::string error;
+  auto viewer =
+      engine::window::Viewer::Open({.width = kWidth, .height = kHeight, .hidden = true}, error);
+  ASSERT_NE(viewer, nullptr) << error;
+
+  RaceArgs args;
+  args.seed = 4;
+  args.racers = 2;
+  args.map = 1;
+  args.dataDir = dir.string();
+  using Ui = const content::Interface&;
+  struct Step {
+    const char* what;
+    std::function<const engine::GameObject*(Ui)> target;  // null once it may be clicked
+  };
+  const auto shown = [](const engine::Component* c) -> const engine::GameObject* {
+    return c && engine::UiSystem::CanInteract(c) ? &c->GetGameObject() : nullptr;
+  };
+  const auto ninja = [](Ui ui) -> GameUI::StoreItemScript* {
+    for (GameUI::StoreItemScript* item : ui.store->typeDatas[2].Items)
+      if (item->itemId == 1) return item;
+    return nullptr;
+  };
+  const std::vector<Step> steps = {
+      {"open the store", [&](Ui ui) { return shown(ui.mainMenuUi->openStoreButton); }},
+      {"the character tab", [&](Ui ui) { return shown(ui.store->typeDatas[2].tab); }},
+      {"the second character", [&](Ui ui) { return shown(ninja(ui)); }},
+      {"buy", [&](Ui ui) { return shown(ui.store->buyButton); }},
+      {"wear it", [&](Ui ui) { return shown(ninja(ui)); }},
+      {"close the store", [&](Ui ui) { return shown(ui.mainMenuUi->closeStoreButton); }},
+      {"play", [&](Ui ui) { return shown(ui.mainMenuUi->playButton); }},
+      {"back to the menu from the finish",
+       [&](Ui ui) { return shown(ui.finish->returnToMainMenuButton); }},
+  };
+  size_t next = 0;
+  int frame = 0, pressFrame = -1;
+  bool sawSearch = false, sawRace = false, quit = false;
+  engine::Rect at;
+  std::string boughtGold;
+  const int code = PlayFromMenu(args, std::move(viewer), [&](content::MenuRun& run) {
+    ++frame;
+    const content::Interface& ui = run.Race().ui;
+    sawSearch = sawSearch || run.ShownPanelName() == "Search";
+    sawRace = sawRace || run.ShownPanelName() == "GamePlay";
+    if (pressFrame >= 0) {  // the release, a frame after the press
+      PushMouse(SDL_MOUSEBUTTONUP, at.x + at.width / 2, at.y + at.height / 2);
+      pressFrame = -1;
+      ++next;
+      return;
+    }
+    if (next < steps.size()) {
+      // The finish's way back is offered once the season bar has filled.
+      const engine::GameObject* target = steps[next].target(ui);
+      if (!target || (next == steps.size() - 1 && run.ShownPanelName() != "Finish")) {
+        if (frame > 20000 && !quit) {
+          ADD_FAILURE() << "never reached: " << steps[next].what;
+          PushQuit();
+          quit = true;
+        }
+        return;
+      }
+      const engine::Canvas& canvas = *ui.canvas;
+      at = engine::window::CanvasToPixels(
+          engine::window::ViewportOf(canvas, kWidth, kHeight),
+          engine::EnsureRectTransform(const_cast<engine::GameObject&>(*target))
+              .RectIn(canvas.GetTransform()));
+      PushMouse(SDL_MOUSEBUTTONDOWN, at.x + at.width / 2, at.y + at.height / 2);
+      pressFrame = frame;
+      return;
+    }
+    if (!quit && run.ShownPanelName() == "MainMenu") {
+      PushQuit();
+      quit = true;
+    }
+  });
+  engine::Screen::Reset();
+  EXPECT_EQ(code, cli::kOk);
+  EXPECT_EQ(next, steps.size());
+  EXPECT_TRUE(sawSearch);
+  EXPECT_TRUE(sawRace);
+  // What was done is in the saved file.
+  engine::Prefs::Open(dir);
+  EXPECT_EQ(engine::Prefs::GetInt("GameCount", 0), 1);
+  EXPECT_EQ(
+      engine::Prefs::GetInt(GameUI::PrefsKeys::ItemInUseKey(GameUI::StoreItemType::Character), 0),
+      1);
+  EXPECT_NE(engine::Prefs::GetString(
+                GameUI::PrefsKeys::PurchasedItemsKey(GameUI::StoreItemType::Character), "")
+                .find("_1_"),
+            std::string::npos);
+  engine::Prefs::UseMemoryOnly();
   fs::remove_all(dir);
 }
 
