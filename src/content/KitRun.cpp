@@ -233,19 +233,21 @@ KitRunResult RunKitScenario(const KitScenario& scenario, const KitRunOptions& op
     result.error = "the length of the run is not a number of seconds >= 0";
     return result;
   }
-  if (options.stepsPerFrame < 0 || options.stepsPerFrame > 2) {
-    result.error = "steps per frame must be 0, 1 or 2";
+  // A frame lasts as long as its steps; with none the clock would never move.
+  if (options.stepsPerFrame < 1 || options.stepsPerFrame > 2) {
+    result.error = "steps per frame must be 1 or 2 (a frame lasts as long as its 0.02 s steps)";
     return result;
   }
+  const float frameTime = kKitStepTime * static_cast<float>(options.stepsPerFrame);
   result.ran = true;
 
   engine::LogCapture capture;
   engine::Input::ResetAll();
   {
     engine::Scene scene("kit " + scenario.name);
-    scene.Settings().frameTime = kKitFrameTime;
+    scene.Settings().frameTime = frameTime;
     scene.Settings().physicsStepsPerFrame = options.stepsPerFrame;
-    scene.GetTime().fixedDeltaTime = kKitFrameTime;
+    scene.GetTime().fixedDeltaTime = kKitStepTime;
     const engine::Vector3 origin = BuildKitArea(scene, *area);
     KitRunContext ctx(scene, *area, origin);
     {
@@ -267,8 +269,8 @@ KitRunResult RunKitScenario(const KitScenario& scenario, const KitRunOptions& op
     reportLog(start);
     ReportAnimatorCalls(ctx.player, start, log);
 
-    engine::Input::Play(MakeKitInputScript(events));
-    const int frames = static_cast<int>(std::lround(seconds / kKitFrameTime));
+    engine::Input::Play(MakeKitInputScript(events, frameTime));
+    const int frames = static_cast<int>(std::lround(seconds / frameTime));
     for (int f = 0; f < frames; ++f) {
       scene.Step();
       const std::string stamp = Stamp(scene.GetTime().time);

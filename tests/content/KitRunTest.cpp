@@ -138,18 +138,22 @@ TEST_F(KitScenarioRun, CapsuleDropLandsAndWalksAndReportsEachChangeOnce) {
 }
 
 TEST_F(KitScenarioRun, OptionsReplaceTheScriptLengthAndSteps) {
-  // No physics step: the capsule hangs where it spawned.
-  KitRunResult r = Run({.stepsPerFrame = 0});
-  ASSERT_TRUE(r.ran);
-  EXPECT_FALSE(r.met);
-  EXPECT_EQ(r.position.y, 1.0f);
-
-  // Two steps per frame walk twice as far in the same second of stick.
-  r = Run({.stepsPerFrame = 2});
+  // A frame lasts as long as its steps: two steps a frame walk as far in the same second of
+  // stick, over the same simulated time (to a whole frame).
+  KitRunResult r = Run({.stepsPerFrame = 2});
   EXPECT_TRUE(r.met);
-  EXPECT_NEAR(r.position.z, 8.0f, 0.1f);
+  EXPECT_NEAR(r.position.z, 4.0f, 0.1f);
+  EXPECT_NEAR(r.seconds, 2.5f, 0.021f);  // whole 0.04 s frames
+
+  // No step would stop the clock: refused, as are more than two.
+  for (int steps : {0, 3}) {
+    r = Run({.stepsPerFrame = steps});
+    EXPECT_FALSE(r.ran) << steps;
+    EXPECT_NE(r.error.find("1 or 2"), std::string::npos) << r.error;
+  }
 
   r = Run({.input = "0.5:Horizontal=1,1:Horizontal=0", .seconds = 1.5f});
+  ASSERT_TRUE(r.ran);
   EXPECT_FALSE(r.met);
   EXPECT_NEAR(r.position.x, 2.0f, 0.05f);
   EXPECT_NEAR(r.seconds, 1.5f, 1e-4f);
