@@ -38,7 +38,8 @@ CLI::App* AddKitCommand(CLI::App& app) {
   KitCommandOptions& o = Options();
   CLI::App* kit = app.add_subcommand(
       "kit",
-      "Runs a character-kit scenario headless in 0.02 s physics steps: prints the watched fields' start "
+      "Runs a character-kit scenario headless in 0.02 s physics steps: prints the watched fields' "
+      "start "
       "values, each change as \"[  t.tt] Component.field old -> new\", each cross-fade and kit "
       "log line, then where the character ended and whether the scenario's expectation was met.");
   kit->add_option("scenario", o.scenario, "the scenario to run (see --list)");

@@ -36,8 +36,7 @@ Rig SpawnRig(KitRunContext& ctx, std::string_view spawn = {}) {
   rig.camera->AddComponent<engine::Camera>();
   rig.camera->GetTransform().SetPosition(ctx.SpawnPosition(spawn) + Vector3{0, 2, -3});
   ctx.player = KitFixtures::Character(
-      ctx.Scene(),
-      {.feet = ctx.SpawnPosition(spawn), .yaw = ctx.SpawnYaw(spawn), .drawn = true});
+      ctx.Scene(), {.feet = ctx.SpawnPosition(spawn), .yaw = ctx.SpawnYaw(spawn), .drawn = true});
   rig.pc = ctx.player->AddComponent<PlayerController>();
   rig.pc->playerCamera = &rig.camera->GetTransform();
   rig.health = ctx.player->AddComponent<Health>();
@@ -152,9 +151,10 @@ void AddExtrasKitScenarios(std::vector<KitScenario>& scenarios) {
                EnemyAI* e = *enemy;
                ctx.WatchBool("died", [e, died] { return *died |= e && e->isDead; });
              },
-         .met = [rig, died](KitRunContext&) {
-           return *died && rig->health->currentHealth < 120;  // three full hearts
-         }});
+         .met =
+             [rig, died](KitRunContext&) {
+               return *died && rig->health->currentHealth < 120;  // three full hearts
+             }});
   }
   {
     auto rig = std::make_shared<Rig>();

@@ -121,8 +121,8 @@ struct BodyTouches : FilteredContact {
                            const btCollisionObjectWrapper* w1, int, int i1) override {
     if (cp.getDistance() > kTouchBand) return 0;
     const bool probeFirst = w0->getCollisionObject() == &probe;
-    ColliderRec* rec = w.Resolve(
-        probeFirst ? w1->getCollisionObject() : w0->getCollisionObject(), probeFirst ? i1 : i0);
+    ColliderRec* rec = w.Resolve(probeFirst ? w1->getCollisionObject() : w0->getCollisionObject(),
+                                 probeFirst ? i1 : i0);
     if (!rec || !Wanted(*rec)) return 0;
     const btVector3 towardCapsule = probeFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
     const bool capsuleIsA = self.id < rec->id;
@@ -148,8 +148,7 @@ struct BodyTouches : FilteredContact {
 void PhysicsWorld::Impl::CollectCapsuleTouches() {
   for (const auto& r : colliders) {
     const ColliderRec& self = *r;
-    if (!self.character || !self.object || !self.sweepShape ||
-        !self.object->getBroadphaseHandle())
+    if (!self.character || !self.object || !self.sweepShape || !self.object->getBroadphaseHandle())
       continue;
     queryObject.setCollisionShape(self.sweepShape.get());
     queryObject.setWorldTransform(self.object->getWorldTransform());
