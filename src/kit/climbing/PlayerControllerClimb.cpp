@@ -69,7 +69,7 @@ void PlayerController::ToggleScriptsOnGrab() {
     grabScriptsSwitched = true;
   } else {
     if (grabScriptsSwitched) {
-      kit::SwitchScriptsByName(GetGameObject(), enable, disable, "grab", log);
+      kit::SwitchScriptsBack(GetGameObject(), disable, enable, "grab", log);
       scriptsSwitchedThisClimb = true;
     }
     grabScriptsSwitched = false;

@@ -6,6 +6,8 @@
 #include "../movement/KitSceneFixture.h"
 #include "content/KitCourse.h"
 #include "engine/core/DebugDraw.h"
+#include "engine/core/Log.h"
+#include "kit/common/SwitchScripts.h"
 #include "kit/ledge/LedgeClimbController.h"
 
 using namespace engine;
@@ -114,6 +116,33 @@ TEST_F(PlayerClimbTest, JumpLetsGoWithTheFirstJumpAndPushesBack) {
   EXPECT_NEAR(player->moveVelocity.y, 6 - 20 * kFrame, 1e-4f);  // after this step's gravity
   Frames(5);
   EXPECT_LT(Position().z, z);
+}
+
+// A name in both grab lists is off, then on for the climb (the enable list runs second); the
+// release runs the lists the same way round with the opposite effect, so it ends off. Missing
+// names are logged once a climb: on the grab, not on the release, again on the next grab.
+TEST_F(PlayerClimbTest, GrabScriptsSwitchBackInListOrderAndMissingNamesLogOnceAClimb) {
+  Log::SetEchoToStderr(false);
+  LogCapture capture;
+  Ladders();
+  Stand();
+  player->climbing[0].scriptsToDisableOnGrab = {"LedgeClimbController", "Misspelt"};
+  player->climbing[0].scriptsToEnableOnGrab = {"LedgeClimbController"};
+  const std::string missing = kit::MissingScriptLine("disable", "grab", "Misspelt");
+  for (int climb = 1; climb <= 2; ++climb) {
+    SCOPED_TRACE(testing::Message() << "climb " << climb);
+    ASSERT_TRUE(Grab());
+    Frames(3);
+    EXPECT_TRUE(ledge->Enabled());
+    EXPECT_EQ(capture.Count(missing), climb);
+    Input::SimulateAxis("Vertical", 0);
+    Tap("Jump");
+    ASSERT_FALSE(player->currentlyClimbingWall);
+    Frames(40);  // down, and past the time before a grab
+    EXPECT_FALSE(ledge->Enabled());
+    EXPECT_EQ(capture.Count(missing), climb);
+  }
+  Log::SetEchoToStderr(true);
 }
 
 TEST_F(PlayerClimbTest, AnEmptyJumpListLetsGoWithoutAJump) {
