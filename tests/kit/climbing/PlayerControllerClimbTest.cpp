@@ -224,18 +224,25 @@ class WalkOffTest : public KitSceneTest {
  protected:
   // Walks off the course's ledge above a ladder face built around origin; returns the positions
   // relative to the origin, one per frame, up to the grab (or 60 frames).
-  std::vector<Vector3> WalkOff(Vector3 origin, bool allowed = true) {
+  // With bodiless, the capsule is switched off as the turn starts (no rigid body either).
+  std::vector<Vector3> WalkOff(Vector3 origin, bool allowed = true, bool snap = true,
+                               bool bodiless = false) {
     Rebuild();
     content::BuildKitArea(*scene, *content::FindKitArea("ledge-ladder"), origin);
     Player(origin + Vector3{0, 0.05f, 0}, 0, true);
     player->climbing[0].climbingSurfaceDetectorsLength = 0.5f;
     player->climbing[0].walkingOffOfClimbableSurface.allowGrabbingOnAfterWalkingOffLedge = allowed;
+    player->climbing[0].snapToCenterOfObject = snap;
     Frames(5);
     Input::SimulateAxis("Vertical", 1);
     std::vector<Vector3> path;
     for (int i = 0; i < 60; ++i) {
       Frames(1);
       path.push_back(Position() - origin);
+      if (player->turnBack && !turnedBack) {
+        if (bodiless) player->characterCapsule->SetEnabled(false);
+        turnStart = Position() - origin;
+      }
       if (player->turnBack) {
         turnedBack = true;
         Input::SimulateAxis("Vertical", 0);
@@ -245,6 +252,7 @@ class WalkOffTest : public KitSceneTest {
     return path;
   }
   bool turnedBack = false;
+  Vector3 turnStart;  // where the first turning step left the character
 };
 
 TEST_F(WalkOffTest, WalkingOffTurnsBackOntoTheFaceBelowAlongTheSamePathAnywhere) {
@@ -265,6 +273,27 @@ TEST_F(WalkOffTest, WalkingOffTurnsBackOntoTheFaceBelowAlongTheSamePathAnywhere)
     EXPECT_NEAR(moved[i].x, here[i].x, 1e-3f) << i;
     EXPECT_NEAR(moved[i].y, here[i].y, 1e-3f) << i;
     EXPECT_NEAR(moved[i].z, here[i].z, 1e-3f) << i;
+  }
+}
+
+// The turn back moves a capsule or a body; without the centre snap, a character with neither
+// only turns. The snap moves whatever the character is.
+TEST_F(WalkOffTest, WithoutABodyOnlyTheSnapMovesTheTurnBack) {
+  struct Case {
+    bool snap, bodiless, moves;
+  };
+  for (const Case c : {Case{false, false, true}, Case{false, true, false}, Case{true, true, true}}) {
+    SCOPED_TRACE(testing::Message() << "snap " << c.snap << " bodiless " << c.bodiless);
+    turnedBack = false;
+    const std::vector<Vector3> path = WalkOff({}, true, c.snap, c.bodiless);
+    ASSERT_TRUE(turnedBack);
+    EXPECT_TRUE(player->currentlyClimbingWall);
+    EXPECT_LT(player->GetTransform().Forward().z, -0.99f);  // turned to the face either way
+    const float moved = Vector3::Distance(path.back(), turnStart);
+    if (c.moves)
+      EXPECT_GT(moved, 0.1f);
+    else
+      EXPECT_LT(moved, 1e-4f);
   }
 }
 
