@@ -31,6 +31,15 @@ TEST(CameraMathTest, DesiredDistanceTable) {
   EXPECT_TRUE(std::isfinite(CameraController::DesiredDistance(2.95f, 1, 0)));
 }
 
+// The start takes c plus the term alone: the height weights come with the first step.
+TEST(CameraMathTest, StartDistanceIsTheCameraDistancePlusTheTerm) {
+  EXPECT_NEAR(CameraController::StartDistance(2.95f, 3), 3.14759f, 1e-4f);  // as the defaults
+  EXPECT_NEAR(CameraController::StartDistance(2.95f, 3) * 1.35f,
+              CameraController::DesiredDistance(2.95f, 2, 3), 1e-4f);
+  for (const float d : {0.0f, 3.0f})
+    EXPECT_TRUE(std::isfinite(CameraController::StartDistance(0, d)));
+}
+
 TEST(CameraMathTest, ClampAngleWrapsOnceThenClamps) {
   EXPECT_FLOAT_EQ(CameraController::ClampAngle(370, -68, 68), 10);
   EXPECT_FLOAT_EQ(CameraController::ClampAngle(-400, -68, 68), -40);
