@@ -71,16 +71,31 @@ std::string FormatFloat(float v, int decimals) {
 
 // Cross-fades and plays the character's animators were asked for in the frame, then forgets them
 // (the record would grow all run long).
+// A call by state hash is recorded as "#123": the trace names the state it stands for.
+std::string StateName(const engine::Animator& a, const std::string& name) {
+  if (name.empty() || name[0] != '#' || !a.HasController()) return name;
+  int hash = 0;
+  const char* first = name.data() + 1;
+  const char* last = name.data() + name.size();
+  if (std::from_chars(first, last, hash).ptr != last) return name;
+  for (const engine::AnimatorLayer& layer : a.Controller()->layers)
+    for (const engine::AnimatorState& state : layer.states)
+      if (engine::AnimatorStringToHash(layer.name + "." + state.name) == hash ||
+          engine::AnimatorStringToHash(state.name) == hash)
+        return state.name;
+  return name;
+}
+
 void ReportAnimatorCalls(engine::GameObject* player, const std::string& stamp,
                          const KitRunLog& log) {
   if (player == nullptr) return;
   for (engine::Animator* a : player->GetComponentsInChildren<engine::Animator>(true)) {
     for (const engine::AnimatorCall& c : a->Calls()) {
       if (c.op == "CrossFade" || c.op == "CrossFadeInFixedTime")
-        log(stamp + " Animator cross-fade to \"" + c.name + "\" over " + FormatFloat(c.value, 3) +
-            (c.op == "CrossFade" ? "" : " s"));
+        log(stamp + " Animator cross-fade to \"" + StateName(*a, c.name) + "\" over " +
+            FormatFloat(c.value, 3) + (c.op == "CrossFade" ? "" : " s"));
       else if (c.op == "Play")
-        log(stamp + " Animator play \"" + c.name + "\"");
+        log(stamp + " Animator play \"" + StateName(*a, c.name) + "\"");
     }
     a->ClearCalls();
   }
