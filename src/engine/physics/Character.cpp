@@ -21,6 +21,7 @@ constexpr float kMinMove = 1e-5f;          // m; shorter remainders end a pass
 constexpr float kBackOff = 1e-4f;          // m kept short of a hit, against tunnelling
 constexpr float kPenetrationSlop = 1e-4f;  // m of overlap that is left alone
 constexpr float kFlagBand = 1e-3f;         // m; hits this far past a cap centre count as caps
+constexpr float kGrazingCos = 1e-3f;       // hits this near square to the move do not stop it
 // m past the skin within which a rigid body counts as touching the capsule: a move stops one
 // skin width (and a back-off) short of what it runs into, and that still is a touch.
 constexpr float kTouchBand = 0.01f;
@@ -59,6 +60,10 @@ struct CharacterSweep : FilteredSweep {
     }
     if (n.length2() > 0) n.normalize();
     if (n.dot(dir) > 0) n = -n;
+    // A face the move runs along does not stop it. A capsule held within its skin of a wall
+    // starts every sweep touching it, and far from the origin the sweep reports that touch,
+    // with a normal square to the move.
+    if (n.dot(dir) > -kGrazingCos) return m_closestHitFraction;
     if (found && r.m_hitFraction >= best.distance) return m_closestHitFraction;
     found = true;
     best.rec = rec;

@@ -282,7 +282,8 @@ TEST_F(WalkOffTest, WithoutABodyOnlyTheSnapMovesTheTurnBack) {
   struct Case {
     bool snap, bodiless, moves;
   };
-  for (const Case c : {Case{false, false, true}, Case{false, true, false}, Case{true, true, true}}) {
+  for (const Case c :
+       {Case{false, false, true}, Case{false, true, false}, Case{true, true, true}}) {
     SCOPED_TRACE(testing::Message() << "snap " << c.snap << " bodiless " << c.bodiless);
     turnedBack = false;
     const std::vector<Vector3> path = WalkOff({}, true, c.snap, c.bodiless);
