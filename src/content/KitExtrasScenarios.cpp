@@ -147,6 +147,7 @@ void AddExtrasKitScenarios(std::vector<KitScenario>& scenarios) {
          .setup =
              [rig, enemy, died](KitRunContext& ctx) {
                *rig = SpawnRig(ctx);
+               *died = false;  // a scenario may be run more than once in a process
                *enemy = WatchedEnemy(ctx, *rig);
                EnemyAI* e = *enemy;
                ctx.WatchBool("died", [e, died] { return *died |= e && e->isDead; });
@@ -170,6 +171,7 @@ void AddExtrasKitScenarios(std::vector<KitScenario>& scenarios) {
          .setup =
              [rig, worst](KitRunContext& ctx) {
                *rig = SpawnRig(ctx);
+               *worst = 0;
                CameraController* c = AddCameraRig(ctx, *rig);
                engine::Transform* cam = &rig->camera->GetTransform();
                const float originX = ctx.Origin().x;

@@ -18,6 +18,8 @@ namespace content {
 
 namespace {
 
+// What a run has seen; each setup starts it afresh, as a scenario may run more than once in a
+// process.
 struct Record {
   bool caught = false, launched = false, landedAfterLaunch = false;
   bool swam = false, walkedOut = false, ledgeOffInWater = false, ledgeOnAfter = false;
@@ -47,6 +49,7 @@ float AnimatorFloat(const PlayerController* pc, const char* name) {
 }
 
 void WallJumpSetup(KitRunContext& ctx, const std::shared_ptr<Record>& rec) {
+  *rec = Record{};
   PlayerController* pc = SpawnPlayer(ctx);
   auto* ledge = ctx.player->GetComponent<LedgeClimbController>();
   ctx.WatchBool("PlayerController.inWallJump", [pc] { return pc->inWallJump; });
@@ -62,6 +65,7 @@ void WallJumpSetup(KitRunContext& ctx, const std::shared_ptr<Record>& rec) {
 }
 
 void SwimSetup(KitRunContext& ctx, const std::shared_ptr<Record>& rec) {
+  *rec = Record{};
   PlayerController* pc = SpawnPlayer(ctx, "dive");
   auto* ledge = ctx.player->GetComponent<LedgeClimbController>();
   ctx.WatchBool("PlayerController.inWater", [pc] { return pc->inWater; });
@@ -77,6 +81,7 @@ void SwimSetup(KitRunContext& ctx, const std::shared_ptr<Record>& rec) {
 }
 
 void LadderSetup(KitRunContext& ctx, const std::shared_ptr<Record>& rec) {
+  *rec = Record{};
   PlayerController* pc = SpawnPlayer(ctx);
   pc->climbing[0].climbingSurfaceDetectorsLength = 0.5f;
   auto* ledge = ctx.player->GetComponent<LedgeClimbController>();
@@ -102,6 +107,7 @@ void LadderSetup(KitRunContext& ctx, const std::shared_ptr<Record>& rec) {
 // LedgeClimbController on again.
 void LetGoSetup(KitRunContext& ctx, const std::shared_ptr<Record>& rec, float back,
                 std::string_view spawn = {}) {
+  *rec = Record{};
   PlayerController* pc = SpawnPlayer(ctx, spawn);
   pc->climbing[0].climbingSurfaceDetectorsLength = 0.5f;
   pc->climbing[0].dropOffAtBottom = true;
@@ -132,6 +138,7 @@ void LetGoSetup(KitRunContext& ctx, const std::shared_ptr<Record>& rec, float ba
 // The centre snap: grabbed 0.3 m to the side of the ladder's centre, it is drawn onto the
 // centre line (x = 0) while it climbs.
 void SnapSetup(KitRunContext& ctx, const std::shared_ptr<Record>& rec) {
+  *rec = Record{};
   PlayerController* pc = SpawnPlayer(ctx, "off-centre");
   pc->climbing[0].climbingSurfaceDetectorsLength = 0.5f;
   ctx.WatchBool("PlayerController.currentlyClimbingWall",
@@ -149,6 +156,7 @@ void SnapSetup(KitRunContext& ctx, const std::shared_ptr<Record>& rec) {
 }
 
 void WalkOffSetup(KitRunContext& ctx, const std::shared_ptr<Record>& rec) {
+  *rec = Record{};
   PlayerController* pc = SpawnPlayer(ctx, "top");
   pc->climbing[0].climbingSurfaceDetectorsLength = 0.5f;
   auto* ledge = ctx.player->GetComponent<LedgeClimbController>();

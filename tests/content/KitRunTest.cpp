@@ -164,5 +164,36 @@ TEST_F(KitScenarioRun, OptionsReplaceTheScriptLengthAndSteps) {
   EXPECT_TRUE(lines.empty());
 }
 
+// What `runner-race kit NAME` prints as met, at one physics step a frame and at two.
+class EveryKitScenario : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(EveryKitScenario, MeetsItsExpectationAtOneAndTwoStepsAFrame) {
+  engine::Log::SetEchoToStderr(false);
+  const KitScenario* s = FindKitScenario(GetParam());
+  ASSERT_NE(s, nullptr);
+  for (const int steps : {1, 2}) {
+    std::string last;
+    const KitRunResult r =
+        RunKitScenario(*s, {.stepsPerFrame = steps}, [&](const std::string& l) { last = l; });
+    ASSERT_TRUE(r.ran) << r.error;
+    EXPECT_TRUE(r.met) << steps << " steps a frame: " << last;
+  }
+  engine::Log::SetEchoToStderr(true);
+}
+
+std::vector<std::string> ScenarioNames() {
+  std::vector<std::string> names;
+  for (const KitScenario& s : KitScenarios()) names.push_back(s.name);
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kit, EveryKitScenario, ::testing::ValuesIn(ScenarioNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param;
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
+
 }  // namespace
 }  // namespace content
