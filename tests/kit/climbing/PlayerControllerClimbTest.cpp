@@ -65,6 +65,55 @@ TEST_F(PlayerClimbTest, WalkingInGrabsClimbsInBurstsAndPullsUpOntoTheTop) {
   EXPECT_TRUE(ledge->Enabled());
 }
 
+// The climbing velocity by the entry's climbing directions and the stick, on a wide "Ladder"
+// wall: up only by default, sideways and up when both are on, sideways only without vertical
+// climbing; a side-scrolling lock takes the sideways part away.
+TEST_F(PlayerClimbTest, ClimbingVelocityTable) {
+  struct Case {
+    const char* name;
+    bool horizontally, vertically, locked;
+    float h, v;
+    int right, up;  // the sign of the move along the character's right and up
+  };
+  const Case cases[] = {
+      {"up only, the default", false, true, false, 1, 1, 0, 1},
+      {"both ways", true, true, false, 1, 1, 1, 1},
+      {"both ways, to the left", true, true, false, -1, 1, -1, 1},
+      {"sideways only", true, false, false, 1, 1, 1, 0},
+      {"both ways, side-scrolling lock", true, true, true, 1, 1, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rebuild();
+    content::BuildKitArea(*scene, *content::FindKitArea("walls"), Vector3{});
+    Player({8, 0.05f, 0}, 0, true);
+    ledge = player->GetGameObject().AddComponent<LedgeClimbController>();
+    PlayerController::Climbing& e = player->climbing[0];
+    e.climbingSurfaceDetectorsLength = 0.5f;
+    e.climbHorizontally = c.horizontally;
+    e.climbVertically = c.vertically;
+    e.moveInBursts = false;
+    Frames(5);
+    ASSERT_TRUE(Grab());
+    Input::SimulateAxis("Vertical", 0);
+    Frames(10);
+    auto& lock = player->movement.sideScrolling;
+    lock.lockMovementOnZAxis = c.locked;
+    lock.zValue = Position().z;
+    const Vector3 start = Position();
+    Input::SimulateAxis("Horizontal", c.h);
+    Input::SimulateAxis("Vertical", c.v);
+    Frames(10);
+    Input::SimulateAxis("Horizontal", 0);
+    Input::SimulateAxis("Vertical", 0);
+    ASSERT_TRUE(player->currentlyClimbingWall);
+    const Vector3 d = Position() - start;  // facing +z: right is +x
+    auto sign = [](float x) { return x > 0.05f ? 1 : x < -0.05f ? -1 : 0; };
+    EXPECT_EQ(sign(d.x), c.right) << d.x;
+    EXPECT_EQ(sign(d.y), c.up) << d.y;
+  }
+}
+
 TEST_F(PlayerClimbTest, ACeilingJustAboveTheHeadBlocksClimbingAndNoPullUpStarts) {
   Ladders();
   Stand(-8);
