@@ -114,6 +114,35 @@ TEST_F(PlayerClimbTest, ClimbingVelocityTable) {
   }
 }
 
+// Every let-go pushes the character straight back from the surface, whichever way it lets go:
+// at the floor, at a lower end over open ground, with a jump. Each is run without a push and
+// with the default one (0.5): the push carries it about 0.05 further back.
+TEST_F(PlayerClimbTest, EveryLetGoPushesBackFromTheSurface) {
+  enum class Way { Floor, LowerEnd, Jump };
+  auto endZ = [&](Way way, float push) {
+    Rebuild();
+    Ladders();
+    Stand(way == Way::LowerEnd ? 4 : 0);  // the ladder 4 to the right hangs 1 above the floor
+    player->climbing[0].dropOffAtBottom = true;
+    player->climbing[0].distanceToPushOffAfterLettingGo = push;
+    Input::SimulateAxis("Vertical", 1);
+    if (way == Way::LowerEnd) Tap("Jump");  // onto the hanging ladder
+    EXPECT_TRUE(FramesUntil([&] { return player->currentlyClimbingWall; }, 60));
+    Frames(way == Way::LowerEnd ? 40 : 15);
+    Input::SimulateAxis("Vertical", way == Way::Jump ? 0.0f : -1.0f);
+    if (way == Way::Jump) Tap("Jump");
+    EXPECT_TRUE(FramesUntil([&] { return !player->currentlyClimbingWall; }, 200));
+    Input::SimulateAxis("Vertical", 0);
+    Frames(30);
+    return Position().z;
+  };
+  for (const Way way : {Way::Floor, Way::LowerEnd, Way::Jump}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    const float still = endZ(way, 0);
+    EXPECT_LT(endZ(way, 0.5f), still - 0.03f);
+  }
+}
+
 TEST_F(PlayerClimbTest, ACeilingJustAboveTheHeadBlocksClimbingAndNoPullUpStarts) {
   Ladders();
   Stand(-8);
