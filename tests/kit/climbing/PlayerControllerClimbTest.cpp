@@ -156,6 +156,8 @@ TEST_F(PlayerClimbTest, ACeilingJustAboveTheHeadBlocksClimbingAndNoPullUpStarts)
   EXPECT_TRUE(blocked);
   EXPECT_TRUE(player->currentlyClimbingWall);
   EXPECT_LT(Position().y + 2 + 1.0f / 6, 3.6f + 0.1f);  // held below the ceiling
+  // Held by the head room line (1/6 above the head), not by the capsule meeting the ceiling.
+  EXPECT_GT(3.6f - (Position().y + 2), 0.1f);
 }
 
 TEST_F(PlayerClimbTest, PressingDownAtTheFloorLetsGoWithAFifteenStepPushOffAndNoRegrab) {
@@ -247,6 +249,45 @@ TEST_F(PlayerClimbTest, ClimbingSidewaysPastTheEndBlocksThatSide) {
   Frames(50);
   EXPECT_TRUE(player->currentlyClimbingWall);
   EXPECT_LT(Position().x, 0.8f);  // stopped near the ladder's right end (x = 0.5)
+}
+
+// An untagged surface flush with the ladder is no more ladder: climbing into it sideways (the
+// course's ladder with a plain wall to its right) the climber stops at the edge; climbing down
+// onto the untagged plinth a ladder stands on, it lets go there (dropOffAtBottom).
+TEST_F(PlayerClimbTest, AnUntaggedSurfaceGoingOnIsAnEdge) {
+  {
+    SCOPED_TRACE("sideways into the wall beside the ladder");
+    Ladders();
+    Stand(8);
+    player->climbing[0].climbHorizontally = true;
+    ASSERT_TRUE(Grab());
+    Frames(20);
+    Input::SimulateAxis("Vertical", 0);
+    Input::SimulateAxis("Horizontal", 1);
+    Frames(100);
+    Input::SimulateAxis("Horizontal", 0);
+    EXPECT_TRUE(player->blockedOnRight);
+    EXPECT_TRUE(player->currentlyClimbingWall);
+    EXPECT_LT(Position().x, 8.8f);  // the ladder's right end is at 8.5
+  }
+  {
+    SCOPED_TRACE("down onto the untagged plinth the ladder stands on");
+    Rebuild();
+    Floor();
+    Box("Plinth", {0, 0.5f, 0.7f}, {1, 1, 0.2f});
+    Box("Ladder", {0, 2.5f, 0.7f}, {1, 3, 0.2f}, {}, "Ladder");
+    Stand();
+    player->climbing[0].dropOffAtBottom = true;
+    Input::SimulateAxis("Vertical", 1);
+    Tap("Jump");
+    ASSERT_TRUE(FramesUntil([&] { return player->currentlyClimbingWall; }, 60));
+    Frames(40);
+    Input::SimulateAxis("Vertical", -1);
+    ASSERT_TRUE(FramesUntil([&] { return !player->currentlyClimbingWall; }, 200));
+    Input::SimulateAxis("Vertical", 0);
+    EXPECT_TRUE(player->blockedBelow);
+    EXPECT_GT(Position().y, 0.4f);  // let go at the plinth's top, not down at the floor
+  }
 }
 
 TEST_F(PlayerClimbTest, ASecondEntryKeepsItsTagWhileClimbing) {
