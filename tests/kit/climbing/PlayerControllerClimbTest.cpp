@@ -143,6 +143,27 @@ TEST_F(PlayerClimbTest, EveryLetGoPushesBackFromTheSurface) {
   }
 }
 
+// The pull-up ends as soon as the character is within 0.2 of its target (the point found on the
+// top, a tenth ahead), long before its time limit (pullUpSpeed / 4 = 1 s).
+TEST_F(PlayerClimbTest, ThePullUpEndsWithinATenthAheadOfItsTarget) {
+  Ladders();
+  Stand();
+  ASSERT_TRUE(Grab());
+  ASSERT_TRUE(FramesUntil([&] { return player->pullingUp; }, 200));
+  Input::SimulateAxis("Vertical", 0);
+  int steps = 0;
+  Vector3 last;
+  while (player->pullingUp && steps < 100) {
+    last = Position();
+    Frames(1);
+    ++steps;
+  }
+  EXPECT_LT(steps, 40);
+  const Vector3 end = player->pullUpTarget + player->GetTransform().Forward() / 10.0f;
+  EXPECT_LE(Vector3::Distance(Position(), end), 0.2f + 1e-3f);
+  EXPECT_GT(Vector3::Distance(last, end), 0.2f);  // it ended at the first step within reach
+}
+
 TEST_F(PlayerClimbTest, ACeilingJustAboveTheHeadBlocksClimbingAndNoPullUpStarts) {
   Ladders();
   Stand(-8);
