@@ -1,5 +1,7 @@
 // Jumps: the sequence of growing jumps, the press buffer before landing, the double jump, and
 // crouching with its collider and standing room.
+#include <cmath>
+
 #include "KitSceneFixture.h"
 
 using namespace engine;
@@ -26,6 +28,29 @@ class JumpTest : public KitSceneTest {
     ASSERT_TRUE(FramesUntil([&] { return !player->inJump && player->grounded.currentlyGrounded; }));
   }
 };
+
+// In the air the character keeps its ground speed times midAirMovementSpeedMultiple.
+TEST_F(JumpTest, MidAirSpeedIsTheGroundSpeedTimesTheMultiple) {
+  for (const float multiple : {1.0f, 0.5f}) {
+    SCOPED_TRACE(multiple);
+    Rebuild();
+    Stand();
+    player->movement.midAirMovementSpeedMultiple = multiple;
+    Input::SimulateAxis("Vertical", 1);
+    Frames(60);
+    auto flat = [&] {
+      const Vector3 v = player->characterCapsule->Velocity();
+      return std::sqrt(v.x * v.x + v.z * v.z);
+    };
+    const float ground = flat();
+    ASSERT_GT(ground, 1);
+    Tap("Jump");
+    Frames(10);
+    ASSERT_FALSE(player->grounded.currentlyGrounded);
+    EXPECT_NEAR(flat(), ground * multiple, 0.05f * ground);
+    Input::SimulateAxis("Vertical", 0);
+  }
+}
 
 TEST_F(JumpTest, TheSequenceContinuesWithinFiftyFramesOfLandingAndRestartsAfterFiftyOne) {
   Stand();
