@@ -110,6 +110,27 @@ TEST_F(CameraTest, DeathViewSnapsBehindThePlayer) {
   EXPECT_NEAR(Vector3::Distance(rig->followDirection, Vector3::Forward()), 0, 1e-4f);
 }
 
+// While locked, a nearer candidate takes the lock unless targetSameObjectWhileLockedOn is set.
+TEST_F(CameraTest, ANearerCandidateTakesTheLockUnlessTheSameTargetIsKept) {
+  for (const bool same : {false, true}) {
+    SCOPED_TRACE(same);
+    RebuildWithCanvas();
+    CameraController* rig = Rig();
+    rig->lockingOn.lockingOnToTags.targetSameObjectWhileLockedOn = same;
+    GameObject* first = Target({-1, 0, 4});
+    GameObject* second = Target({1, 0, 5.5f});
+    Frames(2);
+    HoldLockOn(true);
+    Frames(5);
+    ASSERT_TRUE(rig->targetLocked);
+    ASSERT_EQ(rig->lockOnTarget.Get(), first);
+    second->GetTransform().SetPosition({1, 0, 2.5f});
+    Frames(3);
+    EXPECT_EQ(rig->lockOnTarget.Get(), same ? first : second);
+    HoldLockOn(false);
+  }
+}
+
 TEST_F(CameraTest, LockOnTakesWithinSixHoldsToTenAndKeepsTheEarlierOfEquals) {
   CameraController* rig = Rig();
   GameObject* far = Target({0, 0, 7});
@@ -127,6 +148,15 @@ TEST_F(CameraTest, LockOnTakesWithinSixHoldsToTenAndKeepsTheEarlierOfEquals) {
   far->GetTransform().SetPosition({0, 0, 10.5f});
   Frames(3);
   EXPECT_FALSE(rig->targetLocked);
+  // Locked out with the button still held: back within ten is not enough, within six locks in.
+  far->GetTransform().SetPosition({0, 0, 8});
+  Frames(3);
+  EXPECT_FALSE(rig->lockedOn);
+  EXPECT_FALSE(rig->targetLocked);
+  far->GetTransform().SetPosition({0, 0, 5.5f});
+  Frames(3);
+  EXPECT_TRUE(rig->lockedOn);
+  EXPECT_TRUE(rig->targetLocked);
   HoldLockOn(false);
 
   RebuildWithCanvas();

@@ -167,6 +167,25 @@ TEST_F(EnemyTest, AttackProtectionHoldsATouchingEnemyOffForItsTime) {
   }
 }
 
+// Health comes back once the regain time has run out, and then in every step: the timer is not
+// started again by a regain.
+TEST_F(EnemyTest, OnceItsTimeRanOutTheEnemyRegainsEveryStep) {
+  EnemyAI* e = Setup({0, 0, 8}, 0);  // facing away, out of reach: it stays put
+  e->health.healthToRegain = 0.5f;
+  e->health.timeNeededToRegainHealth = 0.2f;
+  Frames(2);
+  e->damageTaken = 2;
+  e->regainTimer = 0;
+  Frames(static_cast<int>(0.2f / kFrame) - 1);
+  EXPECT_EQ(e->damageTaken, 2);
+  ASSERT_TRUE(FramesUntil([&] { return e->damageTaken < 2; }, 5));
+  EXPECT_EQ(e->damageTaken, 1.5f);
+  Frames(1);
+  EXPECT_EQ(e->damageTaken, 1);
+  Frames(1);
+  EXPECT_EQ(e->damageTaken, 0.5f);
+}
+
 TEST_F(EnemyTest, APressHurtsOnceHoldingDoesNotRepeatAndThreeHitsKill) {
   EnemyAI* e = Setup({0, 0, 1.0f}, 180);
   Frames(40);  // past the player controller's first attack-state updates
