@@ -110,6 +110,38 @@ TEST_F(CameraTest, DeathViewSnapsBehindThePlayer) {
   EXPECT_NEAR(Vector3::Distance(rig->followDirection, Vector3::Forward()), 0, 1e-4f);
 }
 
+// The follow view's side-scrolling locks, each alone: the camera holds the player's x (z lock)
+// or z (x lock) and stands the camera distance off along the other axis, on the far side with
+// flipAxis. Both set is the same as neither: the ordinary follow behind the player.
+TEST_F(CameraTest, SideScrollingLocksTakenApart) {
+  struct Case {
+    bool lockZ, lockX, flip;
+    float yaw;       // the player's facing
+    Vector3 offset;  // camera minus player, in x and z (d: the camera distance)
+  };
+  const float d = 2.95f;
+  const Case cases[] = {
+      {true, false, false, 90, {0, 0, -d}}, {true, false, true, 90, {0, 0, d}},
+      {false, true, false, 0, {-d, 0, 0}},  {false, true, true, 0, {d, 0, 0}},
+      {true, true, false, 90, {-d, 0, 0}},  // the ordinary follow: behind the player (+x)
+      {true, true, false, 0, {0, 0, -d}},   // and behind it facing +z
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "z " << c.lockZ << " x " << c.lockX << " flip " << c.flip);
+    RebuildWithCanvas();
+    CameraController* rig = Rig();
+    auto& side = rig->follow.sideScrolling;
+    side.lockZAxis = c.lockZ;
+    side.lockXAxis = c.lockX;
+    side.flipAxis = c.flip;
+    player->GetTransform().SetRotation(Quaternion::Euler(0, c.yaw, 0));
+    Frames(150);
+    const Vector3 off = CameraAt() - player->GetTransform().Position();
+    EXPECT_NEAR(off.x, c.offset.x, 0.4f);
+    EXPECT_NEAR(off.z, c.offset.z, 0.4f);
+  }
+}
+
 // While locked, a nearer candidate takes the lock unless targetSameObjectWhileLockedOn is set.
 TEST_F(CameraTest, ANearerCandidateTakesTheLockUnlessTheSameTargetIsKept) {
   for (const bool same : {false, true}) {
