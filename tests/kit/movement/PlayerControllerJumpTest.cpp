@@ -29,6 +29,26 @@ class JumpTest : public KitSceneTest {
   }
 };
 
+// A jump whose head meets a low ceiling stops rising there and falls at once: the rise counts
+// as blocked and the upward speed is dropped, rather than spent pressing on the ceiling.
+TEST_F(JumpTest, AJumpBlockedByALowCeilingFallsAtOnce) {
+  Stand();
+  Box("Ceiling", {0, 2.5f + 0.25f, 0}, {4, 0.5f, 4});  // 0.4 above the head (top at 2.1)
+  Frames(5);
+  ASSERT_GT(Jump(), 0);
+  int airborne = 0;
+  bool blocked = false;
+  while (airborne < 60 && !(player->grounded.currentlyGrounded && airborne > 2)) {
+    Frames(1);
+    ++airborne;
+    blocked |= player->riseBlocked;
+  }
+  EXPECT_TRUE(blocked);
+  // Up 0.4 in about 0.08 s, down again in about 0.2 s; pressing on until gravity spent the
+  // 6 m/s would keep it up 0.2 s longer.
+  EXPECT_LT(airborne, 20);
+}
+
 // In the air the character keeps its ground speed times midAirMovementSpeedMultiple.
 TEST_F(JumpTest, MidAirSpeedIsTheGroundSpeedTimesTheMultiple) {
   for (const float multiple : {1.0f, 0.5f}) {
