@@ -77,7 +77,9 @@ TEST_F(WallTest, AJumpOnTheWallLaunchesForwardSixAndUpTenAndLandingResetsTheStat
 }
 
 // Without wall jumping, walking into a wall counts as pressing against it only for a character
-// moved by a rigid body; the capsule's own collide-and-slide takes care of the wall.
+// moved by a rigid body; the capsule's own collide-and-slide takes care of the wall. (The body
+// detectors that find the wall run only with a rigid body too, so this does not single out the
+// contact's own rigid-body guard.)
 TEST_F(WallTest, OnlyARigidBodyPressesAgainstAWall) {
   for (const bool body : {false, true}) {
     SCOPED_TRACE(body ? "rigid body" : "capsule");
