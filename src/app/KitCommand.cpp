@@ -38,7 +38,8 @@ CLI::App* AddKitCommand(CLI::App& app) {
   KitCommandOptions& o = Options();
   CLI::App* kit = app.add_subcommand(
       "kit",
-      "Runs a character-kit scenario headless in 0.02 s frames: prints the watched fields' start "
+      "Runs a character-kit scenario headless in 0.02 s physics steps: prints the watched fields' "
+      "start "
       "values, each change as \"[  t.tt] Component.field old -> new\", each cross-fade and kit "
       "log line, then where the character ended and whether the scenario's expectation was met.");
   kit->add_option("scenario", o.scenario, "the scenario to run (see --list)");
@@ -49,8 +50,11 @@ CLI::App* AddKitCommand(CLI::App& app) {
                   "let go; keys by their KeyCode names)");
   kit->add_option("--seconds", o.seconds, "length of the run (default: the scenario's)")
       ->check(CLI::NonNegativeNumber);
-  kit->add_option("--steps-per-frame", o.stepsPerFrame, "physics steps per frame: 0, 1 or 2")
-      ->check(CLI::Range(0, 2))
+  kit->add_option("--steps-per-frame", o.stepsPerFrame,
+                  "0.02 s physics steps in each frame, 1 or 2: a frame lasts as long as its "
+                  "steps, so 2 runs the same seconds in half the frames (per-frame code, such as "
+                  "the input script's reading, runs every other step)")
+      ->check(CLI::Range(1, 2))
       ->default_val(1);
   kit->add_flag("--verbose", o.verbose,
                 "also print the character's position after every frame and echo the log to the "

@@ -36,7 +36,7 @@ Rig SpawnRig(KitRunContext& ctx, std::string_view spawn = {}) {
   rig.camera->AddComponent<engine::Camera>();
   rig.camera->GetTransform().SetPosition(ctx.SpawnPosition(spawn) + Vector3{0, 2, -3});
   ctx.player = KitFixtures::Character(
-      ctx.Scene(), {.feet = ctx.SpawnPosition(spawn), .yaw = ctx.SpawnYaw(spawn)});
+      ctx.Scene(), {.feet = ctx.SpawnPosition(spawn), .yaw = ctx.SpawnYaw(spawn), .drawn = true});
   rig.pc = ctx.player->AddComponent<PlayerController>();
   rig.pc->playerCamera = &rig.camera->GetTransform();
   rig.health = ctx.player->AddComponent<Health>();
@@ -141,16 +141,21 @@ void AddExtrasKitScenarios(std::vector<KitScenario>& scenarios) {
          .area = "yard",
          .input = "1.0:Mouse0,1.8:Mouse0,2.6:Mouse0,3.4:Mouse0,4.2:Mouse0",
          .seconds = 5,
-         .expectation = "the enemy notices the player, each hit takes one health (bar fill 0.67, "
-                        "0.33) and the third kills it (isDead)",
+         .expectation = "the enemy notices the player and hurts it by touching it (currentHealth "
+                        "below 120); each hit takes one health (bar fill 0.67, 0.33) and the "
+                        "third kills it (isDead)",
          .setup =
              [rig, enemy, died](KitRunContext& ctx) {
                *rig = SpawnRig(ctx);
+               *died = false;  // a scenario may be run more than once in a process
                *enemy = WatchedEnemy(ctx, *rig);
                EnemyAI* e = *enemy;
                ctx.WatchBool("died", [e, died] { return *died |= e && e->isDead; });
              },
-         .met = [died](KitRunContext&) { return *died; }});
+         .met =
+             [rig, died](KitRunContext&) {
+               return *died && rig->health->currentHealth < 120;  // three full hearts
+             }});
   }
   {
     auto rig = std::make_shared<Rig>();
@@ -166,6 +171,7 @@ void AddExtrasKitScenarios(std::vector<KitScenario>& scenarios) {
          .setup =
              [rig, worst](KitRunContext& ctx) {
                *rig = SpawnRig(ctx);
+               *worst = 0;
                CameraController* c = AddCameraRig(ctx, *rig);
                engine::Transform* cam = &rig->camera->GetTransform();
                const float originX = ctx.Origin().x;

@@ -7,6 +7,8 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 #include "kit/common/KitConventions.h"
 
 namespace content::KitFixtures {
@@ -89,6 +91,14 @@ GameObject* Character(Scene& scene, const CharacterDesc& d) {
   s.center = {0, d.height / 2, 0};
   go->AddComponent<engine::CharacterController>(s);
   if (d.animator) go->AddComponent<engine::Animator>(BuildKitAnimatorController());
+  if (d.drawn) {
+    // On a child, scaled to the capsule: the primitive is 2 high and 1 across.
+    GameObject* body = scene.CreateGameObject("Body", &go->GetTransform());
+    body->GetTransform().SetLocalPosition(s.center);
+    body->GetTransform().SetLocalScale({d.radius * 2, d.height / 2, d.radius * 2});
+    body->AddComponent<engine::MeshFilter>(engine::PrimitiveMesh(engine::PrimitiveType::Capsule));
+    body->AddComponent<engine::MeshRenderer>();
+  }
   return go;
 }
 

@@ -53,9 +53,10 @@ struct CharacterDesc {
   float radius = 0.5f;
   float height = 2.0f;
   bool animator = true;  // with the kit's animator controller
+  bool drawn = false;    // with a drawn body ("Body", a capsule mesh), which Health blinks
 };
 // The kit character's body: an object on layer 2 with a character capsule standing on its origin
-// (and an animator). Kit components are added by the caller.
+// (and an animator, and a drawn body). Kit components are added by the caller.
 engine::GameObject* Character(engine::Scene& scene, const CharacterDesc& d);
 
 }  // namespace content::KitFixtures

@@ -71,16 +71,31 @@ std::string FormatFloat(float v, int decimals) {
 
 // Cross-fades and plays the character's animators were asked for in the frame, then forgets them
 // (the record would grow all run long).
+// A call by state hash is recorded as "#123": the trace names the state it stands for.
+std::string StateName(const engine::Animator& a, const std::string& name) {
+  if (name.empty() || name[0] != '#' || !a.HasController()) return name;
+  int hash = 0;
+  const char* first = name.data() + 1;
+  const char* last = name.data() + name.size();
+  if (std::from_chars(first, last, hash).ptr != last) return name;
+  for (const engine::AnimatorLayer& layer : a.Controller()->layers)
+    for (const engine::AnimatorState& state : layer.states)
+      if (engine::AnimatorStringToHash(layer.name + "." + state.name) == hash ||
+          engine::AnimatorStringToHash(state.name) == hash)
+        return state.name;
+  return name;
+}
+
 void ReportAnimatorCalls(engine::GameObject* player, const std::string& stamp,
                          const KitRunLog& log) {
   if (player == nullptr) return;
   for (engine::Animator* a : player->GetComponentsInChildren<engine::Animator>(true)) {
     for (const engine::AnimatorCall& c : a->Calls()) {
       if (c.op == "CrossFade" || c.op == "CrossFadeInFixedTime")
-        log(stamp + " Animator cross-fade to \"" + c.name + "\" over " + FormatFloat(c.value, 3) +
-            (c.op == "CrossFade" ? "" : " s"));
+        log(stamp + " Animator cross-fade to \"" + StateName(*a, c.name) + "\" over " +
+            FormatFloat(c.value, 3) + (c.op == "CrossFade" ? "" : " s"));
       else if (c.op == "Play")
-        log(stamp + " Animator play \"" + c.name + "\"");
+        log(stamp + " Animator play \"" + StateName(*a, c.name) + "\"");
     }
     a->ClearCalls();
   }
@@ -233,19 +248,21 @@ KitRunResult RunKitScenario(const KitScenario& scenario, const KitRunOptions& op
     result.error = "the length of the run is not a number of seconds >= 0";
     return result;
   }
-  if (options.stepsPerFrame < 0 || options.stepsPerFrame > 2) {
-    result.error = "steps per frame must be 0, 1 or 2";
+  // A frame lasts as long as its steps; with none the clock would never move.
+  if (options.stepsPerFrame < 1 || options.stepsPerFrame > 2) {
+    result.error = "steps per frame must be 1 or 2 (a frame lasts as long as its 0.02 s steps)";
     return result;
   }
+  const float frameTime = kKitStepTime * static_cast<float>(options.stepsPerFrame);
   result.ran = true;
 
   engine::LogCapture capture;
   engine::Input::ResetAll();
   {
     engine::Scene scene("kit " + scenario.name);
-    scene.Settings().frameTime = kKitFrameTime;
+    scene.Settings().frameTime = frameTime;
     scene.Settings().physicsStepsPerFrame = options.stepsPerFrame;
-    scene.GetTime().fixedDeltaTime = kKitFrameTime;
+    scene.GetTime().fixedDeltaTime = kKitStepTime;
     const engine::Vector3 origin = BuildKitArea(scene, *area);
     KitRunContext ctx(scene, *area, origin);
     {
@@ -267,8 +284,8 @@ KitRunResult RunKitScenario(const KitScenario& scenario, const KitRunOptions& op
     reportLog(start);
     ReportAnimatorCalls(ctx.player, start, log);
 
-    engine::Input::Play(MakeKitInputScript(events));
-    const int frames = static_cast<int>(std::lround(seconds / kKitFrameTime));
+    engine::Input::Play(MakeKitInputScript(events, frameTime));
+    const int frames = static_cast<int>(std::lround(seconds / frameTime));
     for (int f = 0; f < frames; ++f) {
       scene.Step();
       const std::string stamp = Stamp(scene.GetTime().time);

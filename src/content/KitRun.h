@@ -19,7 +19,9 @@
 
 namespace content {
 
-inline constexpr float kKitFrameTime = 0.02f;  // s per frame of a kit run
+inline constexpr float kKitStepTime = 0.02f;  // s per physics step of a kit run
+// s per frame at one step a frame; a frame lasts as long as its steps.
+inline constexpr float kKitFrameTime = kKitStepTime;
 
 // What a scenario's set-up and check see: the scene, the area built in it and the character.
 class KitRunContext {
@@ -112,7 +114,7 @@ engine::InputScript MakeKitInputScript(const std::vector<KitInputEvent>& events,
 struct KitRunOptions {
   std::optional<std::string> input{};  // replaces the scenario's script
   std::optional<float> seconds{};      // replaces the scenario's length
-  int stepsPerFrame = 1;               // physics steps per 0.02 s frame: 0, 1 or 2
+  int stepsPerFrame = 1;               // 0.02 s physics steps in each frame: 1 or 2
   bool verbose = false;                // also the character's position after every frame
 };
 

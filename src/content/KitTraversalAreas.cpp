@@ -62,11 +62,12 @@ void BuildPool(engine::Scene& scene, Vector3 origin) {
 }
 
 // The ladder: 1 wide, 4 high, 0.2 deep, its face 0.6 ahead of the spawn, with a slab on top at
-// y = 4 to pull up onto. Along x: a ladder under a low ceiling that goes on upward, and one with
-// a plain wall beside it.
+// y = 4 to pull up onto. Along x: a ladder under a low ceiling that goes on upward, one hanging
+// 1 m above the floor, and one with a plain wall beside it.
 constexpr float kLadderHeight = 4;
 constexpr float kLadderDepth = 0.2f;
 constexpr float kLadderFaceAhead = 0.6f;
+constexpr float kHangingLadderGap = 1;  // m from the floor to the hanging ladder's lower end
 
 void Ladder(engine::Scene& scene, Vector3 base, float height) {
   KitFixtures::Ladder(scene, {.center = base + Vector3{0, height / 2, kLadderDepth / 2},
@@ -87,6 +88,8 @@ void BuildLadders(engine::Scene& scene, Vector3 origin) {
   KitFixtures::Box(scene, {.name = "Ceiling",
                            .center = ceilingSection + Vector3{0, 3.6f + 0.25f, -0.8f},
                            .size = {2, 0.5f, 1.4f}});
+  // A ladder hanging over open ground: its lower end 1 m above the floor.
+  Ladder(scene, origin + face + Vector3{kSectionSpacing / 2, kHangingLadderGap, 0}, kLadderHeight);
   // A ladder with a plain wall continuing to its right.
   const Vector3 wallSection = origin + face + Vector3{kSectionSpacing, 0, 0};
   Ladder(scene, wallSection, kLadderHeight);
@@ -131,10 +134,13 @@ void AddTraversalKitAreas(std::vector<KitArea>& areas) {
   areas.push_back({.name = "ladders",
                    .description =
                        "a \"Ladder\" 1 x 4 x 0.2 with a slab on top at y = 4, its face "
-                       "0.6 ahead; 8 to the left one under a low ceiling; 8 to the right "
-                       "one with a plain wall beside it",
+                       "0.6 ahead; 8 to the left one under a low ceiling; 4 to the right one "
+                       "hanging 1 above the floor; 8 to the right one with a plain wall beside "
+                       "it",
                    .origin = {100, 0, kRowZ},
                    .spawns = {{"start", {0, 0.05f, 0}, 0},
+                              {"off-centre", {0.3f, 0.05f, 0}, 0},
+                              {"hanging", {kSectionSpacing / 2, 0.05f, 0}, 0},
                               {"ceiling", {-kSectionSpacing, 0.05f, 0}, 0},
                               {"beside-wall", {kSectionSpacing, 0.05f, 0}, 0}},
                    .build = BuildLadders});

@@ -1,6 +1,6 @@
 // The traversal scenarios: the kit character with its PlayerController jumps off a wall, swims
-// and walks out of the pool, climbs a ladder and pulls up over it, and walks off a ledge onto the
-// ladder below its edge.
+// and walks out of the pool, climbs a ladder and pulls up over it, drops or jumps off it, is
+// snapped to its centre, and walks off a ledge onto the ladder below its edge.
 #include <cmath>
 #include <memory>
 #include <string>
@@ -18,9 +18,12 @@ namespace content {
 
 namespace {
 
+// What a run has seen; each setup starts it afresh, as a scenario may run more than once in a
+// process.
 struct Record {
   bool caught = false, launched = false, landedAfterLaunch = false;
   bool swam = false, walkedOut = false, ledgeOffInWater = false, ledgeOnAfter = false;
+  float letGoHeight = 0;  // m above the floor where a climb let go
 };
 
 // The kit character at a spawn with a camera behind it, its detectors reaching 0.5 beyond the
@@ -46,8 +49,9 @@ float AnimatorFloat(const PlayerController* pc, const char* name) {
 }
 
 void WallJumpSetup(KitRunContext& ctx, const std::shared_ptr<Record>& rec) {
+  *rec = Record{};
   PlayerController* pc = SpawnPlayer(ctx);
-  ctx.WatchBool("PlayerController.currentlyOnWall", [pc] { return pc->currentlyOnWall; });
+  auto* ledge = ctx.player->GetComponent<LedgeClimbController>();
   ctx.WatchBool("PlayerController.inWallJump", [pc] { return pc->inWallJump; });
   ctx.WatchFloat(
       "Animator.wallState", [pc] { return AnimatorFloat(pc, "wallState"); }, 0);
@@ -61,6 +65,7 @@ void WallJumpSetup(KitRunContext& ctx, const std::shared_ptr<Record>& rec) {
 }
 
 void SwimSetup(KitRunContext& ctx, const std::shared_ptr<Record>& rec) {
+  *rec = Record{};
   PlayerController* pc = SpawnPlayer(ctx, "dive");
   auto* ledge = ctx.player->GetComponent<LedgeClimbController>();
   ctx.WatchBool("PlayerController.inWater", [pc] { return pc->inWater; });
@@ -76,6 +81,7 @@ void SwimSetup(KitRunContext& ctx, const std::shared_ptr<Record>& rec) {
 }
 
 void LadderSetup(KitRunContext& ctx, const std::shared_ptr<Record>& rec) {
+  *rec = Record{};
   PlayerController* pc = SpawnPlayer(ctx);
   pc->climbing[0].climbingSurfaceDetectorsLength = 0.5f;
   auto* ledge = ctx.player->GetComponent<LedgeClimbController>();
@@ -96,7 +102,61 @@ void LadderSetup(KitRunContext& ctx, const std::shared_ptr<Record>& rec) {
   });
 }
 
+// On the ladder, then off it: the first flag is set by the climb, the second once it let go and
+// stands on the floor again, at least `back` m behind where it last climbed, with the
+// LedgeClimbController on again.
+void LetGoSetup(KitRunContext& ctx, const std::shared_ptr<Record>& rec, float back,
+                std::string_view spawn = {}) {
+  *rec = Record{};
+  PlayerController* pc = SpawnPlayer(ctx, spawn);
+  pc->climbing[0].climbingSurfaceDetectorsLength = 0.5f;
+  pc->climbing[0].dropOffAtBottom = true;
+  ctx.WatchBool("PlayerController.blockedBelow", [pc] { return pc->blockedBelow; });
+  auto* ledge = ctx.player->GetComponent<LedgeClimbController>();
+  ctx.WatchBool("PlayerController.currentlyClimbingWall",
+                [pc] { return pc->currentlyClimbingWall; });
+  ctx.WatchBool("PlayerController.inJump", [pc] { return pc->inJump; });
+  ctx.WatchBool("LedgeClimbController.enabled", [ledge] { return ledge->Enabled(); });
+  auto climbZ = std::make_shared<float>(0.0f);
+  ctx.WatchBool("climbed, let go, back on the floor", [pc, rec, climbZ, ledge, back, &ctx] {
+    const engine::Vector3 p = pc->GetTransform().Position() - ctx.Origin();
+    if (pc->currentlyClimbingWall) {
+      rec->caught = true;
+      *climbZ = p.z;
+    }
+    if (rec->caught && !rec->launched && !pc->currentlyClimbingWall) {
+      rec->launched = true;
+      rec->letGoHeight = p.y;
+    }
+    rec->landedAfterLaunch = rec->launched && !pc->currentlyClimbingWall &&
+                             pc->grounded.currentlyGrounded && p.y < 0.2f && p.z < *climbZ - back &&
+                             ledge->Enabled();
+    return rec->landedAfterLaunch;
+  });
+}
+
+// The centre snap: grabbed 0.3 m to the side of the ladder's centre, it is drawn onto the
+// centre line (x = 0) while it climbs.
+void SnapSetup(KitRunContext& ctx, const std::shared_ptr<Record>& rec) {
+  *rec = Record{};
+  PlayerController* pc = SpawnPlayer(ctx, "off-centre");
+  pc->climbing[0].climbingSurfaceDetectorsLength = 0.5f;
+  ctx.WatchBool("PlayerController.currentlyClimbingWall",
+                [pc] { return pc->currentlyClimbingWall; });
+  ctx.WatchBool("PlayerController.snappingToCenter", [pc] { return pc->snappingToCenter; });
+  ctx.WatchFloat(
+      "x (from the ladder's centre)",
+      [pc, &ctx] { return pc->GetTransform().Position().x - ctx.Origin().x; }, 2);
+  ctx.WatchBool("climbing on the centre line", [pc, rec, &ctx] {
+    rec->caught |= pc->snappingToCenter;
+    const float x = pc->GetTransform().Position().x - ctx.Origin().x;
+    rec->launched = rec->caught && pc->currentlyClimbingWall && std::fabs(x) < 0.02f;
+    return rec->launched;
+  });
+}
+
 void WalkOffSetup(KitRunContext& ctx, const std::shared_ptr<Record>& rec) {
+  *rec = Record{};
   PlayerController* pc = SpawnPlayer(ctx, "top");
   pc->climbing[0].climbingSurfaceDetectorsLength = 0.5f;
   auto* ledge = ctx.player->GetComponent<LedgeClimbController>();
@@ -142,6 +202,62 @@ void AddTraversalKitScenarios(std::vector<KitScenario>& scenarios) {
                         "y = 4 with the LedgeClimbController on again",
          .setup = [rec](KitRunContext& ctx) { LadderSetup(ctx, rec); },
          .met = [rec](KitRunContext&) { return rec->landedAfterLaunch; }});
+  }
+  {
+    auto rec = std::make_shared<Record>();
+    scenarios.push_back(
+        {.name = "ladder-drop-off",
+         .description = "walks into the ladder, climbs a little, then climbs down with the "
+                        "stick held back and drops off at its bottom edge",
+         .area = "ladders",
+         .input = "0.2:Vertical=1,0.9:Vertical=-1,2.2:Vertical=0",
+         .seconds = 3,
+         .expectation = "currentlyClimbingWall, then let go at the floor and walked back 0.3 m or "
+                        "more, standing with the LedgeClimbController on again",
+         .setup = [rec](KitRunContext& ctx) { LetGoSetup(ctx, rec, 0.3f); },
+         .met = [rec](KitRunContext&) { return rec->landedAfterLaunch; }});
+  }
+  {
+    auto rec = std::make_shared<Record>();
+    scenarios.push_back(
+        {.name = "ladder-bottom-drop-off",
+         .description = "jumps onto the ladder that hangs 1 m above the floor, climbs it, then "
+                        "climbs down past its lower end with the stick held back",
+         .area = "ladders",
+         .input = "0.2:Vertical=1,0.3:Jump,1.4:Vertical=-1,3.0:Vertical=0",
+         .seconds = 4,
+         .expectation = "currentlyClimbingWall, blockedBelow at the lower end, then let go there "
+                        "(dropOffAtBottom) 0.5 m or more above the floor, landing on it with the "
+                        "LedgeClimbController on again",
+         .setup = [rec](KitRunContext& ctx) { LetGoSetup(ctx, rec, 0.03f, "hanging"); },
+         .met =
+             [rec](KitRunContext&) { return rec->landedAfterLaunch && rec->letGoHeight > 0.5f; }});
+  }
+  {
+    auto rec = std::make_shared<Record>();
+    scenarios.push_back(
+        {.name = "ladder-jump-off",
+         .description = "climbs the ladder a little way and jumps off it",
+         .area = "ladders",
+         .input = "0.2:Vertical=1,1.0:Vertical=0,1.2:Jump",
+         .seconds = 3,
+         .expectation = "currentlyClimbingWall, then a jump (inJump) with the push-off (about "
+                        "0.05 m back), landing on the floor with the LedgeClimbController on again",
+         .setup = [rec](KitRunContext& ctx) { LetGoSetup(ctx, rec, 0.03f); },
+         .met = [rec](KitRunContext&) { return rec->landedAfterLaunch; }});
+  }
+  {
+    auto rec = std::make_shared<Record>();
+    scenarios.push_back(
+        {.name = "ladder-snap",
+         .description = "walks into the ladder 0.3 m to the side of its centre and climbs",
+         .area = "ladders",
+         .input = "0.2:Vertical=1,1.6:Vertical=0",
+         .seconds = 2,
+         .expectation = "snappingToCenter, then climbing on the ladder's centre line (x within "
+                        "0.02)",
+         .setup = [rec](KitRunContext& ctx) { SnapSetup(ctx, rec); },
+         .met = [rec](KitRunContext&) { return rec->launched; }});
   }
   {
     auto rec = std::make_shared<Record>();

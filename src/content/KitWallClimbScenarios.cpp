@@ -1,7 +1,10 @@
 // The wall climber's scenarios: a character with WallClimbController_Standalone and a stand-in
 // for its own movement climbs the W2 wall and pulls up over it, turns into W2's inside corner,
-// and walks off the top of W3 and grabs back on to its face.
+// climbs sideways to the side edge of a thin and of a thick face, and walks off the top of W3
+// and grabs back on to its face.
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "content/KitFixtures.h"
@@ -107,7 +110,8 @@ void AddWallClimbKitScenarios(std::vector<KitScenario>& scenarios) {
       {.name = "wall-climb-corner",
        .description = "climbs the W2 wall sideways into the inside corner with the second wall",
        .area = "W2-corner",
-       .input = "0:Vertical=1,0.3:Vertical=0,0.3:Horizontal=1,1.8:Horizontal=0",
+       // Times on whole frames at one and at two steps a frame, well short of the top.
+       .input = "0:Vertical=1,0.24:Vertical=0,0.24:Horizontal=1,1.8:Horizontal=0",
        .seconds = 2.4f,
        .expectation = "has turned about 90 degrees to the second wall and still climbs",
        // A thin skin lets the capsule's centre come within the side probes' third of a metre.
@@ -116,6 +120,51 @@ void AddWallClimbKitScenarios(std::vector<KitScenario>& scenarios) {
            [](KitRunContext& ctx) {
              return ClimberOf(ctx)->currentlyClimbingWall && std::fabs(Yaw(ctx) - 90) < kYawSlack;
            }});
+  // Sideways to the right-hand end of a 4 m wide face, stopAtSides on. The side casts look
+  // outward past the end from in front of the face: off W2's thin plate they meet nothing, so the
+  // climber stops; off W1's 0.5 m block they meet the block's own tagged side, which counts as
+  // surface, so the climber slides on past the end.
+  scenarios.push_back(
+      {.name = "wall-climb-side-thin",
+       .description = "climbs W2's thin face sideways to its right-hand end (stopAtSides on)",
+       .area = "W2",
+       .input = "0:Vertical=1,0.08:Vertical=0,0.2:Horizontal=1,3.2:Horizontal=0",
+       .seconds = 3.4f,
+       .expectation = "stops at the end (noSurfaceOnRight) still climbing, its centre on the "
+                      "face (x between 1 and 2)",
+       .setup = [](KitRunContext& ctx) { WallClimber(ctx); },
+       .met =
+           [](KitRunContext& ctx) {
+             const float x = ctx.player->GetTransform().Position().x - ctx.Origin().x;
+             const Climber* c = ClimberOf(ctx);
+             return c->currentlyClimbingWall && c->noSurfaceOnRight && x > 1 && x < 2;
+           }});
+  {
+    auto furthest = std::make_shared<float>(0.0f);  // the largest x while climbing
+    scenarios.push_back(
+        {.name = "wall-climb-side-thick",
+         .description = "climbs W1's 0.5 m thick face sideways to its right-hand end "
+                        "(stopAtSides on)",
+         .area = "W1",
+         .input = "0:Vertical=1,0.08:Vertical=0,0.2:Horizontal=1,3.2:Horizontal=0",
+         .seconds = 3.4f,
+         .expectation = "climbs on past the end (x beyond 2.1 while climbing): the side casts "
+                        "hit the block's own tagged side, so no side edge stops it",
+         .setup =
+             [furthest](KitRunContext& ctx) {
+               Climber* c = WallClimber(ctx);
+               *furthest = 0;
+               ctx.WatchFloat(
+                   "furthest x climbing (from the area's origin)",
+                   [c, furthest, &ctx] {
+                     const float x = ctx.player->GetTransform().Position().x - ctx.Origin().x;
+                     if (c->currentlyClimbingWall) *furthest = std::max(*furthest, x);
+                     return *furthest;
+                   },
+                   1);
+             },
+         .met = [furthest](KitRunContext&) { return *furthest > 2.1f; }});
+  }
   scenarios.push_back({.name = "wall-climb-walk-off",
                        .description = "walks off the top of W3 and grabs back on to its face",
                        .area = "W3",

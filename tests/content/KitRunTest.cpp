@@ -138,18 +138,22 @@ TEST_F(KitScenarioRun, CapsuleDropLandsAndWalksAndReportsEachChangeOnce) {
 }
 
 TEST_F(KitScenarioRun, OptionsReplaceTheScriptLengthAndSteps) {
-  // No physics step: the capsule hangs where it spawned.
-  KitRunResult r = Run({.stepsPerFrame = 0});
-  ASSERT_TRUE(r.ran);
-  EXPECT_FALSE(r.met);
-  EXPECT_EQ(r.position.y, 1.0f);
-
-  // Two steps per frame walk twice as far in the same second of stick.
-  r = Run({.stepsPerFrame = 2});
+  // A frame lasts as long as its steps: two steps a frame walk as far in the same second of
+  // stick, over the same simulated time (to a whole frame).
+  KitRunResult r = Run({.stepsPerFrame = 2});
   EXPECT_TRUE(r.met);
-  EXPECT_NEAR(r.position.z, 8.0f, 0.1f);
+  EXPECT_NEAR(r.position.z, 4.0f, 0.1f);
+  EXPECT_NEAR(r.seconds, 2.5f, 0.021f);  // whole 0.04 s frames
+
+  // No step would stop the clock: refused, as are more than two.
+  for (int steps : {0, 3}) {
+    r = Run({.stepsPerFrame = steps});
+    EXPECT_FALSE(r.ran) << steps;
+    EXPECT_NE(r.error.find("1 or 2"), std::string::npos) << r.error;
+  }
 
   r = Run({.input = "0.5:Horizontal=1,1:Horizontal=0", .seconds = 1.5f});
+  ASSERT_TRUE(r.ran);
   EXPECT_FALSE(r.met);
   EXPECT_NEAR(r.position.x, 2.0f, 0.05f);
   EXPECT_NEAR(r.seconds, 1.5f, 1e-4f);
@@ -159,6 +163,37 @@ TEST_F(KitScenarioRun, OptionsReplaceTheScriptLengthAndSteps) {
   EXPECT_NE(r.error.find("Fly"), std::string::npos);
   EXPECT_TRUE(lines.empty());
 }
+
+// What `runner-race kit NAME` prints as met, at one physics step a frame and at two.
+class EveryKitScenario : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(EveryKitScenario, MeetsItsExpectationAtOneAndTwoStepsAFrame) {
+  engine::Log::SetEchoToStderr(false);
+  const KitScenario* s = FindKitScenario(GetParam());
+  ASSERT_NE(s, nullptr);
+  for (const int steps : {1, 2}) {
+    std::string last;
+    const KitRunResult r =
+        RunKitScenario(*s, {.stepsPerFrame = steps}, [&](const std::string& l) { last = l; });
+    ASSERT_TRUE(r.ran) << r.error;
+    EXPECT_TRUE(r.met) << steps << " steps a frame: " << last;
+  }
+  engine::Log::SetEchoToStderr(true);
+}
+
+std::vector<std::string> ScenarioNames() {
+  std::vector<std::string> names;
+  for (const KitScenario& s : KitScenarios()) names.push_back(s.name);
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kit, EveryKitScenario, ::testing::ValuesIn(ScenarioNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param;
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace content

@@ -40,7 +40,9 @@ TEST(KitWallClimbScenarios, EachMeetsItsExpectationAndReportsTheClimb) {
       {"wall-climb",
        {"currentlyClimbingWall false -> true", "PlayerController.enabled true -> false",
         "topEdgeReached false -> true", "currentlyClimbingWall true -> false",
-        "PlayerController.enabled false -> true"}},
+        "PlayerController.enabled false -> true",
+        // back to the start state, which the climber holds by its hash
+        "Animator cross-fade to \"Movement\""}},
       {"wall-climb-corner", {"currentlyClimbingWall false -> true", "climbState 1.00 -> 2.00"}},
       {"wall-climb-walk-off",
        {"turnBack false -> true", "turnBack true -> false", "currentlyClimbingWall false -> true"}},
@@ -51,6 +53,7 @@ TEST(KitWallClimbScenarios, EachMeetsItsExpectationAndReportsTheClimb) {
     ASSERT_TRUE(run.result.ran) << run.result.error;
     EXPECT_TRUE(run.result.met);
     for (const std::string& change : c.changes) EXPECT_TRUE(run.Has(change)) << change;
+    EXPECT_FALSE(run.Has("cross-fade to \"#"));
     // The character has no LedgeClimbController: said once, when it takes hold.
     EXPECT_EQ(std::count_if(run.lines.begin(), run.lines.end(),
                             [](const std::string& l) {

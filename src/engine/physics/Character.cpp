@@ -21,6 +21,10 @@ constexpr float kMinMove = 1e-5f;          // m; shorter remainders end a pass
 constexpr float kBackOff = 1e-4f;          // m kept short of a hit, against tunnelling
 constexpr float kPenetrationSlop = 1e-4f;  // m of overlap that is left alone
 constexpr float kFlagBand = 1e-3f;         // m; hits this far past a cap centre count as caps
+constexpr float kGrazingCos = 1e-3f;       // hits this near square to the move do not stop it
+// m past the skin within which a rigid body counts as touching the capsule: a move stops one
+// skin width (and a back-off) short of what it runs into, and that still is a touch.
+constexpr float kTouchBand = 0.01f;
 
 // The capsule meets solid colliders of the layers its own layer collides with, other than its
 // own object's.
@@ -56,6 +60,10 @@ struct CharacterSweep : FilteredSweep {
     }
     if (n.length2() > 0) n.normalize();
     if (n.dot(dir) > 0) n = -n;
+    // A face the move runs along does not stop it. A capsule held within its skin of a wall
+    // starts every sweep touching it, and far from the origin the sweep reports that touch,
+    // with a normal square to the move.
+    if (n.dot(dir) > -kGrazingCos) return m_closestHitFraction;
     if (found && r.m_hitFraction >= best.distance) return m_closestHitFraction;
     found = true;
     best.rec = rec;
@@ -93,7 +101,67 @@ struct Penetration : FilteredContact {
     return 0;
   }
 };
+
+// Rigid bodies touching a capsule grown by its skin width, as contact records seen from the
+// collider of lower id.
+struct BodyTouches : FilteredContact {
+  const PhysicsWorld::Impl& w;
+  const ColliderRec& self;
+  const btCollisionObject& probe;
+  uint32_t mask;
+  float skin;
+  std::vector<PairRec>& out;
+
+  BodyTouches(const PhysicsWorld::Impl& world, const ColliderRec& s, const btCollisionObject& p,
+              uint32_t m, float sk, std::vector<PairRec>& o)
+      : w(world), self(s), probe(p), mask(m), skin(sk), out(o) {}
+
+  bool Wanted(const ColliderRec& r) const override {
+    return r.body && WantedByCapsule(self, r, mask);
+  }
+  bool WantedObject(const btCollisionObject& o) const override {
+    return &o != self.object.get() && &o != &probe;
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                           const btCollisionObjectWrapper* w1, int, int i1) override {
+    if (cp.getDistance() > kTouchBand) return 0;
+    const bool probeFirst = w0->getCollisionObject() == &probe;
+    ColliderRec* rec = w.Resolve(probeFirst ? w1->getCollisionObject() : w0->getCollisionObject(),
+                                 probeFirst ? i1 : i0);
+    if (!rec || !Wanted(*rec)) return 0;
+    const btVector3 towardCapsule = probeFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+    const bool capsuleIsA = self.id < rec->id;
+    const btVector3 capsuleVelocity = ToBt(self.character->Velocity());
+    const btVector3 bodyVelocity = rec->body->preVelocity;
+    PairRec& p = out.emplace_back();
+    p.ida = capsuleIsA ? self.id : rec->id;
+    p.idb = capsuleIsA ? rec->id : self.id;
+    p.a = capsuleIsA ? self.collider : rec->collider;
+    p.b = capsuleIsA ? rec->collider : self.collider;
+    p.relVelocity = capsuleIsA ? bodyVelocity - capsuleVelocity : capsuleVelocity - bodyVelocity;
+    ContactPoint& c = p.contacts[p.contactCount++];
+    c.point = FromBt((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
+    c.normal = FromBt(capsuleIsA ? towardCapsule : -towardCapsule);
+    c.separation = cp.getDistance() + skin;
+    c.thisCollider = p.a.Get();
+    c.otherCollider = p.b.Get();
+    return 0;
+  }
+};
 }  // namespace
+
+void PhysicsWorld::Impl::CollectCapsuleTouches() {
+  for (const auto& r : colliders) {
+    const ColliderRec& self = *r;
+    if (!self.character || !self.object || !self.sweepShape || !self.object->getBroadphaseHandle())
+      continue;
+    queryObject.setCollisionShape(self.sweepShape.get());
+    queryObject.setWorldTransform(self.object->getWorldTransform());
+    BodyTouches touches(*this, self, queryObject, Physics::GetLayerCollisionMask(self.layer),
+                        std::max(0.0f, self.character->SkinWidth()), scratch);
+    touches.Run(*world, queryObject);
+  }
+}
 
 CollisionFlags PhysicsWorld::MoveCharacter(CharacterController* cc, Vector3 displacement) {
   return impl_->Move(*cc, displacement);

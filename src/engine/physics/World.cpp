@@ -1074,7 +1074,8 @@ bool Eligible(const ColliderRec& a, const ColliderRec& b, bool trigger) {
   const bool movingA = a.body || a.character;
   const bool movingB = b.body || b.character;
   if (trigger) return movingA || movingB;
-  if (a.character || b.character) return false;  // capsules get their own hit calls
+  // Capsules get their own hit calls; bodies touching one are found by CollectCapsuleTouches.
+  if (a.character || b.character) return false;
   const bool dynA = a.body && a.isChild && !a.body->kinematic;
   const bool dynB = b.body && b.isChild && !b.body->kinematic;
   return dynA || dynB;
@@ -1130,6 +1131,7 @@ void PhysicsWorld::Impl::CollectPairs() {
       }
     }
   }
+  CollectCapsuleTouches();
   std::sort(scratch.begin(), scratch.end(), [](const PairRec& x, const PairRec& y) {
     return x.ida != y.ida ? x.ida < y.ida : x.idb < y.idb;
   });
@@ -1276,16 +1278,19 @@ void PhysicsWorld::Impl::DeliverPair(PairRec& p, int phase) {
     }
     return col;
   };
+  // A capsule hears what it touches through its own move hits; only the body's side is called.
+  auto capsule = [](const Collider& c) { return c.rec_ && c.rec_->character; };
   const Collision ca = make(true);
-  ForRecipients(*a, [&](Component& c) {
-    if (phase == 0)
-      c.OnCollisionEnter(ca);
-    else if (phase == 1)
-      c.OnCollisionStay(ca);
-    else
-      c.OnCollisionExit(ca);
-  });
-  if (!p.b.Get() || !p.a.Get()) return;
+  if (!capsule(*a))
+    ForRecipients(*a, [&](Component& c) {
+      if (phase == 0)
+        c.OnCollisionEnter(ca);
+      else if (phase == 1)
+        c.OnCollisionStay(ca);
+      else
+        c.OnCollisionExit(ca);
+    });
+  if (!p.b.Get() || !p.a.Get() || capsule(*b)) return;
   const Collision cb = make(false);
   ForRecipients(*b, [&](Component& c) {
     if (phase == 0)

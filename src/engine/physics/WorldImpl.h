@@ -258,6 +258,8 @@ struct PhysicsWorld::Impl {
   void Integrate(detail::BodyRec& b, float dt);
   void WriteBack();
   void CollectPairs();
+  // Rigid bodies touching a character capsule, added to the step's contact records.
+  void CollectCapsuleTouches();
   void DeliverPairs();
   void FlushPendingExits();
   void DeliverPair(detail::PairRec& p, int phase);  // 0 enter, 1 stay, 2 exit

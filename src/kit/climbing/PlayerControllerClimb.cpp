@@ -69,7 +69,7 @@ void PlayerController::ToggleScriptsOnGrab() {
     grabScriptsSwitched = true;
   } else {
     if (grabScriptsSwitched) {
-      kit::SwitchScriptsByName(GetGameObject(), enable, disable, "grab", log);
+      kit::SwitchScriptsBack(GetGameObject(), disable, enable, "grab", log);
       scriptsSwitchedThisClimb = true;
     }
     grabScriptsSwitched = false;
@@ -586,7 +586,9 @@ void PlayerController::TurnBackTowardSurface() {
         turnBackMoveTimer += kTimerStep;
         currentlyClimbingWall = back2 = false;
         // Straight toward the hang point: the path must not depend on where the level sits.
-        t.SetPosition(Vector3::Lerp(t.Position(), target, 10 * dt));
+        // Without the snap only a capsule or a body is moved; the snap moves any character.
+        if (currentSnapToCenter || EnabledCapsule() || GetComponent<Rigidbody>())
+          t.SetPosition(Vector3::Lerp(t.Position(), target, 10 * dt));
         if (!currentSnapToCenter && Quaternion::Angle(t.Rotation(), rotationFacingSurface) < 45) {
           if (blockedOnLeft) hangTarget += t.Right() / 30.0f;
           if (blockedOnRight) hangTarget -= t.Right() / 30.0f;

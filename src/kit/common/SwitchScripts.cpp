@@ -17,9 +17,10 @@ std::string MissingScriptLine(std::string_view verb, std::string_view action,
   return line;
 }
 
-void SwitchScriptsByName(engine::GameObject& object, const std::vector<std::string>& disable,
-                         const std::vector<std::string>& enable, std::string_view action,
-                         LogMissing log) {
+namespace {
+void Switch(engine::GameObject& object, const std::vector<std::string>& disable,
+            const std::vector<std::string>& enable, std::string_view action, LogMissing log,
+            bool back) {
   const auto apply = [&](const std::vector<std::string>& names, bool on, std::string_view verb) {
     for (const std::string& name : names) {
       if (engine::Component* c = object.GetBehaviourByName(name))
@@ -28,8 +29,21 @@ void SwitchScriptsByName(engine::GameObject& object, const std::vector<std::stri
         engine::Log::Info(MissingScriptLine(verb, action, name));
     }
   };
-  apply(disable, false, "disable");
-  apply(enable, true, "enable");
+  apply(disable, back, "disable");
+  apply(enable, !back, "enable");
+}
+}  // namespace
+
+void SwitchScriptsByName(engine::GameObject& object, const std::vector<std::string>& disable,
+                         const std::vector<std::string>& enable, std::string_view action,
+                         LogMissing log) {
+  Switch(object, disable, enable, action, log, false);
+}
+
+void SwitchScriptsBack(engine::GameObject& object, const std::vector<std::string>& disable,
+                       const std::vector<std::string>& enable, std::string_view action,
+                       LogMissing log) {
+  Switch(object, disable, enable, action, log, true);
 }
 
 }  // namespace kit

@@ -23,6 +23,12 @@ void SwitchScriptsByName(engine::GameObject& object, const std::vector<std::stri
                          const std::vector<std::string>& enable, std::string_view action,
                          LogMissing log = LogMissing::Yes);
 
+// Undoes SwitchScriptsByName in the same list order: the disable list back on first, then the
+// enable list off, so a name in both lists ends off. Missing names are logged as there.
+void SwitchScriptsBack(engine::GameObject& object, const std::vector<std::string>& disable,
+                       const std::vector<std::string>& enable, std::string_view action,
+                       LogMissing log = LogMissing::Yes);
+
 // The line logged for a name that is not found; verb is "disable" or "enable".
 std::string MissingScriptLine(std::string_view verb, std::string_view action,
                               std::string_view name);

@@ -40,19 +40,26 @@ float CameraController::ClampAngle(float angle, float min, float max) {
   return engine::Clamp(angle, min, max);
 }
 
-float CameraController::DesiredDistance(float c, float h, float d) {
+namespace {
+// The distance formula's term added to the camera distance c, by its branches of c.
+float DistanceTerm(float c, float d) {
   // Camera and player at one point would divide by 0.
   d = std::max(d, kMinPlayerDistance);
-  float k;
-  if (c >= 0.6f)
-    k = (1.5f / c + 1) * 0.73f / 1.8577f / d;
-  else if (c >= 0.4f)
-    k = (c + 1) * 0.73f / 0.84f / d;
-  else
-    k = (c + 20) * 0.73f / 10.9338f / d;
+  if (c >= 0.6f) return (1.5f / c + 1) * 0.73f / 1.8577f / d;
+  if (c >= 0.4f) return (c + 1) * 0.73f / 0.84f / d;
+  return (c + 20) * 0.73f / 10.9338f / d;
+}
+}  // namespace
+
+float CameraController::DesiredDistance(float c, float h, float d) {
   const float a = h > 1 ? 0.65f : 0.4f;
   const float b = h > 1 ? 0.35f : 0.6f;
-  return (c + k) * (a + b * h);
+  return (c + DistanceTerm(c, d)) * (a + b * h);
+}
+
+float CameraController::StartDistance(float c, float d) {
+  // The term's branches below 0.6 keep a camera distance of 0 finite.
+  return c + DistanceTerm(c, d);
 }
 
 bool CameraController::SteepPitch(bool current, float p, float vertical) {
@@ -153,7 +160,8 @@ void CameraController::Start() {
   followDirection = p.Forward();
   focusPoint = p.Position() + p.Up() * follow.cameraHeight;
   orbitPosition = t.Position();
-  UpdateDesiredDistance();
+  desiredDistance = StartDistance(cameraDistance, Vector3::Distance(t.Position(), p.Position()));
+  minimumDistance = mouseOrbit.minZoomInDistance;
   currentDistance = zoomDistance = correctedDistance = desiredDistance;
   orbitYaw = t.EulerAngles().y;
   orbitPitch = t.EulerAngles().x;

@@ -163,6 +163,8 @@ class CameraController : public engine::Behaviour {
                                                              engine::Vector3& size);
   // The distance formula: camera distance c, follow height h, camera-to-player distance d.
   static float DesiredDistance(float c, float h, float d);
+  // The distance the rig starts with: c plus the formula's term, without the height weights.
+  static float StartDistance(float c, float d);
   // The pitch latch: p the camera's pitch, vertical the "Vertical" axis (sign-flipped when the
   // swimming input is inverted).
   static bool SteepPitch(bool current, float p, float vertical);

@@ -202,7 +202,11 @@ void PlayerController::RefreshWorkingValues() {
   jumpOutHeightOffset = (swimming.jumpOutHeight - 0.8f) * 0.5f;
   currentScriptsToEnableOnEnter = swimming.scriptsToEnableOnEnter;
   currentScriptsToDisableOnEnter = swimming.scriptsToDisableOnEnter;
-  groundProbeOrigin = t.Position();
+  TakeGroundProbeOrigin();
+}
+
+void PlayerController::TakeGroundProbeOrigin() {
+  groundProbeOrigin = GetTransform().Position();
   if (const auto* collider = GetComponent<Collider>())
     groundProbeOrigin.y = collider->GetBounds().Min().y + 0.1f;
 }
@@ -260,6 +264,9 @@ void PlayerController::DrawWallJumpDetectors() const {
 // ---------------------------------------------------------------- per step
 
 void PlayerController::FixedUpdate() {
+  // Also here, not only once a frame: a platform sinking under the character has stepped since,
+  // and probes from the frame's start would miss it.
+  TakeGroundProbeOrigin();
   if (!inWater) UpdateCrouchCollider();
   detectionLayers = collisionLayers.value & ~LayerMask::Of(kit::kWaterLayer);
   if (!climbing.empty()) CopyClimbingSettings();

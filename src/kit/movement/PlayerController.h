@@ -625,6 +625,7 @@ class PlayerController : public engine::Behaviour {
   // Per frame.
   void ChooseCapsuleOrRigidBody();
   void RefreshWorkingValues();
+  void TakeGroundProbeOrigin();
   void DrawWallJumpDetectors() const;
   void CheckRiseBlocked();
   void UpdateJumpBuffer();

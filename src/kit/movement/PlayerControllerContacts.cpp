@@ -1,5 +1,7 @@
 // PlayerController: what the character touches (contact record, grabbing a climbable surface
 // by walking into it, water triggers) and riding moving platforms.
+#include <cmath>
+
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "kit/movement/PlatformConnector.h"
@@ -7,12 +9,19 @@
 
 using namespace engine;
 
+namespace {
+// A contact normal whose y is this small belongs to a vertical wall: the engine's wall normals
+// carry noise in y (a few millionths), and a wall must leave the steep-slope normal zero.
+constexpr float kVerticalNormalY = 1e-4f;
+}  // namespace
+
 void PlayerController::RecordContact(Vector3 point, Vector3 normal) {
   lastContactPoint = point;
   contactSurfaceAngle = SurfaceAngle(normal);
   stepsSinceControllerHit = 0;
   contactAboveFeet = lastContactPoint.y > colliderBottom.y + 0.5f;
-  steepSlopeNormal = contactSurfaceAngle >= slopeLimit && normal.y != 0 ? normal : Vector3::Zero();
+  const bool vertical = std::fabs(normal.y) < kVerticalNormalY;
+  steepSlopeNormal = contactSurfaceAngle >= slopeLimit && !vertical ? normal : Vector3::Zero();
 }
 
 void PlayerController::GrabOnContact(GameObject& touched) {

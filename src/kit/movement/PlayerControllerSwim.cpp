@@ -72,8 +72,8 @@ void PlayerController::ToggleScriptsOnEnterWater() {
     scriptsToggled = true;
   } else if (!inWater && wasInWater) {
     // Giving them back names nothing new: a missing name was reported on entering.
-    kit::SwitchScriptsByName(go, currentScriptsToEnableOnEnter, currentScriptsToDisableOnEnter,
-                             "enter", kit::LogMissing::No);
+    kit::SwitchScriptsBack(go, currentScriptsToDisableOnEnter, currentScriptsToEnableOnEnter,
+                           "enter", kit::LogMissing::No);
     scriptsToggled = true;
   }
   wasInWater = inWater;
@@ -458,7 +458,7 @@ void PlayerController::MoveWhileSwimming() {
       swimSpeed = 0;
       swimStopped = true;
       grounded.currentlyGrounded = true;
-      inWallJump = inJump = jumpAllowedOnSlope = turnBack = back2 = false;
+      inWallJump = inJump = jumpInputReady = jumpAllowedOnSlope = turnBack = back2 = false;
       currentlyClimbingWall = jumpRequested = waterDetected = waterDeepEnough = false;
       doubleJumpAvailable = true;
       currentJumpNumber = numberOfJumps;

@@ -171,6 +171,26 @@ TEST_F(CharacterTest, CapsuleCountsAsAColliderAndBlocksBodies) {
   EXPECT_NEAR(cc->GetBounds().Size().y, 2.0f, 1e-3f);
 }
 
+// A capsule held within its skin of a wall (as a climber is) moves along the wall freely, also
+// far from the world's origin, where the sweep reports the touch it starts in.
+TEST_F(CharacterTest, MovesAlongAWallItIsWithinItsSkinOf) {
+  for (const Vector3 origin : {Vector3{}, Vector3{100, 0, 450}, Vector3{-300, 20, 900}}) {
+    SCOPED_TRACE(testing::Message() << "at " << origin.x << " " << origin.y << " " << origin.z);
+    Box("Wall", origin + Vector3{0, 2, 0.65f}, {4, 8, 0.2f});  // face 0.05 past the capsule
+    CharacterController* cc = Character(origin + Vector3{0, 1, 0});
+    for (const Vector3 m : {Vector3{0, -0.1f, 0}, Vector3{0, 0.1f, 0}, Vector3{0.1f, 0, 0},
+                            Vector3{0, -0.2f, 0.001f}}) {
+      const Vector3 before = cc->GetTransform().Position();
+      cc->Move(m);
+      const Vector3 moved = cc->GetTransform().Position() - before;
+      EXPECT_NEAR(moved.x, m.x, 1e-3f);
+      EXPECT_NEAR(moved.y, m.y, 1e-3f);
+      EXPECT_LT(std::fabs(moved.z), 2e-3f);
+    }
+    cc->GetGameObject().SetActive(false);
+  }
+}
+
 TEST_F(CharacterTest, MinMoveDistanceAndTriggersInTheWay) {
   Floor();
   BoxCollider* t = Box("Trigger", {1.5f, 1, 0}, {1, 2, 2});

@@ -143,6 +143,68 @@ TEST_F(ContactTest, CollisionEnterStayExitWithContacts) {
   EXPECT_EQ(floorLog->events.back(), "CollisionExit:Crate");
 }
 
+// A rigid body and a character capsule: the body hears the touch as a collision, whether it runs
+// into the standing capsule or the capsule's move runs into it; the capsule keeps its move hits.
+TEST_F(ContactTest, RigidBodyTouchingACharacterCapsuleHearsACollision) {
+  struct Case {
+    const char* name;
+    bool kinematic;
+    bool bodyMoves;  // else the capsule walks into the standing body
+  };
+  const Case cases[] = {{"dynamic body runs in", false, true},
+                        {"kinematic body runs in", true, true},
+                        {"capsule walks into a dynamic body", false, false},
+                        {"capsule walks into a kinematic body", true, false}};
+  Floor(100);
+  float x = 0;  // each case in a lane of its own
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    x += 10;
+    GameObject* player = Object("Player", {x, 0, 0});
+    CharacterControllerSettings s;
+    s.center = {0, 1, 0};
+    auto* cc = player->AddComponent<CharacterController>(s);
+    auto* playerLog = player->AddComponent<ContactLog>();
+    for (int i = 0; i < 5; ++i) cc->Move({0, -0.5f, 0});
+    GameObject* enemy = Object("Enemy", {x, 0.9f, 3});
+    enemy->AddComponent<CapsuleCollider>()->SetHeight(1.8f);
+    auto* rb = enemy->AddComponent<Rigidbody>();
+    rb->SetFreezeRotation(true);
+    rb->SetIsKinematic(k.kinematic);
+    auto* enemyLog = enemy->AddComponent<ContactLog>();
+    auto withPlayer = [&] {
+      std::vector<size_t> at;  // the calls about the player, the floor's left out
+      for (size_t i = 0; i < enemyLog->events.size(); ++i)
+        if (enemyLog->events[i].ends_with(":Player")) at.push_back(i);
+      return at;
+    };
+    for (int i = 0; i < 100 && withPlayer().empty(); ++i) {
+      if (k.bodyMoves)
+        rb->MovePosition(rb->Position() + Vector3{0, 0, -0.05f});
+      else
+        cc->Move({0, -0.01f, 0.05f});
+      StepPhysics();
+    }
+    ASSERT_EQ(withPlayer().size(), 1u);
+    EXPECT_EQ(enemyLog->events[withPlayer()[0]], "CollisionEnter:Player");
+    const Collision& enter = enemyLog->collisions[withPlayer()[0]];
+    EXPECT_EQ(enter.gameObject, player);
+    EXPECT_EQ(enter.rigidbody, nullptr);
+    ASSERT_GT(enter.contactCount, 0);
+    EXPECT_GT(enter.Contacts()[0].normal.z, 0.9f);  // from the capsule towards the body
+    EXPECT_EQ(enter.Contacts()[0].thisCollider, enemy->GetComponent<Collider>());
+    StepPhysics(3);  // resting against each other: still touching
+    ASSERT_EQ(withPlayer().size(), 4u);
+    EXPECT_EQ(enemyLog->events[withPlayer()[3]], "CollisionStay:Player");
+    EXPECT_TRUE(playerLog->events.empty());  // the capsule's side has its move hits
+    rb->SetPosition({x, 0.9f, 6});
+    StepPhysics();
+    ASSERT_EQ(withPlayer().size(), 5u);
+    EXPECT_EQ(enemyLog->events[withPlayer()[4]], "CollisionExit:Player");
+    EXPECT_TRUE(playerLog->events.empty());
+  }
+}
+
 TEST_F(ContactTest, CallsReachTheBodyObjectFromAChildCollider) {
   GameObject* gate = Object("Gate", {0, 0, 0});
   gate->AddComponent<BoxCollider>()->SetIsTrigger(true);

@@ -6,6 +6,8 @@
 #include "../movement/KitSceneFixture.h"
 #include "content/KitCourse.h"
 #include "engine/core/DebugDraw.h"
+#include "engine/core/Log.h"
+#include "kit/common/SwitchScripts.h"
 #include "kit/ledge/LedgeClimbController.h"
 
 using namespace engine;
@@ -63,6 +65,105 @@ TEST_F(PlayerClimbTest, WalkingInGrabsClimbsInBurstsAndPullsUpOntoTheTop) {
   EXPECT_TRUE(ledge->Enabled());
 }
 
+// The climbing velocity by the entry's climbing directions and the stick, on a wide "Ladder"
+// wall: up only by default, sideways and up when both are on, sideways only without vertical
+// climbing; a side-scrolling lock takes the sideways part away.
+TEST_F(PlayerClimbTest, ClimbingVelocityTable) {
+  struct Case {
+    const char* name;
+    bool horizontally, vertically, locked;
+    float h, v;
+    int right, up;  // the sign of the move along the character's right and up
+  };
+  const Case cases[] = {
+      {"up only, the default", false, true, false, 1, 1, 0, 1},
+      {"both ways", true, true, false, 1, 1, 1, 1},
+      {"both ways, to the left", true, true, false, -1, 1, -1, 1},
+      {"sideways only", true, false, false, 1, 1, 1, 0},
+      {"both ways, side-scrolling lock", true, true, true, 1, 1, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rebuild();
+    content::BuildKitArea(*scene, *content::FindKitArea("walls"), Vector3{});
+    Player({8, 0.05f, 0}, 0, true);
+    ledge = player->GetGameObject().AddComponent<LedgeClimbController>();
+    PlayerController::Climbing& e = player->climbing[0];
+    e.climbingSurfaceDetectorsLength = 0.5f;
+    e.climbHorizontally = c.horizontally;
+    e.climbVertically = c.vertically;
+    e.moveInBursts = false;
+    Frames(5);
+    ASSERT_TRUE(Grab());
+    Input::SimulateAxis("Vertical", 0);
+    Frames(10);
+    auto& lock = player->movement.sideScrolling;
+    lock.lockMovementOnZAxis = c.locked;
+    lock.zValue = Position().z;
+    const Vector3 start = Position();
+    Input::SimulateAxis("Horizontal", c.h);
+    Input::SimulateAxis("Vertical", c.v);
+    Frames(10);
+    Input::SimulateAxis("Horizontal", 0);
+    Input::SimulateAxis("Vertical", 0);
+    ASSERT_TRUE(player->currentlyClimbingWall);
+    const Vector3 d = Position() - start;  // facing +z: right is +x
+    auto sign = [](float x) { return x > 0.05f ? 1 : x < -0.05f ? -1 : 0; };
+    EXPECT_EQ(sign(d.x), c.right) << d.x;
+    EXPECT_EQ(sign(d.y), c.up) << d.y;
+  }
+}
+
+// Every let-go pushes the character straight back from the surface, whichever way it lets go:
+// at the floor, at a lower end over open ground, with a jump. Each is run without a push and
+// with the default one (0.5): the push carries it about 0.05 further back.
+TEST_F(PlayerClimbTest, EveryLetGoPushesBackFromTheSurface) {
+  enum class Way { Floor, LowerEnd, Jump };
+  auto endZ = [&](Way way, float push) {
+    Rebuild();
+    Ladders();
+    Stand(way == Way::LowerEnd ? 4 : 0);  // the ladder 4 to the right hangs 1 above the floor
+    player->climbing[0].dropOffAtBottom = true;
+    player->climbing[0].distanceToPushOffAfterLettingGo = push;
+    Input::SimulateAxis("Vertical", 1);
+    if (way == Way::LowerEnd) Tap("Jump");  // onto the hanging ladder
+    EXPECT_TRUE(FramesUntil([&] { return player->currentlyClimbingWall; }, 60));
+    Frames(way == Way::LowerEnd ? 40 : 15);
+    Input::SimulateAxis("Vertical", way == Way::Jump ? 0.0f : -1.0f);
+    if (way == Way::Jump) Tap("Jump");
+    EXPECT_TRUE(FramesUntil([&] { return !player->currentlyClimbingWall; }, 200));
+    Input::SimulateAxis("Vertical", 0);
+    Frames(30);
+    return Position().z;
+  };
+  for (const Way way : {Way::Floor, Way::LowerEnd, Way::Jump}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    const float still = endZ(way, 0);
+    EXPECT_LT(endZ(way, 0.5f), still - 0.03f);
+  }
+}
+
+// The pull-up ends as soon as the character is within 0.2 of its target (the point found on the
+// top, a tenth ahead), long before its time limit (pullUpSpeed / 4 = 1 s).
+TEST_F(PlayerClimbTest, ThePullUpEndsWithinATenthAheadOfItsTarget) {
+  Ladders();
+  Stand();
+  ASSERT_TRUE(Grab());
+  ASSERT_TRUE(FramesUntil([&] { return player->pullingUp; }, 200));
+  Input::SimulateAxis("Vertical", 0);
+  int steps = 0;
+  Vector3 last;
+  while (player->pullingUp && steps < 100) {
+    last = Position();
+    Frames(1);
+    ++steps;
+  }
+  EXPECT_LT(steps, 40);
+  const Vector3 end = player->pullUpTarget + player->GetTransform().Forward() / 10.0f;
+  EXPECT_LE(Vector3::Distance(Position(), end), 0.2f + 1e-3f);
+  EXPECT_GT(Vector3::Distance(last, end), 0.2f);  // it ended at the first step within reach
+}
+
 TEST_F(PlayerClimbTest, ACeilingJustAboveTheHeadBlocksClimbingAndNoPullUpStarts) {
   Ladders();
   Stand(-8);
@@ -76,6 +177,8 @@ TEST_F(PlayerClimbTest, ACeilingJustAboveTheHeadBlocksClimbingAndNoPullUpStarts)
   EXPECT_TRUE(blocked);
   EXPECT_TRUE(player->currentlyClimbingWall);
   EXPECT_LT(Position().y + 2 + 1.0f / 6, 3.6f + 0.1f);  // held below the ceiling
+  // Held by the head room line (1/6 above the head), not by the capsule meeting the ceiling.
+  EXPECT_GT(3.6f - (Position().y + 2), 0.1f);
 }
 
 TEST_F(PlayerClimbTest, PressingDownAtTheFloorLetsGoWithAFifteenStepPushOffAndNoRegrab) {
@@ -116,6 +219,33 @@ TEST_F(PlayerClimbTest, JumpLetsGoWithTheFirstJumpAndPushesBack) {
   EXPECT_LT(Position().z, z);
 }
 
+// A name in both grab lists is off, then on for the climb (the enable list runs second); the
+// release runs the lists the same way round with the opposite effect, so it ends off. Missing
+// names are logged once a climb: on the grab, not on the release, again on the next grab.
+TEST_F(PlayerClimbTest, GrabScriptsSwitchBackInListOrderAndMissingNamesLogOnceAClimb) {
+  Log::SetEchoToStderr(false);
+  LogCapture capture;
+  Ladders();
+  Stand();
+  player->climbing[0].scriptsToDisableOnGrab = {"LedgeClimbController", "Misspelt"};
+  player->climbing[0].scriptsToEnableOnGrab = {"LedgeClimbController"};
+  const std::string missing = kit::MissingScriptLine("disable", "grab", "Misspelt");
+  for (int climb = 1; climb <= 2; ++climb) {
+    SCOPED_TRACE(testing::Message() << "climb " << climb);
+    ASSERT_TRUE(Grab());
+    Frames(3);
+    EXPECT_TRUE(ledge->Enabled());
+    EXPECT_EQ(capture.Count(missing), climb);
+    Input::SimulateAxis("Vertical", 0);
+    Tap("Jump");
+    ASSERT_FALSE(player->currentlyClimbingWall);
+    Frames(40);  // down, and past the time before a grab
+    EXPECT_FALSE(ledge->Enabled());
+    EXPECT_EQ(capture.Count(missing), climb);
+  }
+  Log::SetEchoToStderr(true);
+}
+
 TEST_F(PlayerClimbTest, AnEmptyJumpListLetsGoWithoutAJump) {
   Ladders();
   Stand();
@@ -140,6 +270,45 @@ TEST_F(PlayerClimbTest, ClimbingSidewaysPastTheEndBlocksThatSide) {
   Frames(50);
   EXPECT_TRUE(player->currentlyClimbingWall);
   EXPECT_LT(Position().x, 0.8f);  // stopped near the ladder's right end (x = 0.5)
+}
+
+// An untagged surface flush with the ladder is no more ladder: climbing into it sideways (the
+// course's ladder with a plain wall to its right) the climber stops at the edge; climbing down
+// onto the untagged plinth a ladder stands on, it lets go there (dropOffAtBottom).
+TEST_F(PlayerClimbTest, AnUntaggedSurfaceGoingOnIsAnEdge) {
+  {
+    SCOPED_TRACE("sideways into the wall beside the ladder");
+    Ladders();
+    Stand(8);
+    player->climbing[0].climbHorizontally = true;
+    ASSERT_TRUE(Grab());
+    Frames(20);
+    Input::SimulateAxis("Vertical", 0);
+    Input::SimulateAxis("Horizontal", 1);
+    Frames(100);
+    Input::SimulateAxis("Horizontal", 0);
+    EXPECT_TRUE(player->blockedOnRight);
+    EXPECT_TRUE(player->currentlyClimbingWall);
+    EXPECT_LT(Position().x, 8.8f);  // the ladder's right end is at 8.5
+  }
+  {
+    SCOPED_TRACE("down onto the untagged plinth the ladder stands on");
+    Rebuild();
+    Floor();
+    Box("Plinth", {0, 0.5f, 0.7f}, {1, 1, 0.2f});
+    Box("Ladder", {0, 2.5f, 0.7f}, {1, 3, 0.2f}, {}, "Ladder");
+    Stand();
+    player->climbing[0].dropOffAtBottom = true;
+    Input::SimulateAxis("Vertical", 1);
+    Tap("Jump");
+    ASSERT_TRUE(FramesUntil([&] { return player->currentlyClimbingWall; }, 60));
+    Frames(40);
+    Input::SimulateAxis("Vertical", -1);
+    ASSERT_TRUE(FramesUntil([&] { return !player->currentlyClimbingWall; }, 200));
+    Input::SimulateAxis("Vertical", 0);
+    EXPECT_TRUE(player->blockedBelow);
+    EXPECT_GT(Position().y, 0.4f);  // let go at the plinth's top, not down at the floor
+  }
 }
 
 TEST_F(PlayerClimbTest, ASecondEntryKeepsItsTagWhileClimbing) {
@@ -195,18 +364,25 @@ class WalkOffTest : public KitSceneTest {
  protected:
   // Walks off the course's ledge above a ladder face built around origin; returns the positions
   // relative to the origin, one per frame, up to the grab (or 60 frames).
-  std::vector<Vector3> WalkOff(Vector3 origin, bool allowed = true) {
+  // With bodiless, the capsule is switched off as the turn starts (no rigid body either).
+  std::vector<Vector3> WalkOff(Vector3 origin, bool allowed = true, bool snap = true,
+                               bool bodiless = false) {
     Rebuild();
     content::BuildKitArea(*scene, *content::FindKitArea("ledge-ladder"), origin);
     Player(origin + Vector3{0, 0.05f, 0}, 0, true);
     player->climbing[0].climbingSurfaceDetectorsLength = 0.5f;
     player->climbing[0].walkingOffOfClimbableSurface.allowGrabbingOnAfterWalkingOffLedge = allowed;
+    player->climbing[0].snapToCenterOfObject = snap;
     Frames(5);
     Input::SimulateAxis("Vertical", 1);
     std::vector<Vector3> path;
     for (int i = 0; i < 60; ++i) {
       Frames(1);
       path.push_back(Position() - origin);
+      if (player->turnBack && !turnedBack) {
+        if (bodiless) player->characterCapsule->SetEnabled(false);
+        turnStart = Position() - origin;
+      }
       if (player->turnBack) {
         turnedBack = true;
         Input::SimulateAxis("Vertical", 0);
@@ -216,6 +392,7 @@ class WalkOffTest : public KitSceneTest {
     return path;
   }
   bool turnedBack = false;
+  Vector3 turnStart;  // where the first turning step left the character
 };
 
 TEST_F(WalkOffTest, WalkingOffTurnsBackOntoTheFaceBelowAlongTheSamePathAnywhere) {
@@ -236,6 +413,28 @@ TEST_F(WalkOffTest, WalkingOffTurnsBackOntoTheFaceBelowAlongTheSamePathAnywhere)
     EXPECT_NEAR(moved[i].x, here[i].x, 1e-3f) << i;
     EXPECT_NEAR(moved[i].y, here[i].y, 1e-3f) << i;
     EXPECT_NEAR(moved[i].z, here[i].z, 1e-3f) << i;
+  }
+}
+
+// The turn back moves a capsule or a body; without the centre snap, a character with neither
+// only turns. The snap moves whatever the character is.
+TEST_F(WalkOffTest, WithoutABodyOnlyTheSnapMovesTheTurnBack) {
+  struct Case {
+    bool snap, bodiless, moves;
+  };
+  for (const Case c :
+       {Case{false, false, true}, Case{false, true, false}, Case{true, true, true}}) {
+    SCOPED_TRACE(testing::Message() << "snap " << c.snap << " bodiless " << c.bodiless);
+    turnedBack = false;
+    const std::vector<Vector3> path = WalkOff({}, true, c.snap, c.bodiless);
+    ASSERT_TRUE(turnedBack);
+    EXPECT_TRUE(player->currentlyClimbingWall);
+    EXPECT_LT(player->GetTransform().Forward().z, -0.99f);  // turned to the face either way
+    const float moved = Vector3::Distance(path.back(), turnStart);
+    if (c.moves)
+      EXPECT_GT(moved, 0.1f);
+    else
+      EXPECT_LT(moved, 1e-4f);
   }
 }
 

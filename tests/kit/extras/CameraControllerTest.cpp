@@ -31,6 +31,15 @@ TEST(CameraMathTest, DesiredDistanceTable) {
   EXPECT_TRUE(std::isfinite(CameraController::DesiredDistance(2.95f, 1, 0)));
 }
 
+// The start takes c plus the term alone: the height weights come with the first step.
+TEST(CameraMathTest, StartDistanceIsTheCameraDistancePlusTheTerm) {
+  EXPECT_NEAR(CameraController::StartDistance(2.95f, 3), 3.14759f, 1e-4f);  // as the defaults
+  EXPECT_NEAR(CameraController::StartDistance(2.95f, 3) * 1.35f,
+              CameraController::DesiredDistance(2.95f, 2, 3), 1e-4f);
+  for (const float d : {0.0f, 3.0f})
+    EXPECT_TRUE(std::isfinite(CameraController::StartDistance(0, d)));
+}
+
 TEST(CameraMathTest, ClampAngleWrapsOnceThenClamps) {
   EXPECT_FLOAT_EQ(CameraController::ClampAngle(370, -68, 68), 10);
   EXPECT_FLOAT_EQ(CameraController::ClampAngle(-400, -68, 68), -40);
@@ -101,6 +110,59 @@ TEST_F(CameraTest, DeathViewSnapsBehindThePlayer) {
   EXPECT_NEAR(Vector3::Distance(rig->followDirection, Vector3::Forward()), 0, 1e-4f);
 }
 
+// The follow view's side-scrolling locks, each alone: the camera holds the player's x (z lock)
+// or z (x lock) and stands the camera distance off along the other axis, on the far side with
+// flipAxis. Both set is the same as neither: the ordinary follow behind the player.
+TEST_F(CameraTest, SideScrollingLocksTakenApart) {
+  struct Case {
+    bool lockZ, lockX, flip;
+    float yaw;       // the player's facing
+    Vector3 offset;  // camera minus player, in x and z (d: the camera distance)
+  };
+  const float d = 2.95f;
+  const Case cases[] = {
+      {true, false, false, 90, {0, 0, -d}}, {true, false, true, 90, {0, 0, d}},
+      {false, true, false, 0, {-d, 0, 0}},  {false, true, true, 0, {d, 0, 0}},
+      {true, true, false, 90, {-d, 0, 0}},  // the ordinary follow: behind the player (+x)
+      {true, true, false, 0, {0, 0, -d}},   // and behind it facing +z
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "z " << c.lockZ << " x " << c.lockX << " flip " << c.flip);
+    RebuildWithCanvas();
+    CameraController* rig = Rig();
+    auto& side = rig->follow.sideScrolling;
+    side.lockZAxis = c.lockZ;
+    side.lockXAxis = c.lockX;
+    side.flipAxis = c.flip;
+    player->GetTransform().SetRotation(Quaternion::Euler(0, c.yaw, 0));
+    Frames(150);
+    const Vector3 off = CameraAt() - player->GetTransform().Position();
+    EXPECT_NEAR(off.x, c.offset.x, 0.4f);
+    EXPECT_NEAR(off.z, c.offset.z, 0.4f);
+  }
+}
+
+// While locked, a nearer candidate takes the lock unless targetSameObjectWhileLockedOn is set.
+TEST_F(CameraTest, ANearerCandidateTakesTheLockUnlessTheSameTargetIsKept) {
+  for (const bool same : {false, true}) {
+    SCOPED_TRACE(same);
+    RebuildWithCanvas();
+    CameraController* rig = Rig();
+    rig->lockingOn.lockingOnToTags.targetSameObjectWhileLockedOn = same;
+    GameObject* first = Target({-1, 0, 4});
+    GameObject* second = Target({1, 0, 5.5f});
+    Frames(2);
+    HoldLockOn(true);
+    Frames(5);
+    ASSERT_TRUE(rig->targetLocked);
+    ASSERT_EQ(rig->lockOnTarget.Get(), first);
+    second->GetTransform().SetPosition({1, 0, 2.5f});
+    Frames(3);
+    EXPECT_EQ(rig->lockOnTarget.Get(), same ? first : second);
+    HoldLockOn(false);
+  }
+}
+
 TEST_F(CameraTest, LockOnTakesWithinSixHoldsToTenAndKeepsTheEarlierOfEquals) {
   CameraController* rig = Rig();
   GameObject* far = Target({0, 0, 7});
@@ -118,6 +180,15 @@ TEST_F(CameraTest, LockOnTakesWithinSixHoldsToTenAndKeepsTheEarlierOfEquals) {
   far->GetTransform().SetPosition({0, 0, 10.5f});
   Frames(3);
   EXPECT_FALSE(rig->targetLocked);
+  // Locked out with the button still held: back within ten is not enough, within six locks in.
+  far->GetTransform().SetPosition({0, 0, 8});
+  Frames(3);
+  EXPECT_FALSE(rig->lockedOn);
+  EXPECT_FALSE(rig->targetLocked);
+  far->GetTransform().SetPosition({0, 0, 5.5f});
+  Frames(3);
+  EXPECT_TRUE(rig->lockedOn);
+  EXPECT_TRUE(rig->targetLocked);
   HoldLockOn(false);
 
   RebuildWithCanvas();

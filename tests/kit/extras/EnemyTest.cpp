@@ -1,9 +1,12 @@
 // Enemies: noticing and chasing, edge stops, contact damage, hits and knock-back, death and
 // respawn, and the health bar.
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "ExtrasFixture.h"
 #include "content/KitCourse.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/render/Renderer.h"
 #include "kit/extras/EnemyAI.h"
 
@@ -30,6 +33,17 @@ class EnemyTest : public ExtrasTest {
     Input::SimulateKeyDown(KeyCode::Mouse0);
     Frames(frames);
     Input::SimulateKeyUp(KeyCode::Mouse0);
+  }
+  // The frames, counted from the first, after which the player's health had dropped.
+  std::vector<int> HurtFrames(int frames, const std::function<void(int)>& eachFrame = {}) {
+    std::vector<int> at;
+    for (int f = 0; f < frames; ++f) {
+      const int before = health->currentHealth;
+      if (eachFrame) eachFrame(f);
+      Frames(1);
+      if (health->currentHealth < before) at.push_back(f);
+    }
+    return at;
   }
   Health* health = nullptr;
   GameObject* enemyObject = nullptr;
@@ -70,23 +84,106 @@ TEST_F(EnemyTest, StopsAtTheEdgeOfItsGround) {
   EXPECT_GT(enemyObject->GetTransform().Position().y, 0.9f);
 }
 
-TEST_F(EnemyTest, ContactPostsARequestAppliedNextFrameOnlyWithOpenGates) {
-  // Out of the player's reach (3), so its attack protection does not close the second gate.
-  EnemyAI* e = Setup({0, 0, 4}, 180);
+// An enemy moved by a character capsule in place of a rigid body: it hurts through its own
+// move hits.
+GameObject* CapsuleEnemy(Scene& scene, Vector3 feet, float yaw) {
+  GameObject* go = scene.CreateGameObject("Enemy");
+  go->SetTag("Enemy");
+  go->GetTransform().SetPositionAndRotation(feet, Quaternion::Euler(0, yaw, 0));
+  CharacterControllerSettings s;
+  s.radius = 0.4f;
+  s.height = 1.8f;
+  s.center = {0, 0.9f, 0};
+  go->AddComponent<CharacterController>(s);
+  return go;
+}
+
+TEST_F(EnemyTest, AnEnemyRunningIntoTheStandingPlayerHurtsItOnceAHurtTime) {
+  for (const bool capsule : {false, true}) {
+    SCOPED_TRACE(capsule ? "capsule enemy" : "rigid-body enemy");
+    RebuildWithCanvas();
+    drawnCharacter = true;  // so that the hurt time reopens the gates while it stays in reach
+    Floor();
+    health = PlayerWithHealth();
+    enemyObject = capsule ? CapsuleEnemy(*scene, {0, 0, 4}, 180)
+                          : content::BuildKitEnemy(*scene, {0, 0, 4}, 180);
+    auto* e = enemyObject->AddComponent<EnemyAI>();
+    e->player = &player->GetGameObject();
+    e->attack.attackPower = 3;
+    // 1.5 s: about one hurt time of touching after it arrives (4 m at 2.5 m/s).
+    const std::vector<int> hurt = HurtFrames(75);
+    ASSERT_EQ(hurt.size(), 1u);
+    EXPECT_GT(hurt[0], 50);  // it had to arrive first
+    EXPECT_EQ(health->currentHealth, 90);
+    EXPECT_LT(enemyObject->GetTransform().Position().z, 1.0f);
+    // Still touching: hurt again once the hurt time (1 s) is over.
+    const std::vector<int> again = HurtFrames(60);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_NEAR(again[0] + 75 - hurt[0], 50, 2);
+  }
+}
+
+TEST_F(EnemyTest, ThePlayerWalkingIntoAStandingEnemyIsHurt) {
+  drawnCharacter = true;
+  EnemyAI* e = Setup({0, 0, 3}, 180);
   e->attack.attackPower = 3;
-  e->movement.distanceToChasePlayerFrom = 0;
-  Frames(2);
-  Collision touch;
-  touch.gameObject = &player->GetGameObject();
-  e->OnCollisionStay(touch);
-  EXPECT_TRUE(health->applyDamage);
-  EXPECT_EQ(health->currentHealth, 120);
-  Frames(1);
+  e->movement.distanceToChasePlayerFrom = 0;  // stands still
+  Frames(40);                                 // past the start's attack protection
+  ASSERT_EQ(health->currentHealth, 120);
+  Input::SimulateAxis("Vertical", 1);
+  const std::vector<int> hurt = HurtFrames(60);
+  Input::SimulateAxis("Vertical", 0);
+  ASSERT_FALSE(hurt.empty());
   EXPECT_EQ(health->currentHealth, 90);
-  health->applyDamage = false;
-  ASSERT_FALSE(health->canDamage);
-  e->OnCollisionStay(touch);
-  EXPECT_FALSE(health->applyDamage);
+  EXPECT_NEAR(enemyObject->GetTransform().Position().z, 3, 0.05f);  // it did not come
+  EXPECT_GT(player->GetTransform().Position().z, 1.5f);             // the player went to it
+}
+
+// The player's own attack closes the second gate while the enemy is in reach: the enemy touching
+// it is held off for the protection's time (0.7 s), then hurts. Only a drawn body reopens the
+// gate while the enemy stays in reach (with none, the enemy must leave reach first).
+TEST_F(EnemyTest, AttackProtectionHoldsATouchingEnemyOffForItsTime) {
+  for (const bool drawn : {true, false}) {
+    SCOPED_TRACE(drawn ? "drawn body" : "no drawn body");
+    RebuildWithCanvas();
+    drawnCharacter = drawn;
+    EnemyAI* e = Setup({0, 0, 2}, 180);  // in reach, not touching
+    e->attack.attackPower = 3;
+    e->movement.distanceToChasePlayerFrom = 0;
+    e->damage.damageRadius = 0;  // the player's swing misses: no knock-back
+    Frames(60);                  // past the start's protection and hurt time
+    Press();
+    // Two frames after the swing the enemy comes into touch, and stays.
+    Rigidbody* body = enemyObject->GetComponent<Rigidbody>();
+    const std::vector<int> hurt = HurtFrames(100, [body](int f) {
+      if (f == 2) body->SetPosition({0, 0, 0.95f});
+    });
+    if (drawn) {
+      ASSERT_FALSE(hurt.empty());
+      EXPECT_NEAR(hurt[0], 0.7f / kFrame, 2);
+    } else {
+      EXPECT_TRUE(hurt.empty()) << hurt[0];
+    }
+  }
+}
+
+// Health comes back once the regain time has run out, and then in every step: the timer is not
+// started again by a regain.
+TEST_F(EnemyTest, OnceItsTimeRanOutTheEnemyRegainsEveryStep) {
+  EnemyAI* e = Setup({0, 0, 8}, 0);  // facing away, out of reach: it stays put
+  e->health.healthToRegain = 0.5f;
+  e->health.timeNeededToRegainHealth = 0.2f;
+  Frames(2);
+  e->damageTaken = 2;
+  e->regainTimer = 0;
+  Frames(static_cast<int>(0.2f / kFrame) - 1);
+  EXPECT_EQ(e->damageTaken, 2);
+  ASSERT_TRUE(FramesUntil([&] { return e->damageTaken < 2; }, 5));
+  EXPECT_EQ(e->damageTaken, 1.5f);
+  Frames(1);
+  EXPECT_EQ(e->damageTaken, 1);
+  Frames(1);
+  EXPECT_EQ(e->damageTaken, 0.5f);
 }
 
 TEST_F(EnemyTest, APressHurtsOnceHoldingDoesNotRepeatAndThreeHitsKill) {

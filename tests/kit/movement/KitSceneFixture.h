@@ -52,14 +52,15 @@ class KitSceneTest : public ::testing::Test {
 
   // The kit character (capsule 2 x 0.5, pivot at the feet, layer 2) with a PlayerController.
   PlayerController* Player(engine::Vector3 feet, float yaw = 0, bool animated = false) {
-    engine::GameObject* go =
-        content::KitFixtures::Character(*scene, {.feet = feet, .yaw = yaw, .animator = animated});
+    engine::GameObject* go = content::KitFixtures::Character(
+        *scene, {.feet = feet, .yaw = yaw, .animator = animated, .drawn = drawnCharacter});
     player = go->AddComponent<PlayerController>();
     player->playerCamera = &camera->GetTransform();
     return player;
   }
 
   void Frames(int n) { scene->Step(n); }
+  bool drawnCharacter = false;  // Player() with a drawn body
   // Presses a button (or key) for exactly one frame.
   void Tap(const std::string& button) {
     engine::Input::SimulateButtonDown(button);

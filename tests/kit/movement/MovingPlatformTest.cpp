@@ -75,6 +75,36 @@ TEST_F(PlatformTest, FiveStepsAfterSteppingOffTheRiderHasNoParent) {
   }
 }
 
+// A platform sinking under the rider: the step moves it before the rider's probes look, so the
+// probes must start where the rider is at that step, not where it was at the frame's start.
+TEST_F(PlatformTest, ARiderOnASinkingPlatformStaysGroundedAndCanJump) {
+  for (const float speed : {1.0f, 3.0f, 5.0f}) {
+    SCOPED_TRACE(testing::Message() << speed << " m/s down");
+    Rebuild();
+    MovingPlatform* lift = Platform(speed);
+    lift->movement.endPosition = {0, -40.25f, 0};
+    lift->movement.waitingTimeBeforeMoving = 0.6f;
+    lift->movement.startMovingImmediately = false;
+    Player({0, 0.1f, 0});
+    Frames(25);  // lands and rides, the platform still waiting
+    ASSERT_NE(Parent(), nullptr);
+    ASSERT_TRUE(player->grounded.currentlyGrounded);
+    int airborne = 0;
+    for (int f = 0; f < 50; ++f) {
+      Frames(1);
+      if (!player->grounded.currentlyGrounded) ++airborne;
+    }
+    EXPECT_EQ(airborne, 0);
+    ASSERT_LT(lift->GetTransform().Position().y, -0.25f - speed * 0.5f);  // it went down
+    const float below = lift->GetTransform().Position().y;
+    Tap("Jump");
+    EXPECT_TRUE(player->inJump);
+    Frames(10);
+    const float top = lift->GetTransform().Position().y + 0.25f;
+    EXPECT_GT(Position().y - top, 0.5f) << "jumped at " << below;
+  }
+}
+
 TEST_F(PlatformTest, TheConnectorUndoesThePlatformScale) {
   struct Case {
     Vector3 platformScale, connectorScale;

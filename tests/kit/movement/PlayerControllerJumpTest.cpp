@@ -1,5 +1,7 @@
 // Jumps: the sequence of growing jumps, the press buffer before landing, the double jump, and
 // crouching with its collider and standing room.
+#include <cmath>
+
 #include "KitSceneFixture.h"
 
 using namespace engine;
@@ -26,6 +28,49 @@ class JumpTest : public KitSceneTest {
     ASSERT_TRUE(FramesUntil([&] { return !player->inJump && player->grounded.currentlyGrounded; }));
   }
 };
+
+// A jump whose head meets a low ceiling stops rising there and falls at once: the rise counts
+// as blocked and the upward speed is dropped, rather than spent pressing on the ceiling.
+TEST_F(JumpTest, AJumpBlockedByALowCeilingFallsAtOnce) {
+  Stand();
+  Box("Ceiling", {0, 2.5f + 0.25f, 0}, {4, 0.5f, 4});  // 0.4 above the head (top at 2.1)
+  Frames(5);
+  ASSERT_GT(Jump(), 0);
+  int airborne = 0;
+  bool blocked = false;
+  while (airborne < 60 && !(player->grounded.currentlyGrounded && airborne > 2)) {
+    Frames(1);
+    ++airborne;
+    blocked |= player->riseBlocked;
+  }
+  EXPECT_TRUE(blocked);
+  // Up 0.4 in about 0.08 s, down again in about 0.2 s; pressing on until gravity spent the
+  // 6 m/s would keep it up 0.2 s longer.
+  EXPECT_LT(airborne, 20);
+}
+
+// In the air the character keeps its ground speed times midAirMovementSpeedMultiple.
+TEST_F(JumpTest, MidAirSpeedIsTheGroundSpeedTimesTheMultiple) {
+  for (const float multiple : {1.0f, 0.5f}) {
+    SCOPED_TRACE(multiple);
+    Rebuild();
+    Stand();
+    player->movement.midAirMovementSpeedMultiple = multiple;
+    Input::SimulateAxis("Vertical", 1);
+    Frames(60);
+    auto flat = [&] {
+      const Vector3 v = player->characterCapsule->Velocity();
+      return std::sqrt(v.x * v.x + v.z * v.z);
+    };
+    const float ground = flat();
+    ASSERT_GT(ground, 1);
+    Tap("Jump");
+    Frames(10);
+    ASSERT_FALSE(player->grounded.currentlyGrounded);
+    EXPECT_NEAR(flat(), ground * multiple, 0.05f * ground);
+    Input::SimulateAxis("Vertical", 0);
+  }
+}
 
 TEST_F(JumpTest, TheSequenceContinuesWithinFiftyFramesOfLandingAndRestartsAfterFiftyOne) {
   Stand();

@@ -49,6 +49,36 @@ TEST_F(SlopeTest, SlidesDownASteepSlopeGatheringSpeed) {
   EXPECT_LT(v.y, 0);
 }
 
+// Falling along a face it presses into: a vertical wall, turned any way, leaves the steep-slope
+// normal zero (its contact normals carry noise in y); a steep face that leans back does not.
+TEST_F(SlopeTest, AVerticalWallLeavesTheSteepSlopeNormalZero) {
+  struct Case {
+    float wallYaw;  // degrees, the wall's turn about y
+    float lean;     // degrees off vertical, the face leaning back from the player
+    bool steep;     // a steep-slope normal is recorded
+  };
+  const Case cases[] = {{0, 0, false}, {23, 0, false}, {61, 0, false}, {0, 20, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "yaw " << c.wallYaw << " lean " << c.lean);
+    Rebuild();
+    Floor();
+    GameObject* wall = Box("Wall", {0, 4, 1.2f}, {6, 10, 1});
+    wall->GetTransform().SetRotation(Quaternion::Euler(c.lean, c.wallYaw, 0));
+    Player({0, 4, -0.2f});
+    Input::SimulateAxis("Vertical", 1);
+    int touching = 0;
+    bool recorded = false;
+    for (int f = 0; f < 100 && !player->grounded.currentlyGrounded; ++f) {
+      Frames(1);
+      touching += player->stepsSinceControllerHit == 0 && player->contactSurfaceAngle > 45;
+      recorded |= player->steepSlopeNormal != Vector3::Zero();
+    }
+    Input::SimulateAxis("Vertical", 0);
+    EXPECT_GT(touching, 5);
+    EXPECT_EQ(recorded, c.steep);
+  }
+}
+
 TEST_F(SlopeTest, JumpingWhileSlidingDependsOnTheFacing) {
   struct Case {
     const char* name;

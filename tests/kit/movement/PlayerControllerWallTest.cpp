@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "KitSceneFixture.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Rigidbody.h"
 #include "kit/ledge/LedgeClimbController.h"
 
 using namespace engine;
@@ -72,6 +74,38 @@ TEST_F(WallTest, AJumpOnTheWallLaunchesForwardSixAndUpTenAndLandingResetsTheStat
   EXPECT_EQ(Anim()->GetFloat("wallState"), 0);
   EXPECT_FALSE(player->inWallJump);
   EXPECT_LT(Position().z, -1);  // flew away from the wall
+}
+
+// Without wall jumping, walking into a wall counts as pressing against it only for a character
+// moved by a rigid body; the capsule's own collide-and-slide takes care of the wall. (The body
+// detectors that find the wall run only with a rigid body too, so this does not single out the
+// contact's own rigid-body guard.)
+TEST_F(WallTest, OnlyARigidBodyPressesAgainstAWall) {
+  for (const bool body : {false, true}) {
+    SCOPED_TRACE(body ? "rigid body" : "capsule");
+    Rebuild();
+    Floor();
+    Box("Wall", {0, 3, 1.25f + 0.5f}, {4, 6, 0.5f}, {}, "Wall");
+    Player({0, 0.1f, 0}, 0, true);
+    if (body) {
+      GameObject& go = player->GetGameObject();
+      go.GetComponent<CharacterController>()->SetEnabled(false);
+      auto* capsule = go.AddComponent<CapsuleCollider>();
+      capsule->SetCenter({0, 1, 0});
+      go.AddComponent<Rigidbody>()->SetFreezeRotation(true);
+    }
+    player->wallJumping.allowWallJumping = false;
+    Frames(10);
+    Input::SimulateAxis("Vertical", 1);
+    bool pressed = false;
+    for (int f = 0; f < 60; ++f) {
+      Frames(1);
+      pressed |= player->pressingAgainstWall;
+    }
+    Input::SimulateAxis("Vertical", 0);
+    EXPECT_GT(Position().z, 0.5f);  // it walked up to the wall
+    EXPECT_EQ(pressed, body);
+  }
 }
 
 TEST_F(WallTest, RefusalTable) {

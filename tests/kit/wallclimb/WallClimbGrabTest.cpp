@@ -73,6 +73,21 @@ class ClimbTest : public WallClimbTest {
   }
 };
 
+// The side-scrolling lock puts a capsule climber on its line at all times; a rigid-body climber
+// only once it is off the wall again.
+TEST_F(ClimbTest, TheAxisLockHoldsACapsuleAlwaysAndABodyOnlyOffTheWall) {
+  for (const BodyKind kind : {BodyKind::Capsule, BodyKind::RigidBody}) {
+    SCOPED_TRACE(kind == BodyKind::Capsule ? "capsule" : "rigid body");
+    origin = {kind == BodyKind::Capsule ? 0.0f : 20.0f, 0, 0};
+    HoldOn(kind);
+    climber->sideScrolling.lockMovementOnXAxis = true;
+    climber->sideScrolling.xValue = origin.x + 0.5f;
+    Step(5);
+    ASSERT_TRUE(climber->currentlyClimbingWall);
+    EXPECT_NEAR(Pos().x - origin.x, kind == BodyKind::Capsule ? 0.5f : 0.0f, 1e-3f);
+  }
+}
+
 TEST_F(ClimbTest, ClimbsUpAtTheEntrysSpeedSteadilyOrInBursts) {
   HoldOn();
   climber->climbing[0].moveInBursts = false;
