@@ -8,6 +8,7 @@
 // draw hooks; end-of-frame routines; deferred destroys.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -192,6 +193,11 @@ class Scene {
   // Start of a component enabled in a running scene, at once rather than before the next frame.
   void StartNow(Component* c);
   void CollectCallOrder();
+  // Calls `call` on every started, enabled component listed for it, in call order. A component
+  // attached meanwhile waits for the next walk, as a copy of the list would have it.
+  template <class F>
+  void CallEach(Component::FrameCall kind, F&& call);
+  void UpdateCallLists();
   void PhysicsStep();
   void ResumeRoutines(WaitKind phase);
   void RunInvokes();
@@ -217,6 +223,12 @@ class Scene {
   std::vector<GameObject*> objectOrder_;            // creation order
   std::vector<Component*> components_;              // call order: (ExecutionOrder, sequence)
   bool callOrderDirty_ = false;
+  // Per frame call, the components of components_ (in its order) whose class may override it:
+  // most components leave most calls to the default, and hundreds sit on inactive objects.
+  std::array<std::vector<Component*>, Component::kFrameCalls> callLists_;
+  bool callListsBuilt_ = false;  // else rebuilt from components_ before the next walk
+  bool callListsPruned_ = true;  // else classes found not to override are taken out first
+  int walking_ = 0;              // walks under way (a call may step a frame of its own)
   uint64_t nextSequence_ = 0;
   std::vector<Component*> heldBack_;  // awaiting creation calls (building)
   std::vector<Handle<Component>> pendingStarts_;
