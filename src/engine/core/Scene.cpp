@@ -154,6 +154,7 @@ void Scene::DisableCall(Component* c) {
 void Scene::ActivationChanged(GameObject& root, bool wasActive) {
   const bool nowActive = root.ActiveInHierarchy();
   if (nowActive == wasActive) return;
+  if (nowActive) ++activations_;
   const bool holding = !loaded_ || buildDepth_ > 0;
   std::vector<GameObject*> affected;
   // Objects below a self-inactive child keep their state; collect the rest.

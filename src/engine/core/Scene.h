@@ -112,6 +112,9 @@ class Scene {
   // only a change is told. Clocks and the frame loop are not affected.
   void SetApplicationPaused(bool paused);
   bool ApplicationPaused() const { return applicationPaused_; }
+  // Counts the objects that went from inactive to active in the hierarchy (the roots of each
+  // change): systems that skip inactive objects see whether one was shown since they looked.
+  uint64_t Activations() const { return activations_; }
 
   // --- Systems ---
   template <class S>
@@ -218,6 +221,7 @@ class Scene {
   int buildDepth_ = 0;
   bool tearingDown_ = false;
   bool applicationPaused_ = false;
+  uint64_t activations_ = 0;
 
   std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> owned_;
   std::vector<GameObject*> objectOrder_;            // creation order
