@@ -144,6 +144,7 @@ constexpr float kMotionRun = 6;  // from the start volume to the end volume
 
 class MapBuilder {
  public:
+  bool bakeNav = true;  // else the navigation surface is left unbaked
   MapBuilder(engine::Scene& scene, const std::string& name) : s_(scene) {
     root_ = s_.CreateGameObject(name);
     at_ = &root_->GetTransform();
@@ -177,7 +178,7 @@ class MapBuilder {
     surface->geometry.AddRectXY({minX_ - kNavMargin, minY_ - kNavMargin},
                                 {x_ + kNavMargin, maxY_ + kNavMargin},
                                 NavMeshManager::kSurfaceDepth);
-    surface->Build();
+    if (bakeNav) surface->Build();
     level_->navMesh = root_->AddComponent<NavMeshManager>();
     level_->navMesh->agent =
         s_.CreateGameObject("agent", at_)->AddComponent<engine::NavMeshAgent>();
@@ -768,14 +769,15 @@ const std::vector<DemoMapInfo>& DemoMaps() {
   return maps;
 }
 
-engine::PrefabRef BuildDemoMap(int mapId) {
+engine::PrefabRef BuildDemoMap(int mapId, NavBake nav) {
   const MapPlan* plan = FindPlan(mapId);
   if (!plan) {
     engine::Log::Error("no demo map " + std::to_string(mapId));
     return nullptr;
   }
-  return engine::MakePrefab(plan->info.name, [plan](engine::Scene& scene) {
+  return engine::MakePrefab(plan->info.name, [plan, nav](engine::Scene& scene) {
     MapBuilder b(scene, plan->info.name);
+    b.bakeNav = nav == NavBake::bake;
     b.Start();
     for (const auto& section : plan->sections) section(b);
     return b.Finish();
