@@ -62,6 +62,9 @@ constexpr float kCoinHeight = 1;      // coins sit at the runner's centre
 constexpr float kCoinSpacing = 2;     // units between coins
 constexpr float kBonusCoinSpacing = 1.5f;
 constexpr float kNavMargin = 4;  // the surface reaches this far beyond the course
+// The surface is one flat rectangle with nothing carved out of it, so paths over it are straight
+// and a coarse voxel grid finds the same ones as a fine grid, in a small part of the memory.
+constexpr float kNavCellSize = 0.5f;
 
 // A hurdle: a block whose face a jump clears when it starts 1.1 to 4.5 units before it.
 constexpr float kHurdleHeight = 1.5f;
@@ -175,6 +178,7 @@ class MapBuilder {
     // The ranking measures paths on one surface spanning the whole course side-on.
     auto* surface = root_->AddComponent<engine::NavMeshSurface>();
     surface->frame = engine::NavFrame::XY();
+    surface->settings.cellSize = kNavCellSize;
     surface->geometry.AddRectXY({minX_ - kNavMargin, minY_ - kNavMargin},
                                 {x_ + kNavMargin, maxY_ + kNavMargin},
                                 NavMeshManager::kSurfaceDepth);
