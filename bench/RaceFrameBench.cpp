@@ -9,8 +9,9 @@
 // timed on its own. Per round: the race's frame time over the floor's
 // step time, over the whole race and over the stretch while all 30 racers run (race start to the
 // first racer out), with and without the interface followed (`--ui`), the two runs in turn; printed
-// for the fastest and the median round. Also the worst frame over the median frame and the
-// simulated seconds per processor second.
+// for the fastest and the median round. Also the worst frame over the median frame, the
+// simulated seconds per processor second, and the median heap allocations of a race frame from
+// the race's start on (operator new is counted in this program).
 //
 // RaceFrameGrowthFixedLap: fixedLap races of 4, 30, 60 and 120 racers in turn every round, each
 // timed while its full field runs (race start to the first finish, where the run stops); the
@@ -18,6 +19,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,37 @@
 #include "engine/core/Prefs.h"
 #include "engine/physics/PhysicsWorld.h"
 
+// Heap allocations made through operator new by this process, counted for the allocations per
+// race frame (the benches run on one thread).
+namespace {
+uint64_t g_allocations = 0;
+// Out of line, so the compiler does not pair a visible free() with operator new.
+[[gnu::noinline]] void Release(void* p) noexcept {
+  std::free(p);
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+  ++g_allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  return ::operator new(size);
+}
+void operator delete(void* p) noexcept {
+  Release(p);
+}
+void operator delete[](void* p) noexcept {
+  Release(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  Release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  Release(p);
+}
+
 namespace {
 
 constexpr uint32_t kSeed = 7;
@@ -38,6 +72,7 @@ constexpr float kMaxSeconds = 3600;
 struct FrameTimes {
   std::vector<double> frames;  // s of processor time per race frame
   std::vector<double> bare;    // s per floor step, one after each frame (when mirrored)
+  std::vector<double> allocations;  // heap allocations per race frame
   float simulated = 0;
   bool finished = false;
   size_t raceStart = 0;  // index of the first frame after the race started
@@ -76,8 +111,13 @@ FrameTimes RunTimed(GameMode mode, int racers, bool mirror, bool ui, bool fieldO
   if (fieldOnly) options.view = &stop;
   std::unique_ptr<bench_bare::Mirror> bare;
   double last = 0;
+  uint64_t allocatedBefore = 0;
+  out.allocations.reserve(out.frames.capacity());
   options.onFrame = [&](int frames) {
-    if (frames > 0) out.frames.push_back(bench_bare::ThreadSeconds() - last);
+    if (frames > 0) {
+      out.frames.push_back(bench_bare::ThreadSeconds() - last);
+      out.allocations.push_back(static_cast<double>(g_allocations - allocatedBefore));
+    }
     if (mirror) {
       const btDiscreteDynamicsWorld& world = engine::PhysicsWorld::Current()->BulletWorld();
       if (!bare || bare->Changed(world)) {
@@ -99,6 +139,7 @@ FrameTimes RunTimed(GameMode mode, int racers, bool mirror, bool ui, bool fieldO
         out.bare.push_back(bench_bare::ThreadSeconds() - t);
       }
     }
+    allocatedBefore = g_allocations;
     last = bench_bare::ThreadSeconds();
   };
   const content::RaceResult result = content::RunRace(options, [&](const std::string& line) {
@@ -115,7 +156,8 @@ FrameTimes RunTimed(GameMode mode, int racers, bool mirror, bool ui, bool fieldO
 // The floor's figures of one kind of run (with or without the interface), round by round.
 struct FloorRounds {
   bench_bare::Interleaved whole, field;
-  std::vector<double> medianFrame, medianBare, fieldFrame, worst, worstField, simPerCpu;
+  std::vector<double> medianFrame, medianBare, fieldFrame, worst, worstField, simPerCpu,
+      allocations, fieldAllocations;
   int rebuilds = 0, missing = 0, objects = 0, constraints = 0;
 
   void Add(const FrameTimes& t) {
@@ -135,6 +177,11 @@ struct FloorRounds {
     const double fullWorst = full.empty() ? 0 : *std::max_element(full.begin(), full.end());
     worstField.push_back(fullMedian > 0 ? fullWorst / fullMedian : 0);
     simPerCpu.push_back(t.simulated / t.Total(t.frames));
+    allocations.push_back(bench_bare::Median(std::vector<double>(
+        t.allocations.begin() + static_cast<long>(t.raceStart), t.allocations.end())));
+    fieldAllocations.push_back(bench_bare::Median(
+        std::vector<double>(t.allocations.begin() + static_cast<long>(t.raceStart),
+                            t.allocations.begin() + static_cast<long>(end))));
     rebuilds = t.rebuilds;
     missing = std::max(missing, t.missing);
     objects = std::max(objects, t.objects);
@@ -151,6 +198,9 @@ struct FloorRounds {
     state.counters[prefix + "worst_race_frame_over_median"] = bench_bare::Median(worst);
     state.counters[prefix + "full_field_worst_over_median"] = bench_bare::Median(worstField);
     state.counters[prefix + "sim_s_per_cpu_s"] = bench_bare::Median(simPerCpu);
+    state.counters[prefix + "allocations_per_frame_median"] = bench_bare::Median(allocations);
+    state.counters[prefix + "full_field_allocations_per_frame_median"] =
+        bench_bare::Median(fieldAllocations);
   }
 };
 
