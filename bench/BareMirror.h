@@ -1,7 +1,10 @@
-// A bare Bullet world holding a copy of what a scene's physics world holds: the same shapes,
-// poses, masses and materials, on the library's own btDiscreteDynamicsWorld with its default
-// collision algorithms. Before each timed step the bodies take the engine bodies' poses and
-// velocities, so both worlds step the same situation. Shapes are copied, so the engine may free
+// The fair floor of the race frame: a bare Bullet world holding a copy of what a scene's physics
+// world holds, on the library's own btDiscreteDynamicsWorld with its default collision
+// algorithms. Every body and collider is copied (trigger volumes too) with its broadphase group
+// and mask, the same pair rule as the engine's filter, the solver settings and the ball joints.
+// Before each timed step the copies take the engine objects' poses, velocities and activation,
+// so both worlds step the same situation; Changed() says when the engine's set of objects no
+// longer matches the copy, which is then built again. Shapes are copied, so the engine may free
 // its own meanwhile. Also the ratio helpers of the interleaved benches.
 #pragma once
 
@@ -13,8 +16,10 @@
 #include <ctime>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
+
+#include "engine/physics/Physics.h"
+#include "engine/physics/WorldImpl.h"
 
 namespace bench_bare {
 
@@ -22,8 +27,14 @@ class Mirror {
  public:
   explicit Mirror(const btDiscreteDynamicsWorld& engine) {
     world_.setGravity(btVector3(0, -9.81f, 0));
+    world_.setForceUpdateAllAabbs(engine.getForceUpdateAllAabbs());
+    world_.getSolverInfo() = const_cast<btDiscreteDynamicsWorld&>(engine).getSolverInfo();
+    world_.getPairCache()->setOverlapFilterCallback(&filter_);
     const btCollisionObjectArray& objects = engine.getCollisionObjectArray();
-    for (int i = 0; i < objects.size(); ++i) Copy(*objects[i]);
+    info_.reserve(static_cast<size_t>(objects.size()));  // copies point into it
+    copies_.assign(static_cast<size_t>(objects.size()), nullptr);
+    for (int i = 0; i < objects.size(); ++i) copies_[static_cast<size_t>(i)] = Copy(*objects[i]);
+    signature_ = Signature(engine);
     // Ball joints between copied bodies (the rope chains), with the engine's pivots.
     for (int i = 0; i < engine.getNumConstraints(); ++i) {
       const btTypedConstraint* c = engine.getConstraint(i);
@@ -35,7 +46,8 @@ class Mirror {
       auto copy = b ? std::make_unique<btPoint2PointConstraint>(*a, *b, p2p->getPivotInA(),
                                                                 p2p->getPivotInB())
                     : std::make_unique<btPoint2PointConstraint>(*a, p2p->getPivotInA());
-      world_.addConstraint(copy.get(), true);
+      // Linked bodies that do not collide in the engine's world do not in the copy either.
+      world_.addConstraint(copy.get(), !c->getRigidBodyA().checkCollideWith(&c->getRigidBodyB()));
       constraints_.push_back(std::move(copy));
     }
   }
@@ -47,26 +59,109 @@ class Mirror {
   Mirror(const Mirror&) = delete;
   Mirror& operator=(const Mirror&) = delete;
 
-  // Poses and velocities from the engine bodies still in the engine's world (not timed).
-  void Follow(const btDiscreteDynamicsWorld& engine) {
-    present_.clear();
+  // True when the engine's world holds other objects, shapes, flags or filters than the copy.
+  bool Changed(const btDiscreteDynamicsWorld& engine) const {
     const btCollisionObjectArray& objects = engine.getCollisionObjectArray();
-    for (int i = 0; i < objects.size(); ++i) present_.insert(objects[i]);
-    for (auto& [source, body] : bodies_) {
-      if (!present_.count(source)) continue;
-      const auto* src = static_cast<const btRigidBody*>(source);
-      body->setWorldTransform(src->getWorldTransform());
-      body->setInterpolationWorldTransform(src->getWorldTransform());
-      body->setLinearVelocity(src->getLinearVelocity());
-      body->setAngularVelocity(src->getAngularVelocity());
-      body->activate(true);
+    if (static_cast<size_t>(objects.size()) != signature_.size()) return true;
+    for (int i = 0; i < objects.size(); ++i)
+      if (!(Entry(*objects[i]) == signature_[static_cast<size_t>(i)])) return true;
+    return false;
+  }
+
+  // Poses, velocities and activation from the engine's objects (not timed).
+  void Follow(const btDiscreteDynamicsWorld& engine) {
+    const btCollisionObjectArray& objects = engine.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+      btCollisionObject* copy = copies_[static_cast<size_t>(i)];
+      if (!copy) continue;
+      const btCollisionObject& src = *objects[i];
+      const bool moved = !(copy->getWorldTransform() == src.getWorldTransform());
+      copy->setWorldTransform(src.getWorldTransform());
+      copy->setInterpolationWorldTransform(src.getInterpolationWorldTransform());
+      copy->forceActivationState(src.getActivationState());
+      copy->setDeactivationTime(src.getDeactivationTime());
+      if (const btRigidBody* rb = btRigidBody::upcast(&src)) {
+        auto* body = static_cast<btRigidBody*>(copy);
+        body->setLinearVelocity(rb->getLinearVelocity());
+        body->setAngularVelocity(rb->getAngularVelocity());
+        body->setInterpolationLinearVelocity(rb->getInterpolationLinearVelocity());
+        body->setInterpolationAngularVelocity(rb->getInterpolationAngularVelocity());
+      }
+      if (moved) world_.updateSingleAabb(copy);
     }
   }
   void Step(float dt) { world_.stepSimulation(dt, 0, dt); }
   int Bodies() const { return static_cast<int>(bodies_.size()); }
   int Objects() const { return world_.getNumCollisionObjects(); }
+  int Constraints() const { return world_.getNumConstraints(); }
+  // Engine objects of a shape the copy does not know, left out.
+  int Missing() const {
+    return static_cast<int>(std::count(copies_.begin(), copies_.end(), nullptr));
+  }
 
  private:
+  // What the engine's pair filter reads of an object.
+  struct PairInfo {
+    const void* body = nullptr;  // the engine body it is part of
+    int layer = 0;
+    bool trigger = false;
+    bool moving = false;
+    bool dynamic = false;
+  };
+  static PairInfo Describe(const btCollisionObject& o) {
+    using namespace engine::detail;
+    PairInfo i;
+    if (o.getUserIndex() == kTagBody) {
+      const auto* b = static_cast<const BodyRec*>(o.getUserPointer());
+      i.body = b;
+      i.moving = true;
+      i.dynamic = !b->kinematic;
+      i.layer = b->layer;
+    } else if (o.getUserIndex() == kTagCollider) {
+      const auto* r = static_cast<const ColliderRec*>(o.getUserPointer());
+      i.body = r->body;
+      i.trigger = r->trigger;
+      i.moving = r->body != nullptr || r->character != nullptr;
+      i.layer = r->layer;
+    }
+    return i;
+  }
+  // The engine's pair rule, read from the copies' own records.
+  struct Filter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+      if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+          !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+        return false;
+      const auto* a = static_cast<const PairInfo*>(
+          static_cast<const btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+      const auto* b = static_cast<const PairInfo*>(
+          static_cast<const btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+      if (a->body && a->body == b->body) return false;
+      if (!((engine::Physics::GetLayerCollisionMask(a->layer) >> (b->layer & 31)) & 1u))
+        return false;
+      if (a->trigger || b->trigger) return a->moving || b->moving;
+      return a->dynamic || b->dynamic;
+    }
+  };
+
+  struct SignatureEntry {
+    const btCollisionObject* object;
+    const btCollisionShape* shape;
+    int flags, group, mask;
+    bool operator==(const SignatureEntry&) const = default;
+  };
+  static SignatureEntry Entry(const btCollisionObject& o) {
+    const btBroadphaseProxy* p = o.getBroadphaseHandle();
+    return {&o, o.getCollisionShape(), o.getCollisionFlags(), p ? p->m_collisionFilterGroup : 0,
+            p ? p->m_collisionFilterMask : 0};
+  }
+  static std::vector<SignatureEntry> Signature(const btDiscreteDynamicsWorld& engine) {
+    std::vector<SignatureEntry> out;
+    const btCollisionObjectArray& objects = engine.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) out.push_back(Entry(*objects[i]));
+    return out;
+  }
+
   btCollisionShape* CopyShape(const btCollisionShape& s) {
     std::unique_ptr<btCollisionShape> out;
     switch (s.getShapeType()) {
@@ -137,42 +232,54 @@ class Mirror {
     return found == bodies_.end() ? nullptr : found->second.get();
   }
 
-  void Copy(const btCollisionObject& o) {
-    // Trigger volumes are left out, but not moving bodies made of triggers (rope parts).
-    if ((o.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) &&
-        !btRigidBody::upcast(&o))
-      return;
+  btCollisionObject* Copy(const btCollisionObject& o) {
     btCollisionShape* shape = CopyShape(*o.getCollisionShape());
-    if (!shape) return;
+    if (!shape) return nullptr;
+    info_.push_back(Describe(o));
+    const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+    const int group = proxy ? proxy->m_collisionFilterGroup : btBroadphaseProxy::DefaultFilter;
+    const int mask = proxy ? proxy->m_collisionFilterMask : btBroadphaseProxy::AllFilter;
+    btCollisionObject* out = nullptr;
     if (const btRigidBody* rb = btRigidBody::upcast(&o)) {
       const float invMass = rb->getInvMass();
       const float mass = invMass > 0 ? 1.0f / invMass : 0.0f;
       btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, rb->getLocalInertia());
       auto body = std::make_unique<btRigidBody>(info);
-      body->setCollisionFlags(rb->getCollisionFlags());
-      body->setWorldTransform(rb->getWorldTransform());
+      body->setFlags(rb->getFlags());
+      body->setGravity(rb->getGravity());
+      body->setDamping(rb->getLinearDamping(), rb->getAngularDamping());
       body->setLinearFactor(rb->getLinearFactor());
       body->setAngularFactor(rb->getAngularFactor());
-      body->setFriction(rb->getFriction());
-      body->setRestitution(rb->getRestitution());
       body->setSleepingThresholds(rb->getLinearSleepingThreshold(),
                                   rb->getAngularSleepingThreshold());
-      if (rb->isKinematicObject()) body->setActivationState(DISABLE_DEACTIVATION);
-      world_.addRigidBody(body.get());
+      body->setCcdMotionThreshold(rb->getCcdMotionThreshold());
+      body->setCcdSweptSphereRadius(rb->getCcdSweptSphereRadius());
+      out = body.get();
       bodies_.emplace(&o, std::move(body));
-      return;
+    } else {
+      statics_.push_back(std::make_unique<btCollisionObject>());
+      out = statics_.back().get();
+      out->setCollisionShape(shape);
     }
-    auto copy = std::make_unique<btCollisionObject>();
-    copy->setCollisionShape(shape);
-    copy->setCollisionFlags(o.getCollisionFlags());
-    copy->setWorldTransform(o.getWorldTransform());
-    copy->setFriction(o.getFriction());
-    copy->setRestitution(o.getRestitution());
-    world_.addCollisionObject(copy.get(), btBroadphaseProxy::StaticFilter,
-                              btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-    statics_.push_back(std::move(copy));
+    out->setCollisionFlags(o.getCollisionFlags());
+    out->setWorldTransform(o.getWorldTransform());
+    out->setInterpolationWorldTransform(o.getInterpolationWorldTransform());
+    out->setFriction(o.getFriction());
+    out->setRestitution(o.getRestitution());
+    out->setUserIndex2(o.getUserIndex2());  // the material combine modes
+    out->setUserPointer(&info_.back());
+    out->forceActivationState(o.getActivationState());
+    if (auto* body = btRigidBody::upcast(out)) {
+      world_.addRigidBody(body, group, mask);
+      // Adding a static body puts it to sleep: as the engine's own.
+      body->forceActivationState(o.getActivationState());
+    } else {
+      world_.addCollisionObject(out, group, mask);
+    }
+    return out;
   }
 
+  Filter filter_;
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_{&config_};
   btDbvtBroadphase broadphase_;
@@ -183,7 +290,9 @@ class Mirror {
   std::vector<std::unique_ptr<btCollisionObject>> statics_;
   std::unordered_map<const btCollisionObject*, std::unique_ptr<btRigidBody>> bodies_;
   std::vector<std::unique_ptr<btTypedConstraint>> constraints_;
-  std::unordered_set<const btCollisionObject*> present_;
+  std::vector<PairInfo> info_;
+  std::vector<btCollisionObject*> copies_;  // in the engine's order; null: not copied
+  std::vector<SignatureEntry> signature_;
 };
 
 using Clock = std::chrono::steady_clock;

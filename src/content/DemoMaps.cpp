@@ -62,6 +62,9 @@ constexpr float kCoinHeight = 1;      // coins sit at the runner's centre
 constexpr float kCoinSpacing = 2;     // units between coins
 constexpr float kBonusCoinSpacing = 1.5f;
 constexpr float kNavMargin = 4;  // the surface reaches this far beyond the course
+// The surface is one flat rectangle with nothing carved out of it, so paths over it are straight
+// and a coarse voxel grid finds the same ones as a fine grid, in a small part of the memory.
+constexpr float kNavCellSize = 0.5f;
 
 // A hurdle: a block whose face a jump clears when it starts 1.1 to 4.5 units before it.
 constexpr float kHurdleHeight = 1.5f;
@@ -144,6 +147,7 @@ constexpr float kMotionRun = 6;  // from the start volume to the end volume
 
 class MapBuilder {
  public:
+  bool bakeNav = true;  // else the navigation surface is left unbaked
   MapBuilder(engine::Scene& scene, const std::string& name) : s_(scene) {
     root_ = s_.CreateGameObject(name);
     at_ = &root_->GetTransform();
@@ -174,10 +178,11 @@ class MapBuilder {
     // The ranking measures paths on one surface spanning the whole course side-on.
     auto* surface = root_->AddComponent<engine::NavMeshSurface>();
     surface->frame = engine::NavFrame::XY();
+    surface->settings.cellSize = kNavCellSize;
     surface->geometry.AddRectXY({minX_ - kNavMargin, minY_ - kNavMargin},
                                 {x_ + kNavMargin, maxY_ + kNavMargin},
                                 NavMeshManager::kSurfaceDepth);
-    surface->Build();
+    if (bakeNav) surface->Build();
     level_->navMesh = root_->AddComponent<NavMeshManager>();
     level_->navMesh->agent =
         s_.CreateGameObject("agent", at_)->AddComponent<engine::NavMeshAgent>();
@@ -768,14 +773,15 @@ const std::vector<DemoMapInfo>& DemoMaps() {
   return maps;
 }
 
-engine::PrefabRef BuildDemoMap(int mapId) {
+engine::PrefabRef BuildDemoMap(int mapId, NavBake nav) {
   const MapPlan* plan = FindPlan(mapId);
   if (!plan) {
     engine::Log::Error("no demo map " + std::to_string(mapId));
     return nullptr;
   }
-  return engine::MakePrefab(plan->info.name, [plan](engine::Scene& scene) {
+  return engine::MakePrefab(plan->info.name, [plan, nav](engine::Scene& scene) {
     MapBuilder b(scene, plan->info.name);
+    b.bakeNav = nav == NavBake::bake;
     b.Start();
     for (const auto& section : plan->sections) section(b);
     return b.Finish();

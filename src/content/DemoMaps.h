@@ -25,8 +25,11 @@ struct DemoMapInfo {
 
 // Every demo map, in map order.
 const std::vector<DemoMapInfo>& DemoMaps();
+// Whether a map bakes its navigation surface: only the race's ranking reads it.
+enum class NavBake { bake, skip };
+
 // The template of map `mapId` (from 1); none, with a logged error, for an unknown id.
-engine::PrefabRef BuildDemoMap(int mapId);
+engine::PrefabRef BuildDemoMap(int mapId, NavBake nav = NavBake::bake);
 // Templates of every demo map, in map order: the director's `levels`.
 std::vector<engine::PrefabRef> BuildDemoMaps();
 // Id of the longest map.

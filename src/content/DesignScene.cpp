@@ -15,7 +15,8 @@ namespace content {
 
 DesignScene BuildDesignScene(engine::Scene& scene, int mapId) {
   DesignScene out;
-  const engine::PrefabRef map = BuildDemoMap(mapId);
+  // Nothing in the design scene ranks racers: the navigation surface stays unbaked.
+  const engine::PrefabRef map = BuildDemoMap(mapId, NavBake::skip);
   if (!map) return out;
   UseRaceFrames(scene);
   {

@@ -54,18 +54,18 @@ void StateManager::UpdatePlayerState() {
   const float wallLength = WallLength();
   const float vy = c.GetRigidbody()->Velocity().y;
 
-  RaycastHit slideHit;
-  if (Physics::Raycast(p, Vector3::Down(), slideHit, groundLength + kSlideProbeExtra,
-                       groundLayerMask)) {
-    if (auto* slide = Find<SlidePlatform>(slideHit)) {
+  // One ray for the slide and the ground probes: same point, direction and mask, so the nearest
+  // hit within the shorter ground length is the slide probe's nearest hit, when that is close.
+  RaycastHit groundHit;
+  const bool below = Physics::Raycast(p, Vector3::Down(), groundHit,
+                                      groundLength + kSlideProbeExtra, groundLayerMask);
+  if (below) {
+    if (auto* slide = Find<SlidePlatform>(groundHit)) {
       c.SetMoveDirection(slide->GetExitDirection());
-      if (!c.GetAnimBool("isSliding")) StartSliding(slideHit, p);
+      if (!c.GetAnimBool("isSliding")) StartSliding(groundHit, p);
     }
   }
-
-  RaycastHit groundHit;
-  const bool grounded =
-      Physics::Raycast(p, Vector3::Down(), groundHit, groundLength, groundLayerMask);
+  const bool grounded = below && groundHit.distance <= groundLength;
 
   if (vy < kLandingSpeed && grounded) {
     const PlayerState s = c.GetState();

@@ -2,12 +2,15 @@
 // coins and the AI, and every kind of level object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "content/DemoMaps.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
@@ -121,6 +124,55 @@ TEST(DemoMaps, EachMapIsALevelWithEverythingARaceNeeds) {
     EXPECT_NEAR(product, 1.0f, 1e-5f);
   }
   EXPECT_EQ(content::LargestDemoMap(), longestId);
+}
+
+// The maps bake their ranking surface on coarse cells; the paths the ranking measures must be
+// the ones the engine's fine default cells give, within a millimetre, and rank in the same order.
+TEST(DemoMaps, RankingPathsOnTheCoarseSurfaceMatchTheFineOnes) {
+  constexpr float kTolerance = 1e-3f;  // units of path length
+  constexpr float kStep = 1.5f;        // spacing of the sampled racer spots
+  // Racers stay on the course, which the surface overreaches by 4 units on every side (less the
+  // agent's radius); the coarse cells move the surface's own edges by up to half a cell.
+  constexpr float kCourseInset = 3.5f;
+  for (const content::DemoMapInfo& map : content::DemoMaps()) {
+    SCOPED_TRACE(map.name);
+    engine::Scene scene;
+    engine::GameObject* root = scene.Instantiate(*content::BuildDemoMap(map.id));
+    scene.Step();
+    const auto* surface = root->GetComponent<engine::NavMeshSurface>();
+    ASSERT_TRUE(surface && surface->IsBuilt());
+    ASSERT_GT(surface->settings.cellSize, engine::NavBuildSettings{}.cellSize);
+    engine::NavMesh fine;
+    engine::NavBuildSettings fineSettings = surface->settings;
+    fineSettings.cellSize = engine::NavBuildSettings{}.cellSize;
+    ASSERT_EQ(fine.Build(surface->geometry, fineSettings, surface->frame),
+              engine::NavBuildStatus::Ok);
+    const engine::NavMesh& coarse = surface->Mesh();
+    const engine::Vector3 finish = root->GetComponent<Level>()->finishPosition->Position();
+    const engine::Bounds b = fine.WorldBounds();
+    std::vector<engine::Vector3> corners(engine::NavPath::kMaxCorners);
+    std::vector<std::pair<float, float>> lengths;  // fine, coarse
+    for (float x = b.Min().x + kCourseInset; x <= b.Max().x - kCourseInset; x += kStep) {
+      for (float y = b.Min().y + kCourseInset; y <= b.Max().y - kCourseInset; y += kStep) {
+        const engine::Vector3 spot{x, y, NavMeshManager::kSurfaceDepth};
+        const engine::NavPathResult f = fine.FindPath(spot, finish, corners);
+        const engine::NavPathResult c = coarse.FindPath(spot, finish, corners);
+        ASSERT_EQ(f.Found(), c.Found()) << x << ", " << y;
+        if (!f.Found()) continue;
+        EXPECT_NEAR(f.length, c.length, kTolerance) << x << ", " << y;
+        lengths.emplace_back(f.length, c.length);
+      }
+    }
+    EXPECT_GT(lengths.size(), 100u);
+    // Ranked by the remaining path, the spots come in the same order on both.
+    std::vector<size_t> byFine(lengths.size()), byCoarse(lengths.size());
+    for (size_t i = 0; i < lengths.size(); ++i) byFine[i] = byCoarse[i] = i;
+    std::stable_sort(byFine.begin(), byFine.end(),
+                     [&](size_t a, size_t b) { return lengths[a].first < lengths[b].first; });
+    std::stable_sort(byCoarse.begin(), byCoarse.end(),
+                     [&](size_t a, size_t b) { return lengths[a].second < lengths[b].second; });
+    EXPECT_EQ(byFine, byCoarse);
+  }
 }
 
 TEST(DemoMaps, AnUnknownMapBuildsNothingAndSaysSo) {

@@ -489,6 +489,8 @@ void Animator::UpdateLayer(int layer, float dt) {
     CheckTransitions(layer, prev);
   }
 
+  // The state info holds strings: built only for a state with behaviours to tell.
+  if (L.behaviours[L.current].empty()) return;
   const AnimatorStateInfo info = Info(layer, L.current, L.currentTime);
   for (auto& b : L.behaviours[L.current]) b->OnStateUpdate(*this, info, layer);
 }
@@ -501,10 +503,15 @@ void Animator::UpdateAnimator(float dt) {
   for (int l = 0; l < LayerCount(); ++l) UpdateLayer(l, animDt);
 
   if (!applyRootMotion_) return;
+  // A copy (a call may add components), in a buffer kept between frames; taken out while in
+  // use, so a nested update makes its own.
   std::vector<Component*> hooks;
+  hooks.swap(hookScratch_);
+  hooks.clear();
   for (const auto& c : GetGameObject().Components()) hooks.push_back(c.get());
   for (Component* c : hooks)
     if (!c->IsDestroyed() && c->IsActiveAndEnabled()) c->OnAnimatorMove();
+  hookScratch_.swap(hooks);
   if (!rootMotionByScript_) ApplyBuiltinRootMotion();
 }
 
@@ -539,8 +546,10 @@ void AnimatorSystem::Unregister(Animator* a) {
 }
 
 void AnimatorSystem::OnAnimatorUpdate(float dt) {
-  // Copy: state callbacks may enable or disable animators.
-  const std::vector<Handle<Animator>> list = animators_;
+  // Copy: state callbacks may enable or disable animators. The buffer is kept between frames.
+  std::vector<Handle<Animator>> list;
+  list.swap(scratch_);
+  list.assign(animators_.begin(), animators_.end());
   const float unscaled = scene_.GetTime().unscaledDeltaTime;
   for (const Handle<Animator>& h : list) {
     Animator* a = h.Get();
@@ -550,6 +559,8 @@ void AnimatorSystem::OnAnimatorUpdate(float dt) {
   animators_.erase(std::remove_if(animators_.begin(), animators_.end(),
                                   [](const Handle<Animator>& h) { return !h; }),
                    animators_.end());
+  list.clear();
+  scratch_.swap(list);
 }
 
 }  // namespace engine

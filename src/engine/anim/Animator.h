@@ -231,6 +231,7 @@ class Animator : public Behaviour {
   Vector3 deltaPosition_;
   Quaternion deltaRotation_;
   bool registered_ = false;
+  std::vector<Component*> hookScratch_;  // kept so a frame's root-motion calls do not allocate
 };
 
 // Updates the scene's enabled animators once per frame, in the order they were enabled.
@@ -245,6 +246,7 @@ class AnimatorSystem : public SceneSystem {
  private:
   Scene& scene_;
   std::vector<Handle<Animator>> animators_;
+  std::vector<Handle<Animator>> scratch_;  // the frame's copy, kept between frames
 };
 
 }  // namespace engine

@@ -7,6 +7,18 @@ namespace engine {
 
 Component::~Component() = default;
 
+// The scene leaves a class out of a call's list once its default body has run once.
+void Component::FixedUpdate() { NotOverridden(kFixedUpdateCall); }
+void Component::Update() { NotOverridden(kUpdateCall); }
+void Component::LateUpdate() { NotOverridden(kLateUpdateCall); }
+void Component::OnGui() { NotOverridden(kOnGuiCall); }
+
+void Component::NotOverridden(FrameCall call) {
+  if (!defaultCalls_ || (*defaultCalls_ & (1u << call))) return;
+  *defaultCalls_ |= static_cast<uint8_t>(1u << call);
+  GetScene().callListsPruned_ = false;
+}
+
 Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
 Scene& Component::GetScene() const { return gameObject_->GetScene(); }
 const std::string& Component::Name() const { return gameObject_->Name(); }

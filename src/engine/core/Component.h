@@ -1,6 +1,7 @@
 // Components attach behaviour to a GameObject; the scene calls them through the frame.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -63,13 +64,13 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void FixedUpdate();
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   // The immediate-mode interface pass (engine/ui/Gui.h), once a frame after LateUpdate.
-  virtual void OnGui() {}
+  virtual void OnGui();
   // The application went to the background (true) or came back (false); game time runs on.
   virtual void OnApplicationPause(bool /*paused*/) {}
 
@@ -103,7 +104,20 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Scene;
+  // The scene's per-frame calls, each listed apart (Scene::CallEach).
+  enum FrameCall : uint8_t {
+    kFixedUpdateCall,
+    kUpdateCall,
+    kLateUpdateCall,
+    kOnGuiCall,
+    kFrameCalls
+  };
+  // The default body ran: the component's class does not override that call.
+  void NotOverridden(FrameCall call);
   GameObject* gameObject_ = nullptr;
+  // Bits (1 << FrameCall) of the calls this component's class leaves to the default, shared by
+  // all components of the class.
+  uint8_t* defaultCalls_ = nullptr;
   uint64_t sequence_ = 0;  // creation order, for stable call order
   bool enabled_ = true;
   bool awoken_ = false;

@@ -17,6 +17,13 @@ void ForEachSystemIn(std::vector<std::unique_ptr<SceneSystem>>& systems, F&& f) 
   for (size_t i = 0; i < systems.size(); ++i) f(*systems[i]);
 }
 
+// Per class, the frame calls it leaves to the default, learnt as the defaults run; a class's
+// overrides never change while the program runs.
+uint8_t* DefaultCallsOf(const Component& c) {
+  static std::unordered_map<std::type_index, uint8_t> byClass;
+  return &byClass[std::type_index(typeid(c))];
+}
+
 bool CallOrderLess(const Component* a, const Component* b) {
   const int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
   if (oa != ob) return oa < ob;
@@ -108,7 +115,11 @@ void Scene::Flush() {
 
 void Scene::OnComponentAttached(Component* c) {
   c->sequence_ = nextSequence_++;
+  c->defaultCalls_ = DefaultCallsOf(*c);
   components_.push_back(c);
+  if (callListsBuilt_)
+    for (int k = 0; k < Component::kFrameCalls; ++k)
+      if (!(*c->defaultCalls_ & (1u << k))) callLists_[k].push_back(c);
   if (c->ExecutionOrder() != 0) callOrderDirty_ = true;
   if (!loaded_ || buildDepth_ > 0) {
     heldBack_.push_back(c);
@@ -143,6 +154,7 @@ void Scene::DisableCall(Component* c) {
 void Scene::ActivationChanged(GameObject& root, bool wasActive) {
   const bool nowActive = root.ActiveInHierarchy();
   if (nowActive == wasActive) return;
+  if (nowActive) ++activations_;
   const bool holding = !loaded_ || buildDepth_ > 0;
   std::vector<GameObject*> affected;
   // Objects below a self-inactive child keep their state; collect the rest.
@@ -274,6 +286,10 @@ void Scene::ProcessDestroys(bool all) {
 void Scene::FreeDead() {
   if (deadObjects_.empty() && deadComponents_.empty()) return;
   std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+  if (walking_ > 0)
+    callListsBuilt_ = false;  // not under a walk's feet
+  else
+    for (auto& list : callLists_) std::erase_if(list, [](Component* c) { return c->destroyed_; });
   std::erase_if(objectOrder_, [](GameObject* g) { return g->destroyed_; });
   std::erase_if(heldBack_, [](Component* c) { return c->destroyed_; });
   deadComponents_.clear();
@@ -286,6 +302,47 @@ void Scene::CollectCallOrder() {
   if (!callOrderDirty_) return;
   std::stable_sort(components_.begin(), components_.end(), CallOrderLess);
   callOrderDirty_ = false;
+  callListsBuilt_ = false;
+}
+
+void Scene::UpdateCallLists() {
+  if (!callListsBuilt_) {
+    for (int k = 0; k < Component::kFrameCalls; ++k) {
+      callLists_[k].clear();
+      for (Component* c : components_)
+        if (!(*c->defaultCalls_ & (1u << k))) callLists_[k].push_back(c);
+    }
+    callListsBuilt_ = true;
+    callListsPruned_ = true;
+  } else if (!callListsPruned_) {
+    for (int k = 0; k < Component::kFrameCalls; ++k)
+      std::erase_if(callLists_[k], [k](Component* c) { return *c->defaultCalls_ & (1u << k); });
+    callListsPruned_ = true;
+  }
+}
+
+template <class F>
+void Scene::CallEach(Component::FrameCall kind, F&& call) {
+  auto wanted = [](const Component* c) {
+    return !c->destroyed_ && c->started_ && c->enabledCalled_;
+  };
+  if (walking_ > 0 && (!callListsBuilt_ || !callListsPruned_)) {
+    // Inside another walk the lists must not change under it: walk a copy.
+    const std::vector<Component*> snapshot = components_;
+    for (Component* c : snapshot)
+      if (!(*c->defaultCalls_ & (1u << kind)) && wanted(c)) call(c);
+    return;
+  }
+  UpdateCallLists();
+  ++walking_;
+  const std::vector<Component*>& list = callLists_[kind];
+  // By index up to the length at the start: attaching appends to the list meanwhile.
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (wanted(c)) call(c);
+  }
+  --walking_;
 }
 
 void Scene::RunPendingStarts() {
@@ -327,9 +384,7 @@ void Scene::PhysicsStep() {
   time_.inPhysicsStep = true;
   time_.fixedTime += time_.fixedDeltaTime;
   ++time_.physicsStepCount;
-  const std::vector<Component*> snapshot = components_;
-  for (Component* c : snapshot)
-    if (!c->destroyed_ && c->started_ && c->enabledCalled_) c->FixedUpdate();
+  CallEach(Component::kFixedUpdateCall, [](Component* c) { c->FixedUpdate(); });
   ForEachSystemIn(systems_, [&](SceneSystem& s) { s.OnPhysicsStep(time_.fixedDeltaTime); });
   ResumeRoutines(WaitKind::PhysicsStep);
   time_.inPhysicsStep = false;
@@ -357,23 +412,17 @@ void Scene::Step() {
   }
 
   CollectCallOrder();
-  std::vector<Component*> snapshot = components_;
-  for (Component* c : snapshot)
-    if (!c->destroyed_ && c->started_ && c->enabledCalled_) c->Update();
+  CallEach(Component::kUpdateCall, [](Component* c) { c->Update(); });
   ForEachSystemIn(systems_, [&](SceneSystem& s) { s.OnUpdate(t.deltaTime); });
   ResumeRoutines(WaitKind::NextFrame);
   RunInvokes();
   ForEachSystemIn(systems_, [&](SceneSystem& s) { s.OnAnimatorUpdate(t.deltaTime); });
 
-  snapshot = components_;
-  for (Component* c : snapshot)
-    if (!c->destroyed_ && c->started_ && c->enabledCalled_) c->LateUpdate();
+  CallEach(Component::kLateUpdateCall, [](Component* c) { c->LateUpdate(); });
   ForEachSystemIn(systems_, [&](SceneSystem& s) { s.OnLateUpdate(); });
   ForEachSystemIn(systems_, [&](SceneSystem& s) { s.OnLayout(); });
   ForEachSystemIn(systems_, [&](SceneSystem& s) { s.OnGuiBegin(); });
-  snapshot = components_;
-  for (Component* c : snapshot)
-    if (!c->destroyed_ && c->started_ && c->enabledCalled_) c->OnGui();
+  CallEach(Component::kOnGuiCall, [](Component* c) { c->OnGui(); });
   ForEachSystemIn(systems_, [&](SceneSystem& s) { s.OnGuiEnd(); });
   ForEachSystemIn(systems_, [&](SceneSystem& s) { s.OnDraw(); });
   ResumeRoutines(WaitKind::EndOfFrame);

@@ -8,6 +8,7 @@
 // draw hooks; end-of-frame routines; deferred destroys.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -111,6 +112,9 @@ class Scene {
   // only a change is told. Clocks and the frame loop are not affected.
   void SetApplicationPaused(bool paused);
   bool ApplicationPaused() const { return applicationPaused_; }
+  // Counts the objects that went from inactive to active in the hierarchy (the roots of each
+  // change): systems that skip inactive objects see whether one was shown since they looked.
+  uint64_t Activations() const { return activations_; }
 
   // --- Systems ---
   template <class S>
@@ -192,6 +196,11 @@ class Scene {
   // Start of a component enabled in a running scene, at once rather than before the next frame.
   void StartNow(Component* c);
   void CollectCallOrder();
+  // Calls `call` on every started, enabled component listed for it, in call order. A component
+  // attached meanwhile waits for the next walk, as a copy of the list would have it.
+  template <class F>
+  void CallEach(Component::FrameCall kind, F&& call);
+  void UpdateCallLists();
   void PhysicsStep();
   void ResumeRoutines(WaitKind phase);
   void RunInvokes();
@@ -212,11 +221,18 @@ class Scene {
   int buildDepth_ = 0;
   bool tearingDown_ = false;
   bool applicationPaused_ = false;
+  uint64_t activations_ = 0;
 
   std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> owned_;
   std::vector<GameObject*> objectOrder_;            // creation order
   std::vector<Component*> components_;              // call order: (ExecutionOrder, sequence)
   bool callOrderDirty_ = false;
+  // Per frame call, the components of components_ (in its order) whose class may override it:
+  // most components leave most calls to the default, and hundreds sit on inactive objects.
+  std::array<std::vector<Component*>, Component::kFrameCalls> callLists_;
+  bool callListsBuilt_ = false;  // else rebuilt from components_ before the next walk
+  bool callListsPruned_ = true;  // else classes found not to override are taken out first
+  int walking_ = 0;              // walks under way (a call may step a frame of its own)
   uint64_t nextSequence_ = 0;
   std::vector<Component*> heldBack_;  // awaiting creation calls (building)
   std::vector<Handle<Component>> pendingStarts_;

@@ -1,5 +1,9 @@
 #include "engine/nav/NavMeshSurface.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/core/Scene.h"
 #include "engine/nav/NavSystem.h"
 
@@ -7,7 +11,13 @@ namespace engine {
 
 NavBuildStatus NavMeshSurface::Build() {
   ++generation_;
-  return mesh_.Build(geometry, settings, frame);
+  const NavBuildStatus status = mesh_.Build(geometry, settings, frame);
+  // The bake's voxel grids are freed by now: their pages go back to the system rather than
+  // stay resident for the rest of the run.
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+  return status;
 }
 
 void NavMeshSurface::Clear() {

@@ -124,8 +124,9 @@ std::vector<Canvas*> UiSystem::RootCanvases() const {
   return out;
 }
 
-void UiSystem::LayoutTree(GameObject& go, const RectTransform* parent, Vector2 parentSize) {
-  if (go.IsDestroyed()) return;
+void UiSystem::LayoutTree(GameObject& go, const RectTransform* parent, Vector2 parentSize,
+                          bool inactiveToo) {
+  if (go.IsDestroyed() || (!inactiveToo && !go.ActiveSelf())) return;
   RectTransform* rt = go.GetComponent<RectTransform>();
   if (rt) rt->PlaceIn(parent, parentSize);
   for (const auto& c : go.Components())
@@ -134,10 +135,14 @@ void UiSystem::LayoutTree(GameObject& go, const RectTransform* parent, Vector2 p
   // A group arranges only its children, so this size holds for the whole subtree's pass.
   const Vector2 size = rt ? rt->RectSizeIn(parentSize) : Vector2{};
   for (Transform* child : go.GetTransform().Children())
-    LayoutTree(child->GetGameObject(), rt, size);
+    LayoutTree(child->GetGameObject(), rt, size, inactiveToo);
 }
 
 void UiSystem::ForceLayout() {
+  LayoutCanvases(true);
+}
+
+void UiSystem::LayoutCanvases(bool inactiveToo) {
   for (Canvas* canvas : RootCanvases()) {
     RectTransform& rt = canvas->GetRectTransform();
     constexpr Vector2 kCentre{0.5f, 0.5f};
@@ -145,12 +150,21 @@ void UiSystem::ForceLayout() {
     rt.SetPivot(kCentre);
     rt.SetSizeDelta(canvas->CanvasSize());
     const RectTransform* parent = rt.ParentRect();
-    LayoutTree(canvas->GetGameObject(), parent, parent ? parent->RectSize() : Vector2{});
+    LayoutTree(canvas->GetGameObject(), parent, parent ? parent->RectSize() : Vector2{},
+               inactiveToo);
   }
 }
 
 void UiSystem::OnLayout() {
-  ForceLayout();
+  LayoutCanvases(false);
+  laidOutActivations_ = scene_.Activations();
+}
+
+void UiSystem::OnFrameEnd() {
+  // Shown by an end-of-frame call: laid out before it is drawn.
+  if (scene_.Activations() == laidOutActivations_) return;
+  LayoutCanvases(false);
+  laidOutActivations_ = scene_.Activations();
 }
 
 void UiSystem::OnGuiBegin() {

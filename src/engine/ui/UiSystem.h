@@ -71,6 +71,7 @@ class UiSystem : public SceneSystem {
   // --- Frame hooks ---
   void OnUpdate(float dt) override;  // the pointer
   void OnLayout() override;          // after LateUpdate, before end-of-frame routines
+  void OnFrameEnd() override;        // lays out again what was shown after the layout pass
   void OnGuiBegin() override;
   void OnGuiEnd() override;
   void OnSceneTeardown() override;
@@ -113,7 +114,12 @@ class UiSystem : public SceneSystem {
 
  private:
   // parent: the rectangle element above go (or null) and its size.
-  void LayoutTree(GameObject& go, const RectTransform* parent, Vector2 parentSize);
+  // Places go's subtree; the frame's pass leaves inactive subtrees out (most of the interface
+  // is hidden at any time), an explicit ForceLayout places them too.
+  void LayoutTree(GameObject& go, const RectTransform* parent, Vector2 parentSize,
+                  bool inactiveToo);
+  void LayoutCanvases(bool inactiveToo);
+  uint64_t laidOutActivations_ = ~0ull;  // the scene's Activations() at the last frame's pass
   void ReadPointer();
   Scene& scene_;
   std::vector<Handle<Canvas>> canvases_;

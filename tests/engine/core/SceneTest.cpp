@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -117,6 +118,63 @@ TEST_F(SceneTest, ComponentEnabledWhileTheSceneIsBuiltStartsWithTheRest) {
   EXPECT_TRUE(log.empty());
   scene.Step();
   EXPECT_EQ(std::count(log.begin(), log.end(), "A.Start"), 1);
+}
+
+// Runs `action` in its first Update after the first frame.
+class Driver : public Behaviour {
+  ENGINE_COMPONENT(Driver)
+ public:
+  std::function<void()> action;
+  void Update() override {
+    Record("Driver.Update");
+    if (action && GetScene().GetTime().frameCount > 1) std::exchange(action, nullptr)();
+  }
+};
+
+// Only LateUpdate overridden: the other calls run the defaults.
+class LateOnly : public Behaviour {
+  ENGINE_COMPONENT(LateOnly)
+ public:
+  void LateUpdate() override { Record("LateOnly.LateUpdate"); }
+};
+
+TEST_F(SceneTest, ComponentsEnabledOrAddedDuringUpdateGetTheCallsOfAWalkOverAFrozenCallList) {
+  Scene scene;
+  scene.Settings().physicsStepsPerFrame = 1;
+  GameObject* go = scene.CreateGameObject("a");
+  Recorder* early = Add(go, "Early");
+  early->SetEnabled(false);
+  auto* driver = go->AddComponent<Driver>();
+  Recorder* later = Add(go, "Later");
+  later->SetEnabled(false);
+  GameObject* hidden = scene.CreateGameObject("hidden");
+  Add(hidden, "Hidden");
+  hidden->SetActive(false);
+  scene.Step();  // load; the defaults of LateOnly-like classes run and are learnt
+  driver->action = [&] {
+    early->SetEnabled(true);  // already passed in this walk: next call is LateUpdate
+    later->SetEnabled(true);  // still ahead: its Update comes in this walk
+    hidden->SetActive(true);  // never started: Start before the next frame's calls
+    Recorder* added = Add(go, "Added");
+    added->SetEnabled(false);
+    added->SetEnabled(true);  // started at once, but attached after the walk began
+    go->AddComponent<LateOnly>();
+  };
+  log.clear();
+  scene.Step(2);
+  const std::vector<std::string> expected = {
+      // frame 2
+      "Driver.Update", "Early.OnEnable", "Early.Start", "Later.OnEnable", "Later.Start",
+      "Hidden.Awake", "Hidden.OnEnable", "Added.Awake", "Added.OnEnable", "Added.OnDisable",
+      "Added.OnEnable", "Added.Start", "Later.Update",  //
+      "Early.LateUpdate", "Later.LateUpdate", "Added.LateUpdate",
+      // frame 3
+      "Hidden.Start", "Early.FixedUpdate", "Later.FixedUpdate", "Hidden.FixedUpdate",
+      "Added.FixedUpdate",  //
+      "Early.Update", "Driver.Update", "Later.Update", "Hidden.Update", "Added.Update",
+      "Early.LateUpdate", "Later.LateUpdate", "Hidden.LateUpdate", "Added.LateUpdate",
+      "LateOnly.LateUpdate"};
+  EXPECT_EQ(log, expected);
 }
 
 class PauseListener : public Behaviour {

@@ -242,6 +242,51 @@ TEST_F(UiCanvasTest, RowAddedInAFrameIsPlacedBeforeEndOfFrameRoutines) {
   EXPECT_FLOAT_EQ(adder->seenTop, 300 - 20 - 45 - 10);
 }
 
+// Shows one hidden element in Update and another from an end-of-frame routine.
+class ShowsLater : public Behaviour {
+  ENGINE_COMPONENT(ShowsLater)
+ public:
+  GameObject* inUpdate = nullptr;
+  GameObject* atFrameEnd = nullptr;
+  void Update() override {
+    if (!inUpdate || inUpdate->ActiveSelf()) return;
+    inUpdate->SetActive(true);
+    StartRoutine(ShowAtFrameEnd());
+  }
+  Routine ShowAtFrameEnd() {
+    co_await wait::EndOfFrame();
+    atFrameEnd->SetActive(true);
+  }
+};
+
+TEST_F(UiCanvasTest, ElementShownWithinAFrameIsDrawnAtItsPlaceForTheLayoutOfThatFrame) {
+  GameObject* holder = Element("Holder", nullptr, {800, 600});
+  auto corner = [&](std::string name, Vector2 anchor, Vector2 pos) {
+    GameObject* go = Element(std::move(name), &holder->GetTransform(), {100, 100});
+    RectTransform& rt = EnsureRectTransform(*go);
+    rt.SetAnchors(anchor, anchor);
+    rt.SetAnchoredPosition(pos);
+    go->AddComponent<Image>();
+    go->SetActive(false);
+    return go;
+  };
+  GameObject* topRight = corner("TopRight", {1, 1}, {-50, -50});
+  GameObject* bottomLeft = corner("BottomLeft", {0, 0}, {50, 50});
+  scene.Step();
+  // The holder grows while both are hidden: their places of before no longer hold.
+  EnsureRectTransform(*holder).SetSizeDelta({1000, 800});
+  scene.Step();
+  auto* shower = scene.CreateGameObject("Shower")->AddComponent<ShowsLater>();
+  shower->inUpdate = topRight;
+  shower->atFrameEnd = bottomLeft;
+  scene.Step();  // started at the frame's start, shows them in its first Update
+
+  const auto items = UiSystem::BuildDrawList(*canvas);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].rect, Rect(400, 300, 100, 100));
+  EXPECT_EQ(items[1].rect, Rect(-500, -400, 100, 100));
+}
+
 class UiPointerTest : public UiTestScene {
  protected:
   // Press at a canvas point in one frame, release at another in the next.
