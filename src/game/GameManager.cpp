@@ -91,7 +91,7 @@ void GameManager::Start() {
 void GameManager::SetGoldCount(int value) {
   if (value == goldCount_) return;
   goldCount_ = value;
-  Prefs::SetInt(kGoldKey, value);
+  Prefs::SetCount(kGoldKey, value);
   if (GoldCountChanged.HasSubscribers()) GoldCountChanged.Raise(value);
 }
 
