@@ -113,8 +113,9 @@ void OpenSavedData(std::string_view command, const std::optional<std::string>& d
 bool SaveData(std::string_view command, bool verbose) {
   bool saved = false;
   const auto saving = ProblemsOf([&] { saved = engine::Prefs::Save(); });
-  if (saved) return true;
+  // A save also tells what another run changed too, which is never only in the log.
   if (!verbose) PrintProblems(command, saving);
+  if (saved) return true;
   std::fprintf(stderr, "runner-race %s: the saved data could not be written to %s\n",
                std::string(command).c_str(), engine::Prefs::FilePath().string().c_str());
   return false;

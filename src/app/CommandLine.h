@@ -38,7 +38,8 @@ void PrintProblems(std::string_view command, const std::vector<std::string>& lin
 // always told on the error stream; with verbose the echoed log has said it already.
 void OpenSavedData(std::string_view command, const std::optional<std::string>& dataDir,
                    bool verbose);
-// Writes the saved data; when it cannot, says why on the error stream and returns false.
+// Writes the saved data; when it cannot, says why on the error stream and returns false. What
+// the save warned of (a key another run changed too) is told on the error stream either way.
 bool SaveData(std::string_view command, bool verbose);
 
 }  // namespace cli

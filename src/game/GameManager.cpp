@@ -91,7 +91,7 @@ void GameManager::Start() {
 void GameManager::SetGoldCount(int value) {
   if (value == goldCount_) return;
   goldCount_ = value;
-  Prefs::SetCount(kGoldKey, value);
+  Prefs::SetCount(kGoldKey, value, kDefaultGold);
   if (GoldCountChanged.HasSubscribers()) GoldCountChanged.Raise(value);
 }
 

@@ -61,8 +61,9 @@ struct Store {
   Values values;
   // The values as this process last read or wrote them: a save writes only what changed since.
   Values base;
-  // Keys set with SetCount: when another process changed one too, the changes add up.
-  std::set<std::string, std::less<>> counts;
+  // Keys set with SetCount, with the value each reads as while absent: when another process
+  // changed one too, the changes add up.
+  std::map<std::string, int, std::less<>> counts;
   fs::path dir;
   bool opened = false;
   bool memoryOnly = false;
@@ -536,10 +537,12 @@ bool Merge(const Store& s, Values& disk) {
     if (Same(mine, loaded)) continue;
     const Value* stored = Lookup(disk, key);
     const bool theyChanged = !Same(stored, loaded);
-    if (theyChanged && s.counts.count(key) && mine && loaded && stored) {
+    const auto count = s.counts.find(key);
+    if (theyChanged && count != s.counts.end() && mine) {
+      const int absent = count->second;
       const int* m = std::get_if<int>(mine);
-      const int* l = std::get_if<int>(loaded);
-      const int* t = std::get_if<int>(stored);
+      const int* l = loaded ? std::get_if<int>(loaded) : &absent;
+      const int* t = stored ? std::get_if<int>(stored) : &absent;
       if (m && l && t) {
         const std::int64_t sum = std::int64_t(*t) + (std::int64_t(*m) - *l);
         disk.insert_or_assign(key, int(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX)));
@@ -672,9 +675,9 @@ std::string Prefs::GetString(std::string_view key, std::string_view def) {
 void Prefs::SetInt(std::string_view key, int value) {
   Set(key, value);
 }
-void Prefs::SetCount(std::string_view key, int value) {
+void Prefs::SetCount(std::string_view key, int value, int def) {
   Set(key, value);
-  TheStore().counts.emplace(key);
+  TheStore().counts.insert_or_assign(std::string(key), def);
 }
 void Prefs::SetFloat(std::string_view key, float value) {
   Set(key, value);

@@ -37,8 +37,9 @@ class Prefs {
   static std::string GetString(std::string_view key, std::string_view def = "");
   static void SetInt(std::string_view key, int value);
   // SetInt for a running count (gold, games played): when another process changed the count
-  // too, a save adds this process's change to the stored value, so both changes are kept.
-  static void SetCount(std::string_view key, int value);
+  // too, a save adds this process's change to the stored value, so both changes are kept. `def`
+  // is what the count reads as while it is not stored.
+  static void SetCount(std::string_view key, int value, int def = 0);
   // Any float, including NaN and infinities, reads back bit-identical (NaN payloads aside).
   static void SetFloat(std::string_view key, float value);
   // Strings are stored as UTF-8; invalid byte sequences are saved as U+FFFD.
