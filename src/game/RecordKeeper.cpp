@@ -101,9 +101,9 @@ std::optional<LevelRecordData> ReadRecords(const std::string& text, std::string&
       return std::nullopt;
     }
     const auto time = entry.find("time");
-    DropTime(id->get<std::int64_t>(), read ? engine::ToText(read->time)
-                             : time == entry.end() ? std::string("(none)")
-                                                   : time->dump());
+    DropTime(id->get<std::int64_t>(), read                  ? engine::ToText(read->time)
+                                      : time == entry.end() ? std::string("(none)")
+                                                            : time->dump());
   }
   return data;
 }
