@@ -78,6 +78,19 @@ CLI::Validator FiniteRange(double min, double max, bool minExcluded) {
       "NUMBER " + range);
 }
 
+CLI::Validator AtLeast(int min) {
+  const std::string rule = "a whole number of at least " + std::to_string(min);
+  return CLI::Validator(
+      [=](std::string& text) -> std::string {
+        long long v = 0;
+        const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (ec != std::errc() || ptr != text.data() + text.size() || v < min)
+          return "expected " + rule + ", got \"" + text + "\"";
+        return {};
+      },
+      "INTEGER >= " + std::to_string(min));
+}
+
 CLI::Validator NonEmpty() {
   return CLI::Validator(
       [](std::string& text) -> std::string {

@@ -27,6 +27,8 @@ std::optional<int> Parse(CLI::App& app, int argc, char** argv);
 // A check for numbers that must be finite and within [min, max]; its message names the range in
 // plain figures.
 CLI::Validator FiniteRange(double min, double max, bool minExcluded = false);
+// A check for whole numbers of at least min; its message says so in those words.
+CLI::Validator AtLeast(int min);
 // A check refusing an empty text (an empty folder name would silently mean the default one).
 CLI::Validator NonEmpty();
 

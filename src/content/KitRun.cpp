@@ -161,6 +161,7 @@ bool ParseKitInput(std::string_view text, std::vector<KitInputEvent>& out, std::
     KitInputEvent e;
     if (!ParseFloat(entry.substr(0, colon), e.time) || e.time < 0)
       return fail("the time is not a number of seconds >= 0");
+    if (e.time > kMaxKitSeconds) return fail("the time is past 86400 s, the longest run");
     std::string_view rest = Trim(entry.substr(colon + 1));
     const size_t eq = rest.find('=');
     if (eq != std::string_view::npos) {
@@ -233,6 +234,10 @@ KitRunResult RunKitScenario(const KitScenario& scenario, const KitRunOptions& op
     result.error = "the length of the run is not a number of seconds >= 0";
     return result;
   }
+  if (seconds > kMaxKitSeconds) {
+    result.error = "the length of the run is more than 86400 s";
+    return result;
+  }
   if (options.stepsPerFrame < 0 || options.stepsPerFrame > 2) {
     result.error = "steps per frame must be 0, 1 or 2";
     return result;
@@ -268,7 +273,7 @@ KitRunResult RunKitScenario(const KitScenario& scenario, const KitRunOptions& op
     ReportAnimatorCalls(ctx.player, start, log);
 
     engine::Input::Play(MakeKitInputScript(events));
-    const int frames = static_cast<int>(std::lround(seconds / kKitFrameTime));
+    const int frames = static_cast<int>(std::lround(double(seconds) / kKitFrameTime));
     for (int f = 0; f < frames; ++f) {
       scene.Step();
       const std::string stamp = Stamp(scene.GetTime().time);
