@@ -32,6 +32,12 @@ function(rr_test_module)
   if(T_LABEL)
     set(labels LABELS ${T_LABEL})
   endif()
+  if(RR_SANITIZE AND T_LABEL STREQUAL "window" AND RR_SANITIZE_GL_PRELOAD)
+    # The software GL driver stays loaded to the end: what it holds is then still reachable, and
+    # its own reports name it, where SDL's unloading left them without a library to match.
+    set_property(TARGET ${T_NAME} PROPERTY CROSSCOMPILING_EMULATOR
+                 env "LD_PRELOAD=${RR_SANITIZE_GL_PRELOAD}")
+  endif()
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "RR_DATA_DIR=${CMAKE_BINARY_DIR}/test-data" ${labels})
 endfunction()

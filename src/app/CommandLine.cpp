@@ -78,6 +78,19 @@ CLI::Validator FiniteRange(double min, double max, bool minExcluded) {
       "NUMBER " + range);
 }
 
+CLI::Validator AtLeast(int min) {
+  const std::string rule = "a whole number of at least " + std::to_string(min);
+  return CLI::Validator(
+      [=](std::string& text) -> std::string {
+        long long v = 0;
+        const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (ec != std::errc() || ptr != text.data() + text.size() || v < min)
+          return "expected " + rule + ", got \"" + text + "\"";
+        return {};
+      },
+      "INTEGER >= " + std::to_string(min));
+}
+
 CLI::Validator NonEmpty() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
@@ -113,8 +126,9 @@ void OpenSavedData(std::string_view command, const std::optional<std::string>& d
 bool SaveData(std::string_view command, bool verbose) {
   bool saved = false;
   const auto saving = ProblemsOf([&] { saved = engine::Prefs::Save(); });
-  if (saved) return true;
+  // A save also tells what another run changed too, which is never only in the log.
   if (!verbose) PrintProblems(command, saving);
+  if (saved) return true;
   std::fprintf(stderr, "runner-race %s: the saved data could not be written to %s\n",
                std::string(command).c_str(), engine::Prefs::FilePath().string().c_str());
   return false;

@@ -27,6 +27,8 @@ std::optional<int> Parse(CLI::App& app, int argc, char** argv);
 // A check for numbers that must be finite and within [min, max]; its message names the range in
 // plain figures.
 CLI::Validator FiniteRange(double min, double max, bool minExcluded = false);
+// A check for whole numbers of at least min; its message says so in those words.
+CLI::Validator AtLeast(int min);
 // A check refusing an empty text (an empty folder name would silently mean the default one).
 CLI::Validator NonEmpty();
 
@@ -38,7 +40,8 @@ void PrintProblems(std::string_view command, const std::vector<std::string>& lin
 // always told on the error stream; with verbose the echoed log has said it already.
 void OpenSavedData(std::string_view command, const std::optional<std::string>& dataDir,
                    bool verbose);
-// Writes the saved data; when it cannot, says why on the error stream and returns false.
+// Writes the saved data; when it cannot, says why on the error stream and returns false. What
+// the save warned of (a key another run changed too) is told on the error stream either way.
 bool SaveData(std::string_view command, bool verbose);
 
 }  // namespace cli

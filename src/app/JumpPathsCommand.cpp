@@ -99,6 +99,14 @@ CLI::App* AddJumpPathsCommand(CLI::App& app) {
 
 int RunJumpPathsCommand() {
   const JumpPathsArgs& a = Args();
+  const std::string out = a.out.value_or(content::DefaultJumpPathsFile(a.map));
+  if (a.svg && engine::SameFile(out, *a.svg)) {
+    // The side view would silently take the place of the paths.
+    std::fprintf(stderr,
+                 "runner-race jump-paths: --out and --svg name one file, %s: give each its own\n",
+                 a.svg->c_str());
+    return cli::kBadOptions;
+  }
   const auto began = std::chrono::steady_clock::now();
   content::JumpPathsOptions options;
   options.mapId = a.map;
@@ -119,8 +127,7 @@ int RunJumpPathsCommand() {
     return cli::kBadOptions;
   }
 
-  bool written = Write(a.out.value_or(content::DefaultJumpPathsFile(a.map)),
-                       content::JumpPathsJson(result), "paths");
+  bool written = Write(out, content::JumpPathsJson(result), "paths");
   if (a.svg) written = Write(*a.svg, content::JumpPathsSvg(result), "side view") && written;
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();

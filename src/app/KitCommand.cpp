@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/CommandLine.h"
 #include "content/KitRun.h"
 #include "engine/core/Log.h"
 
@@ -47,9 +49,16 @@ CLI::App* AddKitCommand(CLI::App& app) {
   kit->add_option("--input", o.input,
                   "input script replacing the scenario's: \"T:Name=V,T:Name,T:Name+,T:Name-\" "
                   "(T seconds; axis Name held at V; button or key pressed for one frame, held, "
-                  "let go; keys by their KeyCode names)");
+                  "let go; keys by their KeyCode names)")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            std::vector<content::KitInputEvent> events;
+            std::string error;
+            return content::ParseKitInput(text, events, error) ? std::string() : error;
+          },
+          "SCRIPT"));
   kit->add_option("--seconds", o.seconds, "length of the run (default: the scenario's)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(cli::FiniteRange(0, content::kMaxKitSeconds));
   kit->add_option("--steps-per-frame", o.stepsPerFrame,
                   "0.02 s physics steps in each frame, 1 or 2: a frame lasts as long as its "
                   "steps, so 2 runs the same seconds in half the frames (per-frame code, such as "
@@ -86,10 +95,16 @@ int RunKitCommand() {
   options.seconds = o.seconds;
   options.stepsPerFrame = o.stepsPerFrame;
   options.verbose = o.verbose;
-  std::printf("kit scenario %s: %s\n", scenario->name.c_str(), scenario->description.c_str());
-  std::fflush(stdout);
-  const content::KitRunResult result = content::RunKitScenario(
-      *scenario, options, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
+  // The scenario line comes with the run's first line: a run refused prints nothing on stdout.
+  bool named = false;
+  const content::KitRunResult result =
+      content::RunKitScenario(*scenario, options, [&](const std::string& line) {
+        if (!named)
+          std::printf("kit scenario %s: %s\n", scenario->name.c_str(),
+                      scenario->description.c_str());
+        named = true;
+        std::printf("%s\n", line.c_str());
+      });
   std::fflush(stdout);
   if (!result.ran) {
     std::fprintf(stderr, "runner-race kit: %s\n", result.error.c_str());

@@ -95,14 +95,16 @@ void AddRaceOptions(CLI::App& c, RaceArgs& a) {
 }
 
 void AddScreenshotOptions(CLI::App& c, ScreenshotArgs& a) {
-  CLI::Option* file = c.add_option(
-      "--screenshot", a.file,
-      "draw frame --frames offscreen (no visible window) and write it to this PNG file");
+  CLI::Option* file =
+      c.add_option("--screenshot", a.file,
+                   "draw frame --frames offscreen (no visible window) and write it to "
+                   "this PNG file")
+          ->check(cli::NonEmpty());
   CLI::Option* frames =
       c.add_option("--frames", a.frame,
                    "the frame --screenshot draws, counted from the start request (50 frames a "
                    "second of game time)")
-          ->check(CLI::PositiveNumber);
+          ->check(cli::AtLeast(1));
   file->needs(frames);
   frames->needs(file);
 }

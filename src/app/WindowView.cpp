@@ -97,16 +97,8 @@ int RunWithPicture(const RaceArgs& race, const ScreenshotArgs& picture, WindowSi
 int PlayFromMenu(const RaceArgs& o, std::unique_ptr<engine::window::Viewer> viewer,
                  const std::function<void(content::MenuRun&)>& afterFrame) {
   engine::Log::SetEchoToStderr(o.verbose);
-  {
-    // A save that cannot be read is always told, never only in the log.
-    engine::LogCapture capture;
-    engine::Prefs::Open(o.dataDir ? std::filesystem::path(*o.dataDir)
-                                  : engine::Prefs::DefaultDirectory());
-    if (!o.verbose)
-      for (const engine::LogLine& line : capture.Lines())
-        if (line.level != engine::LogLevel::Info)
-          std::fprintf(stderr, "runner-race play: %s\n", line.text.c_str());
-  }
+  // A save that cannot be read is always told, never only in the log.
+  cli::OpenSavedData("play", o.dataDir, o.verbose);
   content::MenuOptions options;
   options.seed = o.seed ? *o.seed : std::random_device{}();
   if (o.mode == "battleRoyale") options.mode = GameMode::battleRoyale;
@@ -137,11 +129,7 @@ int PlayFromMenu(const RaceArgs& o, std::unique_ptr<engine::window::Viewer> view
     }
     saved = run.SavedLine();
   }
-  if (!engine::Prefs::Save()) {
-    std::fprintf(stderr, "runner-race play: the saved data could not be written to %s\n",
-                 engine::Prefs::FilePath().string().c_str());
-    return cli::kSaveFailed;
-  }
+  if (!cli::SaveData("play", o.verbose)) return cli::kSaveFailed;
   Print(saved);
   if (!loaded) {
     std::fprintf(stderr, "runner-race play: the loading screen did not finish\n");

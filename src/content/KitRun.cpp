@@ -176,6 +176,7 @@ bool ParseKitInput(std::string_view text, std::vector<KitInputEvent>& out, std::
     KitInputEvent e;
     if (!ParseFloat(entry.substr(0, colon), e.time) || e.time < 0)
       return fail("the time is not a number of seconds >= 0");
+    if (e.time > kMaxKitSeconds) return fail("the time is past 86400 s, the longest run");
     std::string_view rest = Trim(entry.substr(colon + 1));
     const size_t eq = rest.find('=');
     if (eq != std::string_view::npos) {
@@ -248,6 +249,10 @@ KitRunResult RunKitScenario(const KitScenario& scenario, const KitRunOptions& op
     result.error = "the length of the run is not a number of seconds >= 0";
     return result;
   }
+  if (seconds > kMaxKitSeconds) {
+    result.error = "the length of the run is more than 86400 s";
+    return result;
+  }
   // A frame lasts as long as its steps; with none the clock would never move.
   if (options.stepsPerFrame < 1 || options.stepsPerFrame > 2) {
     result.error = "steps per frame must be 1 or 2 (a frame lasts as long as its 0.02 s steps)";
@@ -285,7 +290,7 @@ KitRunResult RunKitScenario(const KitScenario& scenario, const KitRunOptions& op
     ReportAnimatorCalls(ctx.player, start, log);
 
     engine::Input::Play(MakeKitInputScript(events, frameTime));
-    const int frames = static_cast<int>(std::lround(seconds / frameTime));
+    const int frames = static_cast<int>(std::lround(double(seconds) / frameTime));
     for (int f = 0; f < frames; ++f) {
       scene.Step();
       const std::string stamp = Stamp(scene.GetTime().time);

@@ -111,6 +111,9 @@ engine::InputScript MakeKitInputScript(const std::vector<KitInputEvent>& events,
                                        float frameTime = kKitFrameTime);
 
 // --- Running ---
+// The longest run and the latest input time, a simulated day: frame counts stay in range.
+inline constexpr float kMaxKitSeconds = 86400;
+
 struct KitRunOptions {
   std::optional<std::string> input{};  // replaces the scenario's script
   std::optional<float> seconds{};      // replaces the scenario's length

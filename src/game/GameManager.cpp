@@ -91,16 +91,36 @@ void GameManager::Start() {
 void GameManager::SetGoldCount(int value) {
   if (value == goldCount_) return;
   goldCount_ = value;
-  Prefs::SetInt(kGoldKey, value);
+  Prefs::SetCount(kGoldKey, value, kDefaultGold);
   if (GoldCountChanged.HasSubscribers()) GoldCountChanged.Raise(value);
 }
 
+namespace {
+// The name without control characters (line breaks, NUL, escapes, C1 codes): it is printed in
+// lines of the program's output and drawn on the boards.
+std::string PrintableName(std::string_view name) {
+  std::string out;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (c < 0x20 || c == 0x7f) continue;
+    if (c == 0xc2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(name[i + 1]) <= 0x9f) {
+      ++i;
+      continue;
+    }
+    out += name[i];
+  }
+  return out;
+}
+}  // namespace
+
 std::string GameManager::GetPlayerName() const {
-  return Prefs::GetString(kNicknameKey, kDefaultNickname);
+  std::string name = PrintableName(Prefs::GetString(kNicknameKey, kDefaultNickname));
+  return name.empty() ? std::string(kDefaultNickname) : name;
 }
 
 void GameManager::SavePlayerName(std::string_view name) {
-  Prefs::SetString(kNicknameKey, name);
+  Prefs::SetString(kNicknameKey, PrintableName(name));
 }
 
 void GameManager::LoadingFinished() {

@@ -1,7 +1,13 @@
 #include "game/RecordKeeper.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -47,9 +53,12 @@ float WorldRecordData::GetRecordGapScore(int mapIndex, float time) const {
     engine::Log::Warning("MapID: " + engine::ToText(mapIndex) + " world record not found");
     return 0;
   }
-  if (time <= 0) return 0;
-  // A record of 0 makes the ratio infinite, so every positive time scores 100.
-  return 100.0f - 100.0f / std::pow(time / entry->worldRecord, 1.65f);
+  if (!(time > 0)) return 0;
+  // A record of 0 makes the ratio infinite, so every positive time scores 100. A time far under
+  // the record would score towards minus infinity: it stops at the lowest score.
+  const float score = 100.0f - 100.0f / std::pow(time / entry->worldRecord, 1.65f);
+  if (std::isnan(score)) return 0;
+  return std::max(score, kLowestRecordGapScore);
 }
 
 RecordKeeper& RecordKeeper::Instance() {
@@ -57,20 +66,59 @@ RecordKeeper& RecordKeeper::Instance() {
   return *instance.Value();
 }
 
+namespace {
+
+void DropTime(std::int64_t mapID, const std::string& time) {
+  engine::Log::Warning(std::string(RecordKeeper::kPrefKey) + ": dropped the record time " + time +
+                       " of map " + std::to_string(mapID + 1) + ", not a time above 0");
+}
+
+// The table read entry by entry: an entry whose time is not a finite number above 0 (below
+// zero, zero, NaN, out of the float range) could never be beaten; it is dropped with a warning
+// naming its map, and the other maps' records are kept. Empty when the text is not a table.
+std::optional<LevelRecordData> ReadRecords(const std::string& text, std::string& error) {
+  const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+  if (root.is_discarded() || !root.is_object()) {
+    error = "not a JSON object";
+    return std::nullopt;
+  }
+  const auto list = root.find("mapData");
+  if (list == root.end()) return LevelRecordData{};
+  if (!list->is_array()) {
+    error = "mapData: not a list";
+    return std::nullopt;
+  }
+  LevelRecordData data;
+  for (const nlohmann::json& entry : *list) {
+    std::optional<MapData> read = engine::FromJson<MapData>(entry.dump(), &error);
+    if (read && std::isfinite(read->time) && read->time > 0) {
+      data.mapData.push_back(*read);
+      continue;
+    }
+    const auto id = entry.is_object() ? entry.find("mapID") : entry.end();
+    if (id == entry.end() || !id->is_number_integer()) {
+      error = "an entry without a map: " + entry.dump();
+      return std::nullopt;
+    }
+    const auto time = entry.find("time");
+    DropTime(id->get<std::int64_t>(), read                  ? engine::ToText(read->time)
+                                      : time == entry.end() ? std::string("(none)")
+                                                            : time->dump());
+  }
+  return data;
+}
+
+}  // namespace
+
 LevelRecordData& RecordKeeper::GetRecords() {
   if (records) return *records;
   const std::string text = engine::Prefs::GetString(kPrefKey, "");
   if (!text.empty()) {
     std::string error;
-    std::optional<LevelRecordData> read = engine::FromJson<LevelRecordData>(text, &error);
-    if (read) {
-      // A time that is not a finite positive number could never be beaten; it is dropped.
-      std::erase_if(read->mapData, [](const MapData& entry) { return !std::isfinite(entry.time); });
-      records = std::move(read);
-    } else {
+    records = ReadRecords(text, error);
+    if (!records)
       engine::Log::Warning(std::string(kPrefKey) + " is not a records table (" + error +
                            "); starting with no records");
-    }
   }
   if (!records) records = LevelRecordData{};
   return *records;

@@ -17,7 +17,7 @@ int PlayerStats::GetGameCount() {
   return engine::Prefs::GetInt(kGameCountKey, 0, 0, std::numeric_limits<int>::max());
 }
 void PlayerStats::SetGameCount(int count) {
-  engine::Prefs::SetInt(kGameCountKey, count);
+  engine::Prefs::SetCount(kGameCountKey, count);
 }
 
 std::string PlayerStats::GetCompletedMapIdsText() {

@@ -111,7 +111,8 @@ void ProgressBarScript::SetCompletedStageCount(int count) {
 void ProgressBarScript::UpdateLevelTexts() {
   const int season = SeasonProgress::GetInstance().GetCurrentSeason();
   if (currentLevelText) currentLevelText->SetText(engine::ToText(season));
-  if (nextLevelText) nextLevelText->SetText(engine::ToText(season + 1));
+  // Counted wide: the last season there is still has a next one to show.
+  if (nextLevelText) nextLevelText->SetText(engine::ToText(static_cast<long long>(season) + 1));
 }
 
 void ProgressBarScript::RefreshFromProgress() {

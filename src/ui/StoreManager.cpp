@@ -39,7 +39,7 @@ void SetStoreGoldCount(int count) {
     GameManager::Instance->SetGoldCount(count);
     return;
   }
-  Prefs::SetInt(PrefsKeys::GoldCountKey, count);
+  Prefs::SetCount(PrefsKeys::GoldCountKey, count);
   GameManager::GoldCountChanged.Raise(count);
 }
 

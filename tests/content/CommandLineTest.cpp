@@ -67,6 +67,27 @@ TEST_F(CommandLine, EveryBadOptionExitsWithTwoAndOneLine) {
       {"race --taps 1,x", "--taps: expected times in seconds >= 0"},
       {"race --world-record 4", "--world-record: Value 4 not in range 1 to 3"},
       {"race --world-record 1 --map 2", "--map excludes --world-record"},
+      {"race --frames 0 --screenshot a.png",
+       "--frames: expected a whole number of at least 1, got \"0\""},
+      {"race --screenshot '' --frames 3", "--screenshot: expected a name, got an empty text"},
+      {"menu --seed x", "--seed"},
+      {"menu --data-dir ''", "--data-dir: expected a name, got an empty text"},
+      {"menu --script missing.txt", "--script"},
+      {"kit", "name a scenario"},
+      {"kit nope", "no scenario is named \"nope\""},
+      {"kit capsule-drop --seconds 1e30",
+       "--seconds: expected a number from 0 to 86400, got \"1e30\""},
+      {"kit capsule-drop --seconds 1e10", "--seconds: expected a number from 0 to 86400"},
+      {"kit capsule-drop --seconds -1", "--seconds: expected a number from 0 to 86400, got \"-1\""},
+      {"kit capsule-drop --seconds nan", "--seconds: expected a number from 0 to 86400"},
+      {"kit capsule-drop --input 1:Nope", "--input: bad input entry \"1:Nope\""},
+      {"kit capsule-drop --input 1e9:Jump", "the time is past 86400 s"},
+      {"kit capsule-drop --steps-per-frame 3", "--steps-per-frame"},
+      {"jump-paths", "--map"},
+      {"jump-paths --map 1 --out same.json --svg same.json", "--out and --svg name one file"},
+      {"play --size 0x0", "--size: expected WIDTHxHEIGHT"},
+      {"play --frames 0 --screenshot a.png", "--frames: expected a whole number of at least 1"},
+      {"play --screenshot '' --frames 2", "--screenshot: expected a name, got an empty text"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -79,6 +100,8 @@ TEST_F(CommandLine, EveryBadOptionExitsWithTwoAndOneLine) {
     EXPECT_LT(lines[0].size(), 200u) << "no 300-digit figures";
   }
   EXPECT_FALSE(fs::exists(work / "data"));
+  EXPECT_FALSE(fs::exists(work / "same.json"));
+  EXPECT_FALSE(fs::exists(work / "a.png"));
 
   const Outcome help = Start("race --help");
   EXPECT_EQ(help.exitCode, 0);
@@ -95,6 +118,15 @@ TEST_F(CommandLine, ASaveThatFailsExitsWithThreeAndPrintsNoSavedLine) {
   EXPECT_NE(run.err.find("the saved data could not be written to file/data/prefs.json"),
             std::string::npos)
       << run.err;
+
+  // A data folder that is a link to nowhere says so, not "File exists".
+  fs::create_symlink("gone", work / "dangling");
+  const Outcome dangling = Start(std::string(kShortRace) + " --data-dir dangling");
+  EXPECT_EQ(dangling.exitCode, 3);
+  EXPECT_NE(dangling.err.find("cannot save dangling/prefs.json: the folder is a link to gone, "
+                              "which does not exist"),
+            std::string::npos)
+      << dangling.err;
 
   const Outcome good = Start(std::string(kShortRace) + " --data-dir data");
   EXPECT_EQ(good.exitCode, 0) << good.err;

@@ -5,11 +5,17 @@
 
 #include <pugixml.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <sstream>
 #include <string>
@@ -276,6 +282,74 @@ TEST_F(JumpPathsCommand, AFileThatCannotBeWrittenExitsWithOneAndSaysWhy) {
   run = Run("--map 1 --out folder.json");
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("cannot write paths folder.json"), std::string::npos) << run.err;
+}
+
+// Where the files go: a regular file is replaced whole, a stream (FIFO, device node, a link to
+// one) is written in place and stays what it was, and one file named twice is refused.
+TEST_F(JumpPathsCommand, OutputPathsOfEveryKind) {
+  // A FIFO: a reader takes the paths as they are written.
+  ASSERT_EQ(::mkfifo((work / "pipe").c_str(), 0600), 0);
+  // Opened without waiting for a writer, and read until the writer is done: a run that never
+  // writes into the FIFO leaves it empty instead of hanging the test.
+  const int pipe = ::open((work / "pipe").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(pipe, 0);
+  auto reader = std::async(std::launch::async, [pipe] {
+    std::string text;
+    char buffer[4096];
+    for (int idle = 0; idle < 6000;) {  // 60 s without a byte ends the wait
+      const ssize_t n = ::read(pipe, buffer, sizeof buffer);
+      if (n > 0) {
+        text.append(buffer, static_cast<size_t>(n));
+        idle = 0;
+        continue;
+      }
+      if (n == 0 && !text.empty()) break;  // the writer closed it
+      ++idle;                              // no writer yet, or nothing written yet
+      ::usleep(10000);
+    }
+    ::close(pipe);
+    return text;
+  });
+  fs::create_symlink("/dev/null", work / "null-link");
+  Outcome run = Run("--map 1 --out pipe --svg null-link");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(reader.get().find("\"paths\""), std::string::npos);
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(work / "pipe")));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(work / "null-link")));
+  EXPECT_TRUE(fs::is_character_file(fs::status("/dev/null")));
+
+  // A link to a regular file stays a link: the file it names is replaced.
+  std::ofstream(work / "real.json") << "old";
+  fs::create_symlink("real.json", work / "linked.json");
+  run = Run("--map 1 --out linked.json --svg /dev/null");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(work / "linked.json")));
+  EXPECT_NE(ReadFile(work / "real.json").find("\"paths\""), std::string::npos);
+
+  // What cannot be written exits with 1 and names the file.
+  fs::create_directories(work / "locked");
+  fs::permissions(work / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  // The superuser writes into any folder of its own; a system one refuses it too.
+  const std::string locked = ::geteuid() == 0 ? "/sys" : (work / "locked").string();
+  run = Run("--map 1 --out " + locked + "/paths.json");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("cannot write paths " + locked + "/paths.json: cannot create a file in"),
+            std::string::npos)
+      << run.err;
+  fs::permissions(work / "locked", fs::perms::owner_all);
+
+  // One file named twice would keep only the side view: refused before anything runs.
+  for (const char* args : {"--out same --svg same", "--out ./same --svg same",
+                           "--out linked.json --svg real.json", "--svg jump-paths-1.json"}) {
+    SCOPED_TRACE(args);
+    run = Run(std::string("--map 1 ") + args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("--out and --svg name one file"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
+  EXPECT_FALSE(fs::exists(work / "same"));
+  EXPECT_FALSE(fs::exists(work / "jump-paths-1.json"));
 }
 
 }  // namespace

@@ -162,6 +162,15 @@ TEST_F(KitScenarioRun, OptionsReplaceTheScriptLengthAndSteps) {
   EXPECT_FALSE(r.ran);
   EXPECT_NE(r.error.find("Fly"), std::string::npos);
   EXPECT_TRUE(lines.empty());
+
+  // Longer than a day, or input past it: refused, so no frame count can run out of range.
+  for (const KitRunOptions& tooLong :
+       {KitRunOptions{.seconds = 1e10f}, KitRunOptions{.input = "1e9:Horizontal=1"}}) {
+    r = Run(tooLong);
+    EXPECT_FALSE(r.ran);
+    EXPECT_NE(r.error.find("86400 s"), std::string::npos) << r.error;
+  }
+  EXPECT_TRUE(lines.empty());
 }
 
 // What `runner-race kit NAME` prints as met, at one physics step a frame and at two.

@@ -256,6 +256,115 @@ TEST_F(RaceCommand, HostileSavedValuesAreBroughtIntoRangeAndNothingOverflows) {
   }
 }
 
+// Saved texts a player or another program may have left: what the race shows, what it keeps.
+TEST_F(RaceCommand, ImpossibleRecordTimesAreDroppedAndNothingShowsInfinity) {
+  const struct Case {
+    const char* time;  // map 1's saved time, as written in the file
+    bool dropped;
+    const char* best;  // map 1's personal record on the result view; null: this run's time
+  } cases[] = {
+      {"-5", true, nullptr},   {"0", true, nullptr},      {"null", true, nullptr},
+      {"1e39", true, nullptr}, {"1e-30", false, "00.00"}, {"1e30", false, nullptr},
+  };
+  const auto shown = [](const RaceResult& r, const std::string& path) {
+    for (const std::string& line : r.shownTexts)
+      if (line.rfind(path + ": ", 0) == 0) return line.substr(path.size() + 2);
+    return std::string("(not shown)");
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.time);
+    engine::Prefs::UseMemoryOnly();
+    engine::Prefs::SetString(RecordKeeper::kPrefKey,
+                             std::string(R"({"mapData":[{"mapID":0,"time":)") + c.time +
+                                 R"(},{"mapID":1,"time":40.5}]})");
+    engine::LogCapture captured;
+    RaceOptions options;
+    options.seed = kSeed;
+    options.worldRecordMap = 1;
+    options.ui = true;
+    const RaceResult r = Run(options);
+    ASSERT_TRUE(r.finished) << r.failure;
+    int warnings = 0;
+    for (const engine::LogLine& line : captured.Lines())
+      if (line.text.find("MyRecords: dropped the record time") != std::string::npos) {
+        ++warnings;
+        EXPECT_NE(line.text.find(" of map 1, not a time above 0"), std::string::npos) << line.text;
+      }
+    EXPECT_EQ(warnings, c.dropped ? 1 : 0);
+    const std::string finish = shown(r, "Canvas/WorldRecord/Result/FinishTime");
+    EXPECT_EQ(shown(r, "Canvas/WorldRecord/Result/PersonalRecord"), c.best ? c.best : finish);
+    for (const std::string& line : r.shownTexts) {
+      EXPECT_EQ(line.find("Infinity"), std::string::npos) << line;
+      EXPECT_EQ(line.find("NaN"), std::string::npos) << line;
+    }
+    // Map 2's record is kept whatever map 1 held.
+    const auto saved =
+        engine::FromJson<LevelRecordData>(engine::Prefs::GetString(RecordKeeper::kPrefKey));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->GetBestTime(1), 40.5f);
+    if (c.best) {
+      EXPECT_EQ(saved->GetBestTime(0), 1e-30f);
+    } else {
+      EXPECT_EQ(engine::FormatNumber(saved->GetBestTime(0), "00.00"), finish);
+    }
+  }
+
+  // The finish panel's score sentence, after an ordinary race, with a time no run can beat.
+  engine::Prefs::UseMemoryOnly();
+  engine::Prefs::SetString(RecordKeeper::kPrefKey, R"({"mapData":[{"mapID":1,"time":1e-30}]})");
+  RaceOptions race;
+  race.seed = 41;
+  race.mode = GameMode::battleRoyale;
+  race.racers = 1;
+  race.mapId = 2;
+  race.ui = true;
+  const RaceResult r = Run(race);
+  ASSERT_TRUE(r.finished) << r.failure;
+  EXPECT_EQ(shown(r, "Canvas/Finish/Record/PersonalRecord"), "00.00");
+  for (const std::string& line : r.shownTexts) {
+    EXPECT_EQ(line.find("Infinity"), std::string::npos) << line;
+    EXPECT_EQ(line.find("NaN"), std::string::npos) << line;
+  }
+}
+
+TEST_F(RaceCommand, ASavedNicknameIsShownWithoutItsControlCharacters) {
+  const struct Case {
+    std::string saved, shown;
+  } cases[] = {
+      {"Bob\nresult: you won", "Bobresult: you won"},
+      {std::string("Al\0ice", 6), "Alice"},
+      {"\x1b[31mRed\x1b[0m", "[31mRed[0m"},
+      {"Tab\tand\r\x7f"
+       "\xc2\x85"
+       "end",
+       "Tabandend"},
+      {"\n\n", "Player1"},  // nothing printable left: the default name
+      {"Zoë", "Zoë"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    engine::Prefs::UseMemoryOnly();
+    engine::Prefs::SetString("nickname", c.saved);
+    RaceOptions options;
+    options.seed = 41;
+    options.mode = GameMode::battleRoyale;
+    options.racers = 2;
+    options.mapId = 2;
+    options.ui = true;
+    const RaceResult r = Run(options);
+    ASSERT_TRUE(r.finished) << r.failure;
+    std::vector<std::string> all = lines;
+    all.insert(all.end(), r.shownTexts.begin(), r.shownTexts.end());
+    for (const std::string& line : all)
+      for (const char ch : line) {
+        const auto u = static_cast<unsigned char>(ch);
+        ASSERT_FALSE(u < 0x20 || u == 0x7f) << "control character in: " << line;
+      }
+    EXPECT_EQ(CountLines("runners: " + c.shown + " (you)"), 1);
+    EXPECT_EQ(engine::Prefs::GetString("nickname"), c.saved) << "the saved text is left as it is";
+  }
+}
+
 TEST_F(RaceCommand, AHealthyRaceLogsNoWarning) {
   RaceOptions options;
   options.seed = kSeed;

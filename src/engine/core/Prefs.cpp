@@ -3,11 +3,14 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -32,6 +35,9 @@ constexpr int kFileVersion = 1;
 constexpr const char* kFileName = "prefs.json";
 // Temp files are prefs.json.tmp-<pid>-<n>: two processes on one folder never share one.
 constexpr const char* kTempPrefix = "prefs.json.tmp";
+// Saves from several processes take turns holding this file's lock; it is never removed, so every
+// process locks the same file.
+constexpr const char* kLockName = "prefs.json.lock";
 constexpr int kMaxSymlinkHops = 40;
 constexpr const char* kAppFolder = "runner-race";
 constexpr int kMaxCorruptCopies = 10000;  // prefs.json.corrupt-1 ... before giving up on a name
@@ -42,6 +48,7 @@ constexpr const char* kInfinity = "Infinity";
 constexpr const char* kMinusInfinity = "-Infinity";
 
 using Value = std::variant<int, float, std::string>;
+using Values = std::map<std::string, Value, std::less<>>;
 
 struct Store {
   Store() {
@@ -51,13 +58,20 @@ struct Store {
   }
   ~Store();
 
-  std::map<std::string, Value, std::less<>> values;
+  Values values;
+  // The values as this process last read or wrote them: a save writes only what changed since.
+  Values base;
+  // Keys set with SetCount, with the value each reads as while absent: when another process
+  // changed one too, the changes add up.
+  std::map<std::string, int, std::less<>> counts;
   fs::path dir;
   bool opened = false;
   bool memoryOnly = false;
   bool dirty = false;
   // Set when an unreadable file could not be moved aside: saving would destroy it.
   bool saveBlocked = false;
+  // The unreadable entries the file had when loaded, already told and copied aside.
+  std::vector<std::string> badEntries;
   // Keys whose stored value was already reported as unusable since it was last set.
   std::set<std::string, std::less<>> reported;
 };
@@ -83,10 +97,10 @@ std::string JsonText(const JsonValue& j) {
 
 // Written entry by entry, in the store's sorted order: linear in the number of keys. The layout
 // is that of an indented JSON dump.
-std::string Serialize(const Store& s) {
+std::string Serialize(const Values& values) {
   std::string out = "{\n  \"version\": " + std::to_string(kFileVersion) + ",\n  \"values\": {";
   bool first = true;
-  for (const auto& [key, value] : s.values) {
+  for (const auto& [key, value] : values) {
     std::string type;
     std::string text;
     if (const int* i = std::get_if<int>(&value)) {
@@ -188,8 +202,8 @@ bool ParseEntry(const FileJson& entry, Value& out, std::string& error) {
 
 // Fills values from the file text; false with the reason when the file is not a store at all.
 // An entry that cannot be read is left out and named in badEntries; the others are kept.
-bool ParseFile(std::string_view text, std::map<std::string, Value, std::less<>>& values,
-               std::vector<std::string>& badEntries, std::string& error) {
+bool ParseFile(std::string_view text, Values& values, std::vector<std::string>& badEntries,
+               std::string& error) {
   FileJson root;
   try {
     root = FileJson::parse(text.begin(), text.end());
@@ -295,11 +309,13 @@ void Load(Store& s) {
 
   std::string text;
   std::string error;
-  std::map<std::string, Value, std::less<>> values;
+  Values values;
   std::vector<std::string> badEntries;
   if (ReadWholeFile(file, text, error) && ParseFile(text, values, badEntries, error)) {
     s.values = std::move(values);
+    s.base = s.values;
     if (badEntries.empty()) return;
+    s.badEntries = badEntries;
     for (const std::string& entry : badEntries)
       Log::Error("Prefs: cannot read the entry " + entry + " of " + file.string() +
                  "; it takes its default");
@@ -382,12 +398,6 @@ void RemoveStaleTemps(const fs::path& dir) {
 // Write to a temporary file, make it durable, then rename over the old file: readers (and a
 // crash at any point) see either the old complete file or the new complete one.
 bool WriteAtomically(const fs::path& dir, std::string_view text, std::string& error) {
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec) {
-    error = "cannot create folder: " + ec.message();
-    return false;
-  }
   const fs::path file = SaveTarget(dir / kFileName);
   const fs::path fileDir = file.parent_path();
   fs::path temp;
@@ -421,6 +431,142 @@ bool WriteAtomically(const fs::path& dir, std::string_view text, std::string& er
   return true;
 }
 
+// The data folder, created when missing. A link to a place that does not exist is said as such,
+// not as the "file exists" of creating a folder over the link.
+bool PrepareFolder(const fs::path& dir, std::string& error) {
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(dir, ec)) && !fs::exists(fs::status(dir, ec))) {
+    error =
+        "the folder is a link to " + fs::read_symlink(dir, ec).string() + ", which does not exist";
+    return false;
+  }
+  fs::create_directories(dir, ec);
+  if (ec) {
+    error = "cannot create folder: " + ec.message();
+    return false;
+  }
+  return true;
+}
+
+// Holds the folder's save lock while it lives; the kernel lets go of it if the process dies.
+class FolderLock {
+ public:
+  bool Take(const fs::path& dir, std::string& error) {
+    const fs::path file = dir / kLockName;
+    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+      error = "cannot open the lock file " + file.string() + ": " + ErrnoText();
+      return false;
+    }
+    while (::flock(fd_, LOCK_EX) != 0) {
+      if (errno == EINTR) continue;
+      error = "cannot lock " + file.string() + ": " + ErrnoText();
+      return false;
+    }
+    return true;
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing lets go of the lock
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// What the file holds now, maybe written by another process since this one loaded it. A file
+// that cannot be read is moved aside and this process's own view stands in for it.
+bool ReadBack(const Store& s, Values& disk, bool& rewrite, std::string& error) {
+  const fs::path file = s.dir / kFileName;
+  std::error_code ec;
+  if (!fs::exists(fs::status(file, ec))) return true;  // none yet, or a dangling link
+  std::string text;
+  std::vector<std::string> badEntries;
+  if (ReadWholeFile(file, text, error) && ParseFile(text, disk, badEntries, error)) {
+    if (badEntries.empty() || badEntries == s.badEntries) return true;
+    const fs::path aside = CopyAside(file);
+    if (aside.empty()) {
+      error = "it has unreadable entries and no copy of it could be kept";
+      return false;
+    }
+    for (const std::string& entry : badEntries)
+      Log::Error("Prefs: cannot read the entry " + entry + " of " + file.string() +
+                 "; kept the file as it was in " + aside.string());
+    return true;
+  }
+  const fs::path aside = MoveAside(file);
+  if (aside.empty()) {
+    error = "it cannot be read (" + error + ") and cannot be moved aside";
+    return false;
+  }
+  Log::Error("Prefs: cannot read " + file.string() + " (" + error + "); moved it to " +
+             aside.string() + " and writing this run's values");
+  disk = s.base;
+  rewrite = true;
+  return true;
+}
+
+// Floats are compared bit for bit: a NaN read and written back is no change.
+bool Same(const Value& a, const Value& b) {
+  const float* fa = std::get_if<float>(&a);
+  const float* fb = std::get_if<float>(&b);
+  if (fa && fb) return std::memcmp(fa, fb, sizeof(float)) == 0;
+  return a == b;
+}
+
+const Value* Lookup(const Values& values, const std::string& key) {
+  const auto it = values.find(key);
+  return it == values.end() ? nullptr : &it->second;
+}
+
+bool Same(const Value* a, const Value* b) {
+  return a == b || (a && b && Same(*a, *b));
+}
+
+// The file's values with this process's changes applied: each key whose value this process
+// changed since it last read or wrote the file (set to another value, or deleted). A count both
+// changed takes both changes; any other key both changed takes this save's value and is named.
+// Returns whether anything changed.
+bool Merge(const Store& s, Values& disk) {
+  std::set<std::string, std::less<>> keys;
+  for (const auto& entry : s.values) keys.insert(entry.first);
+  for (const auto& entry : s.base) keys.insert(entry.first);
+  bool changed = false;
+  for (const std::string& key : keys) {
+    const Value* mine = Lookup(s.values, key);
+    const Value* loaded = Lookup(s.base, key);
+    if (Same(mine, loaded)) continue;
+    const Value* stored = Lookup(disk, key);
+    const bool theyChanged = !Same(stored, loaded);
+    const auto count = s.counts.find(key);
+    if (theyChanged && count != s.counts.end() && mine) {
+      const int absent = count->second;
+      const int* m = std::get_if<int>(mine);
+      const int* l = loaded ? std::get_if<int>(loaded) : &absent;
+      const int* t = stored ? std::get_if<int>(stored) : &absent;
+      if (m && l && t) {
+        const std::int64_t sum = std::int64_t(*t) + (std::int64_t(*m) - *l);
+        disk.insert_or_assign(key, int(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX)));
+        changed = true;
+        continue;
+      }
+    }
+    if (Same(stored, mine)) continue;
+    changed = true;
+    if (theyChanged)
+      Log::Warning("Prefs: \"" + key +
+                   "\" was changed by another run since this one loaded it; keeping this run's "
+                   "value");
+    if (mine)
+      disk.insert_or_assign(key, *mine);
+    else
+      disk.erase(key);
+  }
+  return changed;
+}
+
+// Several processes may save into one folder: under the folder's lock, the file is read again,
+// this process's changes are applied to it and the result replaces it. Nothing another process
+// saved in the meantime is lost.
 bool SaveStore(Store& s) {
   if (s.memoryOnly || !s.dirty) return true;
   const fs::path file = s.dir / kFileName;
@@ -429,10 +575,17 @@ bool SaveStore(Store& s) {
     return false;
   }
   std::string error;
-  if (!WriteAtomically(s.dir, Serialize(s), error)) {
+  FolderLock lock;
+  Values disk;
+  bool rewrite = false;
+  const bool ok = PrepareFolder(s.dir, error) && lock.Take(s.dir, error) &&
+                  ReadBack(s, disk, rewrite, error) &&
+                  ((!Merge(s, disk) && !rewrite) || WriteAtomically(s.dir, Serialize(disk), error));
+  if (!ok) {
     Log::Error("Prefs: cannot save " + file.string() + ": " + error);
     return false;
   }
+  s.base = s.values;
   s.dirty = false;
   return true;
 }
@@ -522,6 +675,10 @@ std::string Prefs::GetString(std::string_view key, std::string_view def) {
 void Prefs::SetInt(std::string_view key, int value) {
   Set(key, value);
 }
+void Prefs::SetCount(std::string_view key, int value, int def) {
+  Set(key, value);
+  TheStore().counts.insert_or_assign(std::string(key), def);
+}
 void Prefs::SetFloat(std::string_view key, float value) {
   Set(key, value);
 }
@@ -561,11 +718,13 @@ void Prefs::Open(std::filesystem::path dir) {
   Store& s = TheStore();
   if (s.opened) SaveStore(s);
   s.values.clear();
+  s.base.clear();
   s.dir = std::move(dir);
   s.opened = true;
   s.memoryOnly = false;
   s.dirty = false;
   s.saveBlocked = false;
+  s.badEntries.clear();
   s.reported.clear();
   Load(s);
 }
@@ -574,6 +733,7 @@ void Prefs::UseMemoryOnly() {
   Store& s = TheStore();
   if (s.opened) SaveStore(s);
   s.values.clear();
+  s.base.clear();
   s.dir.clear();
   s.opened = true;
   s.memoryOnly = true;

@@ -9,6 +9,10 @@
 // Keys are plain map keys, never paths: "../x" or "a/b" is just a key.
 //
 // Saving is atomic: a crash mid-save leaves the previous file or the new one, never a torn one.
+// Several processes may use one folder: a save locks <folder>/prefs.json.lock, reads the file
+// again and writes only the keys this process changed since it last read or wrote the file
+// (setting the value it read is no change), so another process's changes are kept. A key both
+// changed keeps this save's value, with a warning naming it, unless it was set with SetCount.
 // A file that cannot be read or parsed is renamed to prefs.json.corrupt-<n> (kept for recovery),
 // an error naming it is logged, and the store starts empty. A file with some unreadable entries
 // keeps the others: each bad entry is logged and reads as absent, and the file is first copied,
@@ -32,6 +36,10 @@ class Prefs {
   static float GetFloat(std::string_view key, float def = 0);
   static std::string GetString(std::string_view key, std::string_view def = "");
   static void SetInt(std::string_view key, int value);
+  // SetInt for a running count (gold, games played): when another process changed the count
+  // too, a save adds this process's change to the stored value, so both changes are kept. `def`
+  // is what the count reads as while it is not stored.
+  static void SetCount(std::string_view key, int value, int def = 0);
   // Any float, including NaN and infinities, reads back bit-identical (NaN payloads aside).
   static void SetFloat(std::string_view key, float value);
   // Strings are stored as UTF-8; invalid byte sequences are saved as U+FFFD.

@@ -73,6 +73,11 @@ struct Rect {
   float width = 0.0f;
   float height = 0.0f;
 
+  // As Vector2's: Rect(x, y, w, h) on every compiler.
+  constexpr Rect() = default;
+  constexpr Rect(float x_, float y_, float width_, float height_)
+      : x(x_), y(y_), width(width_), height(height_) {}
+
   static Rect MinMaxRect(float xmin, float ymin, float xmax, float ymax) {
     return {xmin, ymin, xmax - xmin, ymax - ymin};
   }

@@ -12,9 +12,14 @@ inline constexpr float kNormalizeEpsilon = 1e-5f;
 // operator== on vectors: squared distance below this (about 1e-5 units apart).
 inline constexpr float kVectorEqualSqrDistance = 1e-10f;
 
+// The constructors let Vector2(x, y) and emplace_back(x, y) build on compilers without
+// parenthesised aggregate initialisation.
 struct Vector2 {
   float x = 0.0f;
   float y = 0.0f;
+
+  constexpr Vector2() = default;
+  constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
 
   static constexpr Vector2 Zero() { return {0.0f, 0.0f}; }
   static constexpr Vector2 One() { return {1.0f, 1.0f}; }
@@ -89,6 +94,9 @@ struct Vector3 {
   float x = 0.0f;
   float y = 0.0f;
   float z = 0.0f;
+
+  constexpr Vector3() = default;
+  constexpr Vector3(float x_, float y_, float z_ = 0.0f) : x(x_), y(y_), z(z_) {}
 
   static constexpr Vector3 Zero() { return {0.0f, 0.0f, 0.0f}; }
   static constexpr Vector3 One() { return {1.0f, 1.0f, 1.0f}; }

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -94,6 +97,46 @@ TEST(PlayFromMenuTest, AClickOnPlayStartsTheSearchAndClosingTheWindowSaves) {
   EXPECT_TRUE(sawSearch) << "the click never reached the Play button";
   EXPECT_GT(play.width, 0);
   EXPECT_TRUE(fs::exists(dir / "prefs.json"));
+  fs::remove_all(dir);
+}
+
+// Without --verbose, a save that fails still says why, not only that it failed.
+TEST(PlayFromMenuTest, ASaveThatFailsSaysWhyAndExitsWithThree) {
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  const fs::path dir = fs::temp_directory_path() / ("rr-play-fail-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "file") << "where the data folder's parent should be";
+  std::string error;
+  auto viewer =
+      engine::window::Viewer::Open({.width = kWidth, .height = kHeight, .hidden = true}, error);
+  ASSERT_NE(viewer, nullptr) << error;
+  RaceArgs args;
+  args.seed = 1;
+  args.dataDir = (dir / "file" / "data").string();
+
+  const fs::path errFile = dir / "stderr.txt";
+  std::fflush(stderr);
+  const int savedErr = ::dup(2);
+  FILE* err = std::fopen(errFile.c_str(), "w");
+  ::dup2(::fileno(err), 2);
+  const int code = PlayFromMenu(args, std::move(viewer), [](content::MenuRun&) { PushQuit(); });
+  std::fflush(stderr);
+  ::dup2(savedErr, 2);
+  ::close(savedErr);
+  std::fclose(err);
+  engine::Screen::Reset();
+  engine::Prefs::UseMemoryOnly();
+
+  EXPECT_EQ(code, cli::kSaveFailed);
+  std::ifstream in(errFile);
+  const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(said.find("runner-race play: Prefs: cannot save " + args.dataDir.value() +
+                      "/prefs.json: cannot create folder"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("runner-race play: the saved data could not be written"), std::string::npos)
+      << said;
   fs::remove_all(dir);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <sstream>
@@ -40,6 +41,9 @@ std::vector<std::string> FileNames(const fs::path& dir) {
   std::sort(names.begin(), names.end());
   return names;
 }
+
+// A saved folder: the file and the lock file saves take turns on.
+const std::vector<std::string> kSavedFolder{"prefs.json", "prefs.json.lock"};
 
 // Each test gets its own empty folder; the store is detached from it before it is removed.
 class PrefsTest : public ::testing::Test {
@@ -149,7 +153,7 @@ TEST_F(PrefsTest, SaveReplacesTheFileAtomically) {
   Prefs::Open(dir_);
   Prefs::SetInt("Gold", 1);
   ASSERT_TRUE(Prefs::Save());
-  EXPECT_EQ(FileNames(dir_), std::vector<std::string>{"prefs.json"});  // no temp file left
+  EXPECT_EQ(FileNames(dir_), kSavedFolder);  // no temp file left
   const std::string firstSave = ReadFile(File());
 
   // A save interrupted before its rename (here by a process that died) leaves a torn temp file
@@ -164,7 +168,7 @@ TEST_F(PrefsTest, SaveReplacesTheFileAtomically) {
   EXPECT_EQ(Prefs::GetInt("Gold"), 1);
   Prefs::SetInt("Gold", 2);
   ASSERT_TRUE(Prefs::Save());
-  EXPECT_EQ(FileNames(dir_), std::vector<std::string>{"prefs.json"});
+  EXPECT_EQ(FileNames(dir_), kSavedFolder);
   EXPECT_TRUE(nlohmann::json::accept(ReadFile(File())));
 
   // A save that cannot complete reports failure, keeps the old file and retries later.
@@ -186,16 +190,19 @@ TEST_F(PrefsTest, SaveReplacesTheFileAtomically) {
   EXPECT_NE(firstSave, ReadFile(File()));
 }
 
-TEST_F(PrefsTest, TwoProcessesSavingInOneFolderNeverFail) {
+TEST_F(PrefsTest, TwoProcessesSavingInOneFolderKeepEachOthersChanges) {
   constexpr int kSaves = 150;
   Prefs::Open(dir_);
   Prefs::SetInt("Gold", 0);
+  Prefs::SetString("Name", "first");
   ASSERT_TRUE(Prefs::Save());
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   int failures = 0;
   for (int i = 1; i <= kSaves; ++i) {
     Prefs::SetInt(child == 0 ? "Child" : "Parent", i);
+    Prefs::SetCount("Gold", Prefs::GetInt("Gold") + (child == 0 ? 1 : 10));
+    Prefs::SetString("Name", "first");  // the value it read: no change
     if (!Prefs::Save()) ++failures;
   }
   if (child == 0) {
@@ -207,9 +214,65 @@ TEST_F(PrefsTest, TwoProcessesSavingInOneFolderNeverFail) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "saves that failed in the child";
   EXPECT_EQ(failures, 0);
-  EXPECT_EQ(FileNames(dir_), std::vector<std::string>{"prefs.json"});
+  EXPECT_EQ(FileNames(dir_), kSavedFolder);
   Prefs::Open(dir_);
-  EXPECT_TRUE(Prefs::HasKey("Child") || Prefs::HasKey("Parent"));  // the last rename won
+  EXPECT_EQ(Prefs::GetInt("Child"), kSaves);
+  EXPECT_EQ(Prefs::GetInt("Parent"), kSaves);
+  EXPECT_EQ(Prefs::GetInt("Gold"), kSaves * 11) << "every change of the count, from both";
+  EXPECT_EQ(Prefs::GetString("Name"), "first");
+}
+
+// Another process's save, between this one's load and save, seen the way a second run sees it.
+TEST_F(PrefsTest, ASaveAppliesOnlyItsOwnChangesOverWhatAnotherRunSaved) {
+  Prefs::Open(dir_);
+  Prefs::SetInt("Season", 1);
+  Prefs::SetCount("Gold", 100);
+  Prefs::SetString("Shirts", "");
+  Prefs::SetString("Old", "x");
+  ASSERT_TRUE(Prefs::Save());
+  const auto otherRun = [&](const std::function<void()>& change) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      Prefs::Open(dir_);
+      change();
+      ::_exit(Prefs::Save() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  // This run (loaded above) buys a character and moves on a season; the other run, in between,
+  // buys a shirt, deletes a key and also changes the season.
+  ASSERT_EQ(otherRun([] {
+              Prefs::SetCount("Gold", Prefs::GetInt("Gold") - 30);
+              Prefs::SetString("Shirts", "|3");
+              Prefs::SetInt("Season", 5);
+              Prefs::DeleteKey("Old");
+            }),
+            0);
+  Prefs::SetCount("Gold", 100 - 50);
+  Prefs::SetString("Characters", "|7");
+  Prefs::SetInt("Season", 2);
+  Prefs::SetString("Old", "x");  // the value it read: no change
+  {
+    engine::LogCapture log;
+    ASSERT_TRUE(Prefs::Save());
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.ContainsSubstring("\"Season\" was changed by another run"));
+  }
+  Prefs::Open(dir_);
+  EXPECT_EQ(Prefs::GetInt("Gold"), 20) << "both payments";
+  EXPECT_EQ(Prefs::GetString("Shirts"), "|3");
+  EXPECT_EQ(Prefs::GetString("Characters"), "|7");
+  EXPECT_EQ(Prefs::GetInt("Season"), 2) << "the later save";
+  EXPECT_FALSE(Prefs::HasKey("Old")) << "the other run's deletion";
+
+  // A count both changed never wraps: it stops at the end of the int range.
+  Prefs::SetCount("Gold", 20 + 2147483600);
+  ASSERT_EQ(otherRun([] { Prefs::SetCount("Gold", 2147483600); }), 0);
+  ASSERT_TRUE(Prefs::Save());
+  Prefs::Open(dir_);
+  EXPECT_EQ(Prefs::GetInt("Gold"), std::numeric_limits<int>::max());
 }
 
 TEST_F(PrefsTest, ALinkedFileStaysALinkAndIsWrittenThrough) {
@@ -352,7 +415,7 @@ TEST_F(PrefsTest, KeysWithPathCharactersAreJustKeys) {
   int n = 0;
   for (const char* key : keys) Prefs::SetInt(key, ++n);
   ASSERT_TRUE(Prefs::Save());
-  EXPECT_EQ(FileNames(dir_), std::vector<std::string>{"prefs.json"});
+  EXPECT_EQ(FileNames(dir_), kSavedFolder);
   EXPECT_EQ(FileNames(root_), std::vector<std::string>{"data"});
   Prefs::Open(dir_);
   n = 0;
