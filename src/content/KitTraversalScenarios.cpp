@@ -51,7 +51,7 @@ float AnimatorFloat(const PlayerController* pc, const char* name) {
 void WallJumpSetup(KitRunContext& ctx, const std::shared_ptr<Record>& rec) {
   *rec = Record{};
   PlayerController* pc = SpawnPlayer(ctx);
-  auto* ledge = ctx.player->GetComponent<LedgeClimbController>();
+  ctx.WatchBool("PlayerController.currentlyOnWall", [pc] { return pc->currentlyOnWall; });
   ctx.WatchBool("PlayerController.inWallJump", [pc] { return pc->inWallJump; });
   ctx.WatchFloat(
       "Animator.wallState", [pc] { return AnimatorFloat(pc, "wallState"); }, 0);
