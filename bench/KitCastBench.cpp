@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "BareMirror.h"
-#include "content/KitCourse.h"
-#include "content/KitFixtures.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/DebugDraw.h"
 #include "kit/common/KitConventions.h"
 #include "kit/common/KitProbes.h"
+#include "kit/course/Course.h"
+#include "kit/course/Fixtures.h"
 #include "kit/ledge/LedgeClimbController.h"
 #include "kit/movement/PlayerController.h"
 

@@ -6,8 +6,8 @@
 
 #include <chrono>
 
-#include "content/DemoMaps.h"
-#include "content/RaceRun.h"
+#include "content/maps/DemoMaps.h"
+#include "content/runs/RaceRun.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 

@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "BareMirror.h"
-#include "content/DemoMaps.h"
-#include "content/RaceRun.h"
-#include "content/RaceScene.h"
+#include "content/maps/DemoMaps.h"
+#include "content/runs/RaceRun.h"
+#include "content/scene/RaceScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -70,8 +70,8 @@ constexpr int kRounds = 3;
 constexpr float kMaxSeconds = 3600;
 
 struct FrameTimes {
-  std::vector<double> frames;  // s of processor time per race frame
-  std::vector<double> bare;    // s per floor step, one after each frame (when mirrored)
+  std::vector<double> frames;       // s of processor time per race frame
+  std::vector<double> bare;         // s per floor step, one after each frame (when mirrored)
   std::vector<double> allocations;  // heap allocations per race frame
   float simulated = 0;
   bool finished = false;

@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "content/DemoMaps.h"
-#include "content/RaceLook.h"
-#include "content/RaceRun.h"
-#include "content/RaceScene.h"
+#include "content/maps/DemoMaps.h"
+#include "content/runs/RaceRun.h"
+#include "content/scene/RaceLook.h"
+#include "content/scene/RaceScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/render/Camera.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/CommandLine.h"
-#include "content/DemoMaps.h"
-#include "content/JumpPaths.h"
+#include "content/design/JumpPaths.h"
+#include "content/maps/DemoMaps.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 

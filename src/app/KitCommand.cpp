@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "content/KitRun.h"
 #include "engine/core/Log.h"
+#include "kit/course/Run.h"
 
 namespace {
 

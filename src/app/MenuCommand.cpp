@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
-#include "content/MenuRun.h"
+#include "content/runs/MenuRun.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "ui/Language.h"

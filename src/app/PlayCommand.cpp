@@ -6,7 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/RaceCommand.h"
 #include "app/WindowView.h"
-#include "content/RaceLook.h"
+#include "content/scene/RaceLook.h"
 
 namespace {
 
@@ -51,7 +51,9 @@ int RunPlayCommand() {
   const PlayArgs& a = Args();
   WindowSize size;
   ParseWindowSize(a.size, size);  // checked when parsed
-  if (!a.shot.file.empty()) return RunWithPicture(a.race, a.shot, size, true);
+  if (!a.shot.file.empty())
+    return RunWithPicture(
+        a.shot, size, [&](content::RaceView& view) { return RunRaceWith(a.race, &view, true); });
 
   std::string error;
   auto viewer = engine::window::Viewer::Open({.width = size.width, .height = size.height}, error,

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "content/RaceLook.h"
-#include "content/RaceScene.h"
+#include "content/scene/RaceLook.h"
+#include "content/scene/RaceScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 
@@ -73,8 +73,8 @@ std::string WindowRaceView::PictureProblem() const {
          std::to_string(picture_ ? picture_->frame : 0);
 }
 
-int RunWithPicture(const RaceArgs& race, const ScreenshotArgs& picture, WindowSize size,
-                   bool byHand) {
+int RunWithPicture(const ScreenshotArgs& picture, WindowSize size,
+                   const std::function<int(content::RaceView& view)>& race) {
   // Mesa's software renderer draws the same pixels on every machine; a caller may choose another.
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
   std::string error;
@@ -86,7 +86,7 @@ int RunWithPicture(const RaceArgs& race, const ScreenshotArgs& picture, WindowSi
     return cli::kNoWindow;
   }
   WindowRaceView view(std::move(viewer), picture);
-  const int code = RunRaceWith(race, &view, byHand);
+  const int code = race(view);
   if (!view.PictureWritten()) {
     std::fprintf(stderr, "runner-race: no picture: %s\n", view.PictureProblem().c_str());
     return cli::kNoWindow;

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "app/RaceCommand.h"
-#include "content/MenuRun.h"
-#include "content/RaceRun.h"
+#include "app/RaceOptions.h"
+#include "content/runs/MenuRun.h"
+#include "content/runs/RaceRun.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/window/Viewer.h"
 
@@ -47,11 +47,11 @@ class WindowRaceView : public content::RaceView {
   std::string error_;
 };
 
-// Runs the race (RunRaceWith) with a hidden window that writes the picture. Exit codes as
-// RunRaceWith, and cli::kNoWindow when the window could not be opened or the picture not
-// written.
-int RunWithPicture(const RaceArgs& race, const ScreenshotArgs& picture, WindowSize size,
-                   bool byHand);
+// Runs `race` through a hidden window that writes the picture: the race is handed the window's
+// view and returns its exit code. That code, or cli::kNoWindow when the window could not be
+// opened or the picture not written.
+int RunWithPicture(const ScreenshotArgs& picture, WindowSize size,
+                   const std::function<int(content::RaceView& view)>& race);
 
 // The game from its main menu in the window, for as long as it stays open: the person at the
 // window starts each race from the menu and taps for the runner (unless the race options' taps

@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "content/Interface.h"
-#include "content/RaceLook.h"
-#include "content/RaceRun.h"
-#include "content/RaceScene.h"
+#include "content/interface/Interface.h"
+#include "content/runs/RaceRun.h"
+#include "content/scene/RaceLook.h"
+#include "content/scene/RaceScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"

@@ -16,8 +16,8 @@
 
 #include "app/CommandLine.h"
 #include "app/WindowView.h"
-#include "content/MenuRun.h"
-#include "content/RaceScene.h"
+#include "content/runs/MenuRun.h"
+#include "content/scene/RaceScene.h"
 #include "engine/core/Prefs.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/Canvas.h"

@@ -15,9 +15,9 @@
 #include <string>
 
 #include "app/WindowView.h"
-#include "content/RaceLook.h"
-#include "content/RaceRun.h"
-#include "content/RaceScene.h"
+#include "content/runs/RaceRun.h"
+#include "content/scene/RaceLook.h"
+#include "content/scene/RaceScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/input/Screen.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "content/Interface.h"
-#include "content/RaceScene.h"
+#include "content/interface/Interface.h"
+#include "content/scene/RaceScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"

@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "content/KitFixtures.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
@@ -11,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "kit/common/KitConventions.h"
 #include "kit/common/KitProbes.h"
+#include "kit/course/Fixtures.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "ExtrasFixture.h"
-#include "content/KitCourse.h"
 #include "engine/core/Log.h"
 #include "engine/input/Screen.h"
+#include "kit/course/Course.h"
 #include "kit/extras/CameraController.h"
 
 using namespace engine;

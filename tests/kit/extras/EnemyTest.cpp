@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "ExtrasFixture.h"
-#include "content/KitCourse.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Renderer.h"
+#include "kit/course/Course.h"
 #include "kit/extras/EnemyAI.h"
 
 using namespace engine;

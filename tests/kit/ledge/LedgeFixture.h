@@ -11,8 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "content/KitCourse.h"
-#include "content/KitFixtures.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/DebugDraw.h"
 #include "engine/core/Log.h"
@@ -22,6 +20,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/DebugDraw.h"
 #include "engine/physics/Rigidbody.h"
+#include "kit/course/Course.h"
+#include "kit/course/Fixtures.h"
 #include "kit/ledge/LedgeClimbController.h"
 #include "kit/movement/PlayerController.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "LedgeFixture.h"
-#include "content/KitRun.h"
+#include "kit/course/Run.h"
 
 namespace ledge_test {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "LedgeFixture.h"
-#include "content/KitRun.h"
 #include "engine/math/Quaternion.h"
+#include "kit/course/Run.h"
 
 namespace ledge_test {
 namespace {

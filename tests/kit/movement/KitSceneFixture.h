@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "content/KitFixtures.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
+#include "kit/course/Fixtures.h"
 #include "kit/movement/PlayerController.h"
 
 namespace kit_test {

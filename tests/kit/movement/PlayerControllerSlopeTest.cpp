@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "KitSceneFixture.h"
-#include "content/KitCourse.h"
 #include "engine/math/MathUtil.h"
+#include "kit/course/Course.h"
 
 using namespace engine;
 

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "KitSceneFixture.h"
-#include "content/KitCourse.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "kit/common/SwitchScripts.h"
+#include "kit/course/Course.h"
 #include "kit/ledge/LedgeClimbController.h"
 
 using namespace engine;

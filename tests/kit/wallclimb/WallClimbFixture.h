@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "content/KitCourse.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/DebugDraw.h"
 #include "engine/core/Log.h"
@@ -19,6 +18,7 @@
 #include "engine/physics/DebugDraw.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "kit/course/Course.h"
 #include "kit/wallclimb/WallClimbController_Standalone.h"
 
 namespace kit::test {

@@ -1,0 +1,298 @@
+// What the window draws of the real game scene, read from the canvas's draw list and the main
+// camera: the final-lap banner only while it pops in and shows, season bar parts with an area,
+// store cards on the screen that a click selects, the search stand in the camera's view, and
+// runners whose colours tell the player apart.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "InterfaceFixture.h"
+#include "content/runs/RaceRun.h"
+#include "content/scene/RaceLook.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/services/Platform.h"
+#include "engine/ui/Ui.h"
+#include "race/Controller.h"
+#include "ui/FinalLapTextAnim.h"
+#include "ui/GamePlayUi.h"
+#include "ui/MultiLanguageControl.h"
+#include "ui/StoreItemScript.h"
+
+namespace {
+
+using engine::DrawItem;
+using engine::GameObject;
+using engine::Rect;
+using engine::UiSystem;
+using engine::Vector2;
+
+constexpr float kHalfWidth = 960, kHalfHeight = 540;  // the reference canvas
+
+bool Under(const engine::Graphic* g, const GameObject& root) {
+  for (const engine::Transform* t = &g->GetTransform(); t; t = t->Parent())
+    if (&t->GetGameObject() == &root) return true;
+  return false;
+}
+
+std::vector<DrawItem> ItemsUnder(const engine::Canvas& canvas, const GameObject& root) {
+  std::vector<DrawItem> out;
+  for (DrawItem& item : UiSystem::BuildDrawList(canvas))
+    if (Under(item.source, root)) out.push_back(std::move(item));
+  return out;
+}
+
+bool OnCanvas(const Rect& r) {
+  return r.xMin() >= -kHalfWidth && r.xMax() <= kHalfWidth && r.yMin() >= -kHalfHeight &&
+         r.yMax() <= kHalfHeight;
+}
+
+// --- The final-lap banner, through whole races ---
+
+// Per frame: what the lap counter read and how large the banner's biggest element was drawn.
+struct BannerView : content::RaceView {
+  const content::RaceScene* race = nullptr;
+  struct Frame {
+    std::string lap;
+    int items = 0;   // of the banner in the draw list
+    float size = 0;  // of its biggest element: glyph size or picture height
+  };
+  std::vector<Frame> frames;
+  float displayTime = 0;
+
+  void Attach(engine::Scene&, const content::RaceScene& r) override { race = &r; }
+  bool AfterFrame(int, bool) override {
+    const content::Interface& ui = race->ui;
+    if (!UiSystem::IsShown(&ui.gamePlay->GetGameObject())) return true;
+    Frame f;
+    f.lap = ui.gamePlay->lapText->text();
+    const GameObject& banner = ui.gamePlay->finalLapTextAnim->GetGameObject();
+    for (const DrawItem& item : ItemsUnder(*ui.canvas, banner)) {
+      ++f.items;
+      f.size =
+          std::max(f.size, item.kind == DrawItem::Kind::Text ? item.fontSize : item.rect.height);
+    }
+    displayTime = ui.gamePlay->finalLapTextAnim->DisplayTime();
+    frames.push_back(f);
+    return true;
+  }
+};
+
+TEST(DrawnInterface, TheFinalLapBannerShowsOnlyOnTheFinalLapAndGrowsAsItPopsIn) {
+  for (const char* language : {"English", "Turkish"}) {
+    SCOPED_TRACE(language);
+    engine::Log::SetEchoToStderr(false);
+    engine::Prefs::UseMemoryOnly();
+    engine::PlatformServices::SetSystemLanguage(language);
+    BannerView view;
+    content::RaceOptions options;
+    options.mode = GameMode::fixedLap;
+    options.racers = 1;
+    options.mapId = 1;
+    options.seed = 5;
+    options.view = &view;
+    const content::RaceResult result = content::RunRace(options);
+    engine::PlatformServices::SetSystemLanguage("");
+    ASSERT_TRUE(result.finished);
+    ASSERT_EQ(result.laps, 3);
+
+    int first = -1, last = -1;
+    for (size_t i = 0; i < view.frames.size(); ++i) {
+      const BannerView::Frame& f = view.frames[i];
+      if (f.lap == "1/3" || f.lap == "2/3") {
+        EXPECT_EQ(f.items, 0) << "banner drawn at frame " << i << " on lap " << f.lap;
+      }
+      if (f.items > 0) {
+        if (first < 0) first = static_cast<int>(i);
+        last = static_cast<int>(i);
+      }
+    }
+    ASSERT_GE(first, 0) << "the banner was never drawn";
+    EXPECT_NE(view.frames[first].lap, "1/3");
+    EXPECT_NE(view.frames[first].lap, "2/3");
+    // It starts small and grows to its full size over its first frames.
+    EXPECT_LT(view.frames[first].size, view.frames[first + 5].size);
+    float biggest = 0;
+    for (int i = first; i <= last; ++i) biggest = std::max(biggest, view.frames[i].size);
+    EXPECT_GE(biggest, 80.0f);
+    // Gone once its display time has passed (frames are 50 a second), long before the end.
+    EXPECT_LE(static_cast<float>(last - first) * content::kFrameTime, view.displayTime + 0.1f);
+    EXPECT_EQ(view.frames.back().items, 0);
+  }
+  engine::Log::SetEchoToStderr(true);
+}
+
+// --- The main menu and the store ---
+
+struct DrawnMenu : interface_test::InterfaceScene {
+  void SetUp() override {
+    engine::Screen::SetResolution(1920, 1080, false);
+    InterfaceScene::SetUp();
+    // The loading screen over the menu takes taps until it has faded out.
+    for (int i = 0; i < 600 && ui->loading->GetGameObject().ActiveInHierarchy(); ++i) scene->Step();
+  }
+  void TearDown() override {
+    InterfaceScene::TearDown();
+    engine::Screen::Reset();
+  }
+
+  // A real tap: pointer down and up at the canvas point, a frame each.
+  void Tap(Vector2 canvasPoint) {
+    const engine::Canvas& canvas = *ui->canvas;
+    const Vector2 origin = canvas.ScreenToCanvas({0, 0});
+    const float scale = 1.0f / (canvas.ScreenToCanvas({1, 0}).x - origin.x);
+    const Vector2 screen = (canvasPoint - origin) * scale;
+    engine::Input::SimulatePointerDown(screen);
+    scene->Step();
+    engine::Input::SimulatePointerUp(screen);
+    scene->Step();
+  }
+  Rect RectOf(const GameObject& go) {
+    UiSystem::Of(*scene).ForceLayout();
+    return engine::EnsureRectTransform(const_cast<GameObject&>(go))
+        .RectIn(ui->canvas->GetTransform());
+  }
+};
+
+TEST_F(DrawnMenu, TheSeasonBarsPartsHaveAnAreaOnTheMainMenu) {
+  scene->Step();
+  const GameObject& bar = ui->mainMenuUi->progressBarScript->GetGameObject();
+  int parts = 0;
+  for (const DrawItem& item : ItemsUnder(*ui->canvas, bar)) {
+    if (item.source->GetGameObject().Name().rfind("ProgressBarPart", 0) != 0) continue;
+    ++parts;
+    EXPECT_GT(item.rect.width * item.rect.height, 100.0f) << item.source->GetGameObject().Name();
+  }
+  EXPECT_GE(parts, 1);
+}
+
+TEST_F(DrawnMenu, EveryStoreItemOfEachTabLiesOnTheCanvasAndAClickOnItSelectsIt) {
+  scene->Step();
+  Tap(RectOf(ui->mainMenuUi->openStoreButton->GetGameObject()).Center());
+  ASSERT_TRUE(UiSystem::IsShown(&ui->store->GetGameObject())) << "the store did not open";
+  for (GameUI::ItemTypeData& tab : ui->store->typeDatas) {
+    SCOPED_TRACE(GameUI::StoreItemTypeName(tab.type));
+    Tap(RectOf(tab.tab->GetGameObject()).Center());
+    ASSERT_TRUE(tab.itemContainer->ActiveInHierarchy()) << "the tab did not open";
+    ASSERT_FALSE(tab.Items.empty());
+    for (GameUI::StoreItemScript* item : tab.Items) {
+      const Rect r = RectOf(item->GetGameObject());
+      EXPECT_TRUE(OnCanvas(r)) << item->GetGameObject().Name() << " at " << r.x << ", " << r.y;
+      Tap(r.Center());
+      EXPECT_EQ(ui->store->selectedItem, item) << item->GetGameObject().Name();
+    }
+  }
+}
+
+// The white "Use" of an owned card must not sit on a white card.
+TEST_F(DrawnMenu, AnOwnedCardsUseLabelStandsOutFromTheCard) {
+  scene->Step();
+  ASSERT_TRUE(UiSystem::Press(ui->mainMenuUi->openStoreButton));
+  scene->Step();
+  GameUI::StoreItemScript* owned = ui->store->typeDatas.front().Items.front();
+  ASSERT_TRUE(UiSystem::IsShown(owned->useText));
+  const engine::Color text = owned->useText->color, card = owned->background->color;
+  EXPECT_GT(std::fabs(text.r - card.r) + std::fabs(text.g - card.g) + std::fabs(text.b - card.b),
+            1.0f);
+}
+
+// --- The search stand ---
+
+TEST_F(DrawnMenu, DuringTheSearchTheMainCameraSeesEachNamedSlot) {
+  race.rules->racerCountOverride = 4;
+  scene->Step();
+  ASSERT_TRUE(UiSystem::Press(ui->mainMenuUi->playButton));
+  int named = 0;
+  for (int frame = 0; frame < 400 && UiSystem::IsShown(&ui->search->GetGameObject()); ++frame) {
+    scene->Step();
+    const engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    const Rect view = camera->PixelRect();
+    std::vector<float> xs;
+    for (GameUI::SearchingPlayer* slot : ui->slots) {
+      if (!slot->GetGameObject().ActiveInHierarchy() || slot->playerName->text.empty()) continue;
+      const engine::GameObject& label = slot->playerName->GetGameObject();
+      EXPECT_TRUE((camera->cullingMask >> label.Layer()) & 1);
+      const engine::Vector3 p = camera->WorldToScreenPoint(label.GetTransform().Position());
+      EXPECT_GT(p.z, camera->nearClipPlane);
+      EXPECT_TRUE(p.x > view.xMin() && p.x < view.xMax() && p.y > view.yMin() && p.y < view.yMax())
+          << slot->GetGameObject().Name() << " at " << p.x << ", " << p.y;
+      // The runner under the name is drawn: a mesh the camera's frame holds.
+      bool body = false;
+      for (const engine::RenderItem& item : engine::BuildRenderFrame(*scene, *camera).items)
+        body = body || (item.object && item.object->GetTransform().IsChildOf(slot->GetTransform()));
+      EXPECT_TRUE(body) << slot->GetGameObject().Name();
+      xs.push_back(p.x);
+    }
+    named = std::max(named, static_cast<int>(xs.size()));
+    // Side by side across the screen, in slot order.
+    for (size_t i = 1; i < xs.size(); ++i) EXPECT_GT(std::fabs(xs[i] - xs[i - 1]), 40.0f);
+  }
+  EXPECT_EQ(named, 4);
+}
+
+// --- The runners' colours ---
+
+float ColourDistance(engine::Color a, engine::Color b) {
+  return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) +
+                   (a.b - b.b) * (a.b - b.b));
+}
+
+// At the race's first frame: every runner's drawn colour, the player's first.
+struct ColourView : content::RaceView {
+  const content::RaceScene* race = nullptr;
+  std::vector<engine::Color> colours;
+  void Attach(engine::Scene&, const content::RaceScene& r) override { race = &r; }
+  bool AfterFrame(int, bool) override {
+    if (!UiSystem::IsShown(&race->ui.gamePlay->GetGameObject())) return true;
+    const engine::RenderFrameSettings look = content::RaceLook(*race);
+    const int count = race->director->GetActivePlayerCount();
+    for (int i = 0; i < count && i < static_cast<int>(race->racers.size()); ++i) {
+      const std::optional<engine::Color> c = look.colliderColor(race->racers[i]->GetGameObject());
+      if (c) colours.push_back(*c);
+    }
+    return false;
+  }
+};
+
+TEST(DrawnInterface, NoComputerRunnerIsDrawnInOrNearThePlayersColour) {
+  constexpr float kMargin = 0.3f;  // RGB distance; the nearest palette colour, red, is 0.33 away
+  struct Case {
+    uint32_t seed;
+    int racers;
+    int season;  // from season 3 on, special skins come in
+  };
+  const Case cases[] = {{7, 4, 1}, {12, 4, 1},  {34, 4, 4}, {41, 4, 6},
+                        {3, 8, 2}, {21, 16, 4}, {5, 30, 6}, {99, 30, 1}};
+  engine::Log::SetEchoToStderr(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("seed " + std::to_string(c.seed) + ", " + std::to_string(c.racers) + " racers");
+    engine::Prefs::UseMemoryOnly();
+    engine::Prefs::SetInt("CurrentSeason", c.season);
+    ColourView view;
+    content::RaceOptions options;
+    options.mode = GameMode::fixedLap;
+    options.racers = c.racers;
+    options.seed = c.seed;
+    options.view = &view;
+    content::RunRace(options);
+    ASSERT_EQ(static_cast<int>(view.colours.size()), c.racers);
+    EXPECT_EQ(view.colours.front(), content::kPlayerColor);
+    for (size_t i = 1; i < view.colours.size(); ++i)
+      EXPECT_GT(ColourDistance(view.colours[i], content::kPlayerColor), kMargin) << "runner " << i;
+    // The mode's own field of four: the palette has room for each to look different. Larger
+    // fields wear more copies of each colour than there are shades to tell them apart.
+    if (c.racers > 4) continue;
+    for (size_t i = 1; i < view.colours.size(); ++i) {
+      for (size_t j = i + 1; j < view.colours.size(); ++j) {
+        EXPECT_GT(ColourDistance(view.colours[i], view.colours[j]), 0.1f) << i << " and " << j;
+      }
+    }
+  }
+  engine::Log::SetEchoToStderr(true);
+}
+
+}  // namespace
