@@ -12,6 +12,10 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/UiSystem.h"
 #include "game/AILevels.h"
 #include "game/AdsStateController.h"
@@ -133,11 +137,19 @@ class RaceWatcher {
   }
 
   // The texts shown on the shown panel (and on the search stand while it is up) that are new or
-  // changed since the last frame.
+  // changed since the last frame. Most frames show what the last one showed: then nothing is said
+  // and the map stays as it was.
   void PollTexts() {
     if (!ui_ || !ui_->manager) return;
+    std::swap(shown_, last_);
+    shownCount_ = Scan(shown_);
+    if (shownCount_ == lastCount_ &&
+        std::equal(shown_.begin(), shown_.begin() + static_cast<long>(shownCount_), last_.begin()))
+      return;
+    lastCount_ = shownCount_;
     std::map<std::string, std::string> next;
-    for (const auto& [path, text] : ShownNow()) {
+    for (size_t i = 0; i < shownCount_; ++i) {
+      const auto& [path, text] = shown_[i];
       const auto before = texts_.find(path);
       if (before == texts_.end() || before->second != text)
         Say(Clock(RaceTime()) + " ui " + path + ": " + text);
@@ -148,28 +160,80 @@ class RaceWatcher {
 
   std::vector<std::pair<std::string, std::string>> ShownNow() const {
     std::vector<std::pair<std::string, std::string>> now;
-    if (!ui_ || !ui_->manager) return now;
-    // A text scaled to nothing (a banner before its pop-in) is not seen either.
-    const auto seen = [&](const engine::GameObject& root, const std::string& path) {
-      const std::string below =
-          path.substr(path.find('/') == std::string::npos ? path.size() : path.find('/') + 1);
-      const engine::Transform* t =
-          below.empty() ? &root.GetTransform() : root.GetTransform().Find(below);
-      if (!t) return true;
-      const engine::Vector3 s = t->LossyScale();
-      return s.x != 0 && s.y != 0 && s.z != 0;
-    };
-    const auto take = [&](const engine::GameObject& root, const std::string& prefix) {
-      for (const engine::VisibleText& t : engine::UiSystem::DumpVisibleTexts(root))
-        if (seen(root, t.path)) now.emplace_back(prefix + t.path, t.text);
-    };
-    const int shown = static_cast<int>(ui_->manager->ShownPanel());
-    const std::vector<GameUI::UiPanelBase*> panels = ui_->Panels();
-    if (shown >= 0 && shown < static_cast<int>(panels.size()) && panels[shown])
-      take(panels[shown]->GetGameObject(), ui_->canvas->GetGameObject().Name() + "/");
-    if (ui_->searchPlatform && ui_->searchPlatform->ActiveInHierarchy())
-      take(*ui_->searchPlatform, "");
+    now.resize(Scan(now));
     return now;
+  }
+
+  // What UiSystem::DumpVisibleTexts lists under the shown panel (and the search stand), less the
+  // texts scaled to nothing, as "path", "text" into out from its start, reusing its strings; the
+  // number filled. It runs every frame, so it builds no path it does not keep.
+  size_t Scan(std::vector<std::pair<std::string, std::string>>& out) const {
+    size_t n = 0;
+    if (!ui_ || !ui_->manager) return 0;
+    const int shown = static_cast<int>(ui_->manager->ShownPanel());
+    const std::vector<GameUI::UiPanelBase*>& panels = ui_->Panels();
+    if (shown >= 0 && shown < static_cast<int>(panels.size()) && panels[shown]) {
+      const engine::GameObject& root = panels[shown]->GetGameObject();
+      path_ = ui_->canvas->GetGameObject().Name();
+      path_ += '/';
+      if (root.ActiveInHierarchy()) ScanTree(root, root, path_.size(), out, n);
+    }
+    if (ui_->searchPlatform && ui_->searchPlatform->ActiveInHierarchy()) {
+      path_.clear();
+      ScanTree(*ui_->searchPlatform, *ui_->searchPlatform, 0, out, n);
+    }
+    return n;
+  }
+
+  // go is active in the hierarchy; path_ holds the prefix and the path down to go's parent.
+  void ScanTree(const engine::GameObject& root, const engine::GameObject& go, size_t from,
+                std::vector<std::pair<std::string, std::string>>& out, size_t& n) const {
+    const size_t mark = path_.size();
+    if (&go != &root) path_ += '/';
+    path_ += go.Name();
+    const auto put = [&](std::string_view text) {
+      if (!Seen(root, std::string_view(path_).substr(from))) return;
+      if (n == out.size()) out.emplace_back();
+      out[n].first.assign(path_);
+      out[n].second.assign(text);
+      ++n;
+    };
+    for (const auto& c : go.Components())
+      if (const auto* t = engine::ComponentAs<engine::Text>(c.get()))
+        if (t->Enabled() && !t->IsDestroyed() && !t->PlainText().empty() &&
+            GroupAlpha(go) * t->color.a > 0.0f)
+          put(t->PlainText());
+    for (const auto& c : go.Components())
+      if (const auto* m = engine::ComponentAs<engine::TextMesh>(c.get())) {
+        if (!m->Enabled() || m->color.a * GroupAlpha(go) <= 0.0f) continue;
+        const std::string plain = engine::ParseRichText(m->text).plain;
+        if (!plain.empty()) put(plain);
+      }
+    for (const engine::Transform* child : go.GetTransform().Children())
+      if (child->GetGameObject().ActiveSelf()) ScanTree(root, child->GetGameObject(), from, out, n);
+    path_.resize(mark);
+  }
+
+  // UiSystem::GroupAlpha, in its order, without a list per object.
+  static float GroupAlpha(const engine::GameObject& go) {
+    float alpha = 1.0f;
+    for (const engine::Transform* t = &go.GetTransform(); t; t = t->Parent())
+      for (const auto& c : t->GetGameObject().Components())
+        if (const auto* g = engine::ComponentAs<engine::CanvasGroup>(c.get())) alpha *= g->alpha;
+    return alpha;
+  }
+
+  // A text scaled to nothing (a banner before its pop-in) is not seen either. The path is looked
+  // up by name below the root as a reader would, so a same-named sibling before it answers.
+  static bool Seen(const engine::GameObject& root, std::string_view path) {
+    const size_t slash = path.find('/');
+    const std::string_view below =
+        path.substr(slash == std::string_view::npos ? path.size() : slash + 1);
+    const engine::Transform* t =
+        below.empty() ? &root.GetTransform() : root.GetTransform().Find(below);
+    if (!t) return true;
+    const engine::Vector3 s = t->LossyScale();
+    return s.x != 0 && s.y != 0 && s.z != 0;
   }
 
   void OnLevelCreated(Level* level) {
@@ -249,6 +313,10 @@ class RaceWatcher {
   RaceResult& r_;
   const Interface* ui_;                       // null: the interface is not told
   std::map<std::string, std::string> texts_;  // shown texts by path, at the last look
+  // This frame's and the last frame's scan, filled from the start; their strings are kept.
+  std::vector<std::pair<std::string, std::string>> shown_, last_;
+  size_t shownCount_ = 0, lastCount_ = 0;
+  mutable std::string path_;  // the scan's path so far
   bool started_ = false;
   bool over_ = false;
   float raceStart_ = 0;

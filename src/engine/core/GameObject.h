@@ -2,6 +2,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,22 +21,29 @@ namespace engine {
 
 class Scene;
 
-// dynamic_cast<T*> of a component, with whether its dynamic type is a T at all remembered per
-// type: a failed cast walks the whole class tree comparing type names, and component lookups run
-// many times a frame over the same few types. Keyed by the type_info object, so a type known
-// under two such objects is only asked twice.
+// dynamic_cast<T*> of a component, with where its T part sits remembered per dynamic type: a
+// failed cast walks the whole class tree comparing type names, a cross cast to an interface is
+// not much cheaper, and component lookups run many times a frame over the same few types. No
+// component class has a virtual or repeated base, so that place is the same in every object of a
+// type. Keyed by the type_info object, so a type known under two such objects is only asked twice.
 template <class T>
 T* ComponentAs(Component* c) {
+  constexpr std::ptrdiff_t kNotOne = PTRDIFF_MIN;
   // Sorted by address; a search here is cheaper than hashing, and types are added rarely.
-  thread_local std::vector<std::pair<const std::type_info*, bool>> known;
+  thread_local std::vector<std::pair<const std::type_info*, std::ptrdiff_t>> known;
   const std::type_info* type = &typeid(*c);
   auto it = std::lower_bound(known.begin(), known.end(), type,
                              [](const auto& k, const std::type_info* t) {
                                return std::less<const std::type_info*>()(k.first, t);
                              });
-  if (it == known.end() || it->first != type)
-    it = known.insert(it, {type, dynamic_cast<T*>(c) != nullptr});
-  return it->second ? dynamic_cast<T*>(c) : nullptr;
+  if (it == known.end() || it->first != type) {
+    T* t = dynamic_cast<T*>(c);
+    const std::ptrdiff_t offset =
+        t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : kNotOne;
+    it = known.insert(it, {type, offset});
+  }
+  if (it->second == kNotOne) return nullptr;
+  return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + it->second);
 }
 
 constexpr int kDefaultLayer = 0;

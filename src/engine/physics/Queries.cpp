@@ -212,6 +212,7 @@ struct RayCallback : btBroadphaseRayCallback {
   btVector3 from, dir;
   float length;
   uint32_t mask;
+  uint32_t layerBits = ~0u;  // as FilteredSweep's
   bool triggers, all;
   const ColliderRec* exclude;
   std::vector<HitCandidate>& hits;
@@ -237,6 +238,7 @@ struct RayCallback : btBroadphaseRayCallback {
   }
 
   bool process(const btBroadphaseProxy* proxy) override {
+    if (!(layerBits & static_cast<uint32_t>(proxy->m_collisionFilterGroup))) return true;
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (o->getUserIndex() == kTagBody) {
       for (const ColliderRec* r : static_cast<const BodyRec*>(o->getUserPointer())->children)
@@ -270,6 +272,7 @@ int PhysicsWorld::Impl::RayQuery(const btVector3& from, const btVector3& dir, fl
                                  const ColliderRec* exclude) {
   hitScratch.clear();
   RayCallback cb(*this, from, dir, length, mask, triggers, all, exclude, hitScratch);
+  if (ProxyLayersFresh()) cb.layerBits = mask;
   broadphase.rayTest(from, from + dir * length, cb);
   if (all) {
     std::sort(hitScratch.begin(), hitScratch.end(),
@@ -335,6 +338,7 @@ bool PhysicsWorld::Impl::Sweep(const btConvexShape& shape, const btTransform& fr
   btTransform to = from;
   to.setOrigin(from.getOrigin() + dir * length);
   SweepCallback cb(*this, mask, triggers, dir);
+  if (ProxyLayersFresh()) cb.layerBits = mask;
   cb.length = length;
   cb.Run(*world, shape, from, to);
   if (!cb.found) return false;
@@ -381,6 +385,7 @@ int PhysicsWorld::Impl::Overlap(btCollisionShape& shape, const btTransform& pose
   queryObject.setCollisionShape(&shape);
   queryObject.setWorldTransform(pose);
   OverlapCallback cb(*this, &queryObject, mask, triggers, ++visitCounter, overlapScratch);
+  if (ProxyLayersFresh()) cb.layerBits = mask;
   cb.Run(*world, queryObject);
   std::sort(overlapScratch.begin(), overlapScratch.end(),
             [](const ColliderRec* a, const ColliderRec* b) { return a->id < b->id; });

@@ -39,6 +39,7 @@ bool ContactChildWanted(const btCollisionShape*, const btCollisionShape* child) 
 }  // namespace
 
 bool FilteredSweep::needsCollision(btBroadphaseProxy* proxy) const {
+  if (!(layerBits & static_cast<uint32_t>(proxy->m_collisionFilterGroup))) return false;
   const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
   if (!WantedObject(*o)) return false;
   if (o->getUserIndex() == kTagCollider)
@@ -85,6 +86,7 @@ void FilteredSweep::Run(const btCollisionWorld& world, const btConvexShape& shap
 }
 
 bool FilteredContact::needsCollision(btBroadphaseProxy* proxy) const {
+  if (!(layerBits & static_cast<uint32_t>(proxy->m_collisionFilterGroup))) return false;
   const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
   if (!WantedObject(*o)) return false;
   if (o->getUserIndex() == kTagCollider)

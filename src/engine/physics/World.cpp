@@ -116,6 +116,19 @@ ObjectInfo Describe(const btCollisionObject* o) {
   return i;
 }
 
+// A proxy's filter group holds its colliders' layers as bits (a body's: its children's, as they
+// are now), so that queries pass over it by mask without looking at the object. Never 0: the
+// library's own callbacks read it as a group.
+int ProxyGroup(uint32_t layers) {
+  return layers ? static_cast<int>(layers) : btBroadphaseProxy::DefaultFilter;
+}
+int BodyGroup(const BodyRec& b) {
+  uint32_t layers = 0;
+  for (const ColliderRec* c : b.children)
+    layers |= 1u << (c->collider->GetGameObject().Layer() & 31);
+  return ProxyGroup(layers);
+}
+
 bool LayersCollide(int a, int b) {
   return (LayerMatrixSetting()[a & 31] >> (b & 31)) & 1u;
 }
@@ -595,7 +608,7 @@ void PhysicsWorld::Impl::BuildCollider(ColliderRec& r) {
   r.object->setActivationState((r.body || r.character) ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   ApplyMaterial(*r.object, r.collider->Material());
   r.object->setWorldTransform(PoseFromTransform(*r.collider, r.desc));
-  world->addCollisionObject(r.object.get(), btBroadphaseProxy::DefaultFilter,
+  world->addCollisionObject(r.object.get(), ProxyGroup(1u << r.layer),
                             btBroadphaseProxy::AllFilter);
 }
 
@@ -729,7 +742,7 @@ void PhysicsWorld::Impl::BuildBody(BodyRec& b) {
   body.setInterpolationLinearVelocity(body.getLinearVelocity());
   body.setInterpolationAngularVelocity(body.getAngularVelocity());
   body.updateInertiaTensor();
-  world->addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  world->addRigidBody(&body, BodyGroup(b), btBroadphaseProxy::AllFilter);
   b.inWorld = true;
   b.dirty = false;
   b.stamp = b.transform->ChangeStamp();
@@ -890,6 +903,9 @@ void PhysicsWorld::Impl::Sync() {
     bool rebuild = false;
     for (BodyRec* b : syncBodies) {
       if (!b->inWorld) continue;
+      // A child's layer change lists the child, and so its body, here.
+      if (btBroadphaseProxy* proxy = b->body->getBroadphaseHandle())
+        proxy->m_collisionFilterGroup = BodyGroup(*b);
       if ((b->rb->GetGameObject().Layer() & 31) != b->layer) {
         TakeBodyOut(*b);
         rebuild = true;

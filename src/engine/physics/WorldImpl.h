@@ -161,6 +161,10 @@ struct FilteredSweep : btCollisionWorld::ConvexResultCallback {
   btTransform from, to;
   float allowedPenetration = 0;
 
+  // The layers a wanted collider is on, as bits: an object none of whose colliders is on one of
+  // them is passed over by its proxy's layer bits alone.
+  uint32_t layerBits = ~0u;
+
   virtual bool Wanted(const ColliderRec& r) const = 0;
   virtual bool WantedObject(const btCollisionObject&) const { return true; }
   bool needsCollision(btBroadphaseProxy* proxy) const final;
@@ -176,6 +180,7 @@ struct FilteredSweep : btCollisionWorld::ConvexResultCallback {
 // by one before the compound's narrow phase (through the library's child pair hook, set only
 // while the test runs).
 struct FilteredContact : btCollisionWorld::ContactResultCallback {
+  uint32_t layerBits = ~0u;  // as FilteredSweep's
   virtual bool Wanted(const ColliderRec& r) const = 0;
   virtual bool WantedObject(const btCollisionObject&) const { return true; }
   bool needsCollision(btBroadphaseProxy* proxy) const final;
@@ -240,6 +245,9 @@ struct PhysicsWorld::Impl {
   // --- Building ---
   void Sync();
   void QuerySync();
+  // Whether every proxy's layer bits (its colliders' layers, in its filter group) hold now. A layer
+  // changed with nothing moved since is listed but not yet picked up.
+  bool ProxyLayersFresh() const { return movedColliders.empty() && movedBodies.empty(); }
   void Rebind();
   void BuildCollider(detail::ColliderRec& r);
   void RemoveColliderObject(detail::ColliderRec& r);

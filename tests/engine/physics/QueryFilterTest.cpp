@@ -139,6 +139,50 @@ TEST_F(QueryFilterTest, OverlapsListOnlyWhatTheMaskAllows) {
   }
 }
 
+// A layer changed at run time holds for the next query, both before a step has picked it up and
+// after: a runner moved to the ground layer, the wall and one box of the body to a layer nothing
+// was on before (so the body's colliders are on a new set of layers).
+TEST_F(QueryFilterTest, ALayerChangedAtRunTimeHoldsForTheNextQuery) {
+  constexpr float kThin = 1e-4f;
+  const uint32_t kNew = LayerMask::Of(3);
+  const Vector3 self{0, 1, 0}, side{10, 1, -5};
+  StepPhysics();
+  scene.Find("Ahead1")->SetLayer(kGroundLayer);
+  scene.Find("Wall")->SetLayer(3);
+  scene.Find("Mixed/Far")->SetLayer(3);
+  const Probe probes[] = {
+      {"ray, ground", Kind::Ray, self, kGround, "Ahead1", 1.5f},
+      {"ray, runners", Kind::Ray, self, kRunners, "Ahead2", 3.5f},
+      {"ray, new layer", Kind::Ray, self, kNew, "Wall", 7.5f},
+      {"sphere, new layer", Kind::Sphere, self, kNew, "Wall", 7.25f},
+      {"capsule, ground", Kind::Capsule, self, kGround, "Ahead1", 1.25f},
+      {"ray into the body, new layer", Kind::Ray, side, kNew, "Far", 8.5f},
+      {"capsule into the body, new layer", Kind::Capsule, side, kNew, "Far", 8.25f},
+      {"sphere into the body, ground", Kind::Sphere, side, kGround, "Near", 6.25f},
+      {"box into the body, runners", Kind::Box, side, kRunners, nullptr, 0},
+      {"box into the body, new layer", Kind::Box, side, kNew, "Far", 8.5f - kThin},
+  };
+  for (const char* when : {"before a step", "after a step"}) {
+    for (const Probe& p : probes) {
+      RaycastHit hit;
+      const bool found = Cast(p, hit);
+      if (!p.hit) {
+        EXPECT_FALSE(found) << p.what << ", " << when;
+        continue;
+      }
+      ASSERT_TRUE(found) << p.what << ", " << when;
+      EXPECT_EQ(hit.collider->GetGameObject().Name(), p.hit) << p.what << ", " << when;
+      EXPECT_NEAR(hit.distance, p.distance, 2e-3f) << p.what << ", " << when;
+    }
+    std::vector<Collider*> found;
+    Physics::OverlapSphere({10, 1, 3}, 0.8f, found, kNew);
+    ASSERT_EQ(found.size(), 1u) << when;
+    EXPECT_EQ(found[0]->GetGameObject().Name(), "Far") << when;
+    EXPECT_EQ(Physics::OverlapSphere({10, 1, 3}, 0.8f, found, kRunners), 0) << when;
+    StepPhysics();
+  }
+}
+
 // The character capsule meets what its layer collides with: it walks through runners whose
 // layer it ignores and stops at the wall, and at the two-layer body it stops at the box whose
 // layer it collides with.
