@@ -76,9 +76,12 @@ class InterfaceShownTest : public ::testing::Test {
     scene->Settings().frameTime = content::kFrameTime;
     engine::Time::SetFixedDeltaTime(content::kFrameTime);
     ASSERT_TRUE(content::StepThroughLoading(*scene));
-    for (int i = 0; i < 300 && race.ui.loading->GetGameObject().ActiveInHierarchy(); ++i)
+    // The loading panel removes itself once it has faded out.
+    loadingPanel = engine::Handle<engine::GameObject>(&race.ui.loading->GetGameObject());
+    for (int i = 0; i < 300 && loadingPanel && loadingPanel->ActiveInHierarchy(); ++i)
       scene->Step();
   }
+  engine::Handle<engine::GameObject> loadingPanel;
 
   Picture Draw() {
     viewer->Draw(*scene, content::RaceLook(race));

@@ -170,9 +170,12 @@ class TextFitTest : public ::testing::Test {
     scene->Settings().frameTime = content::kFrameTime;
     engine::Time::SetFixedDeltaTime(content::kFrameTime);
     ASSERT_TRUE(content::StepThroughLoading(*scene));
-    for (int i = 0; i < 300 && race.ui.loading->GetGameObject().ActiveInHierarchy(); ++i)
+    // The loading panel removes itself once it has faded out.
+    loadingPanel = engine::Handle<GameObject>(&race.ui.loading->GetGameObject());
+    for (int i = 0; i < 300 && loadingPanel && loadingPanel->ActiveInHierarchy(); ++i)
       scene->Step();
   }
+  engine::Handle<GameObject> loadingPanel;
 
   // Where the text's glyphs land, canvas units; empty when it draws none.
   Rect Ink(const DrawItem& item) {
@@ -236,9 +239,9 @@ class TextFitTest : public ::testing::Test {
   bool InOverlay(const GameObject& go) const {
     const content::Interface& ui = race.ui;
     for (const GameObject* overlay :
-         {&ui.loading->GetGameObject(), ui.rateUsPanel, &ui.bonusLoading->GetGameObject(),
+         {loadingPanel.Get(), ui.rateUsPanel, &ui.bonusLoading->GetGameObject(),
           &ui.bonusFinish->GetGameObject(), ui.mainMenuUi->popupPanel})
-      if (go.GetTransform().IsChildOf(overlay->GetTransform())) return true;
+      if (overlay && go.GetTransform().IsChildOf(overlay->GetTransform())) return true;
     return false;
   }
 

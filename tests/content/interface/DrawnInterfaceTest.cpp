@@ -131,8 +131,9 @@ struct DrawnMenu : interface_test::InterfaceScene {
   void SetUp() override {
     engine::Screen::SetResolution(1920, 1080, false);
     InterfaceScene::SetUp();
-    // The loading screen over the menu takes taps until it has faded out.
-    for (int i = 0; i < 600 && ui->loading->GetGameObject().ActiveInHierarchy(); ++i) scene->Step();
+    // The loading screen over the menu takes taps until it has faded out and removed itself.
+    const engine::Handle<engine::GameObject> loading(&ui->loading->GetGameObject());
+    for (int i = 0; i < 600 && loading && loading->ActiveInHierarchy(); ++i) scene->Step();
   }
   void TearDown() override {
     InterfaceScene::TearDown();
