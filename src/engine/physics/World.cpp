@@ -234,6 +234,8 @@ void PhysicsWorld::Simulate(float dt) {
   impl_->Step(dt);
 }
 void PhysicsWorld::OnSceneTeardown() {
+  // The old world goes first: two worlds' contact pools at once would set the process's peak.
+  impl_.reset();
   impl_ = std::make_unique<Impl>(*this);
 }
 void PhysicsWorld::SyncTransforms() {
