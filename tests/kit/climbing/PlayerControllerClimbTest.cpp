@@ -164,6 +164,27 @@ TEST_F(PlayerClimbTest, ThePullUpEndsWithinATenthAheadOfItsTarget) {
   EXPECT_GT(Vector3::Distance(last, end), 0.2f);  // it ended at the first step within reach
 }
 
+// A ceiling put over the head as the pull-up starts keeps the rise from its target: the time
+// limit (pullUpSpeed / 4 = 1 s, 50 steps) ends the pull-up, below the top.
+TEST_F(PlayerClimbTest, AnUnreachableTargetEndsThePullUpByItsTimeLimit) {
+  Ladders();
+  Stand();
+  ASSERT_TRUE(Grab());
+  ASSERT_TRUE(FramesUntil([&] { return player->pullingUp; }, 200));
+  Input::SimulateAxis("Vertical", 0);
+  const Vector3 p = Position();
+  Box("Ceiling", p + Vector3{0, 2.15f, 0}, {1.2f, 0.2f, 1.2f});
+  int steps = 0;
+  while (player->pullingUp && steps < 100) {
+    Frames(1);
+    ++steps;
+  }
+  EXPECT_GE(steps, 49);
+  EXPECT_LE(steps, 52);
+  EXPECT_FALSE(player->currentlyClimbingWall);
+  EXPECT_LT(Position().y, p.y + 0.2f);
+}
+
 TEST_F(PlayerClimbTest, ACeilingJustAboveTheHeadBlocksClimbingAndNoPullUpStarts) {
   Ladders();
   Stand(-8);

@@ -204,5 +204,45 @@ TEST_F(LedgeRulesTest, LedgeJumpEarlyEndRayLeavesWaterOut) {
   EXPECT_GT(earlyEndRays, 0);
 }
 
+// Let go of a ledge 0.8 m above a floor, a Jump press in the fall is kept for a jump on landing
+// only once the climber gives the grab back (the ground probes near the floor): a press before
+// that is dropped even though the landing comes within the 0.2 s buffer.
+TEST_F(LedgeRulesTest, AJumpPressIsBufferedOnlyOnceTheGrabIsGivenBack) {
+  struct Case {
+    int framesAfterLettingGo;
+    bool given;  // canGrabBackOn at the press
+  };
+  for (const Case c : {Case{5, false}, Case{10, true}}) {
+    SCOPED_TRACE(c.framesAfterLettingGo);
+    Rebuild();
+    Box("Pit", {0, -3.5f, 0}, {12, 1, 12});
+    Box("Ledge", {0, (kTop - 3.3f) / 2, kFace + 1}, {4, kTop + 2.7f, 2});
+    Character({0, 0.35f, 0});
+    controller->jumping.allowDoubleJump = false;  // the press is for the ground
+    ASSERT_TRUE(FallAndGrab());
+    Step(3);
+    Box("Floor", Pos() + Vector3{0, -1.3f, -2}, {4, 1, 4});  // top 0.8 under the hanging feet
+    Step(3);
+    engine::Input::SimulateButtonDown("Jump");  // lets go
+    Step();
+    engine::Input::SimulateButtonUp("Jump");
+    ASSERT_FALSE(ledge->grabbedOn);
+    Step(c.framesAfterLettingGo);
+    ASSERT_FALSE(controller->grounded.currentlyGrounded);
+    EXPECT_EQ(ledge->canGrabBackOn, c.given);
+    engine::Input::SimulateButtonDown("Jump");
+    Step();
+    engine::Input::SimulateButtonUp("Jump");
+    int frames = 0;
+    while (!controller->grounded.currentlyGrounded && frames < 40) {
+      Step();
+      ++frames;
+    }
+    ASSERT_LT(frames, 9);  // within the buffer
+    Step(2);
+    EXPECT_EQ(controller->inJump, c.given);
+  }
+}
+
 }  // namespace
 }  // namespace ledge_test

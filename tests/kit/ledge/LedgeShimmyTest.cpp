@@ -67,6 +67,27 @@ TEST_F(ShimmyTest, StallIsSeenAndPlacedOffTheWallByItsMeasuredDistance) {
   }
 }
 
+// The stall lasts while the body keeps its rotation from step to step, compared sign and all:
+// the same rotation stored negated (-q, the same turn) reads as turned and ends the stall.
+TEST_F(ShimmyTest, AStallEndsWhenTheRotationIsStoredNegated) {
+  for (const bool negated : {false, true}) {
+    SCOPED_TRACE(negated);
+    Rebuild();
+    Box("Pit", {0, -3.5f, 0}, {12, 1, 12});
+    Box("Ledge", {0, (kTop - 3) / 2, kFace + 1}, {4, kTop + 3, 2});
+    Box("Post", {0.8f, -0.6f, 0.1f}, {0.2f, 0.6f, 0.2f});
+    HangAt(0, false);
+    Stick(1, 0);
+    ASSERT_TRUE(StepUntil([this] { return ledge->shimmyStalled; }, 40));
+    Step(2);
+    ASSERT_TRUE(ledge->shimmyStalled);
+    const engine::Quaternion q = player->GetTransform().Rotation();
+    player->GetTransform().SetRotation(negated ? engine::Quaternion{-q.x, -q.y, -q.z, -q.w} : q);
+    Step();
+    EXPECT_EQ(ledge->shimmyStalled, !negated);
+  }
+}
+
 // The four flags of the corner and side-wall probes, one scene each around a hang on a plain
 // ledge; -1: not looked at. The side-wall flag follows the raw stick, not the smoothed one.
 TEST_F(ShimmyTest, CornerAndSideWallFlags) {

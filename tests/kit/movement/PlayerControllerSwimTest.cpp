@@ -98,6 +98,39 @@ TEST_F(SwimTest, SwimmingToTheShoreWalksOut) {
   EXPECT_TRUE(player->GetComponent<CharacterController>()->Enabled());
 }
 
+// A fresh Jump press in the very frame of walking out does not jump: walking out takes away the
+// jump input until the next frame. At 2 steps a frame the second step has already stood on the
+// shore, so only that rule holds the press back (at 1 step the slope permission, cleared too,
+// does as well).
+TEST_F(SwimTest, APressInTheFrameOfWalkingOutDoesNotJump) {
+  // Swims to the shore holding Jump; released for the frame before `pressFrame`, pressed again in
+  // it. Returns the frame of walking out.
+  const auto swimOut = [this](int pressFrame) {
+    Rebuild();
+    scene->Settings().frameTime = 2 * kFrame;
+    scene->Settings().physicsStepsPerFrame = 2;
+    DropIn();
+    Frames(45);
+    Input::SimulateAxis("Vertical", 1);  // pitch forward
+    Frames(20);
+    Input::SimulateAxis("Vertical", 0);
+    Input::SimulateButtonDown("Jump");
+    int frame = 0;
+    for (; frame < 200 && player->inWater; ++frame) {
+      if (frame == pressFrame - 1) Input::SimulateButtonUp("Jump");
+      if (frame == pressFrame) Input::SimulateButtonDown("Jump");
+      Frames(1);
+    }
+    return frame - 1;
+  };
+  const int out = swimOut(-10);
+  ASSERT_LT(out, 199);
+  ASSERT_EQ(swimOut(out), out);  // the short release does not move the walk-out
+  ASSERT_FALSE(player->inWater);
+  EXPECT_TRUE(player->jumpRequested);  // the press was seen
+  EXPECT_FALSE(player->inJump);
+}
+
 TEST_F(SwimTest, TheShallowPartIsNeverEntered) {
   Pool();
   Player({7, 0.5f, 0}, 0, true);
