@@ -155,20 +155,20 @@ class GameManager : public engine::Behaviour, public IRaceDirector {
   // --- Accessors ---
   int GetPlayerCountOnBattleRoyale(int mapNumber) const;
   int GetWinCount(int season) const { return WinCountFor(levelWinPoints, season); }
-  bool IsInBonusMode() const { return bonusMode; }
-  bool IsInRecordMode() const { return recordMode; }
+  bool IsInBonusMode() const override { return bonusMode; }
+  bool IsInRecordMode() const override { return recordMode; }
   bool IsRecordModeActive() const { return recordMode; }
   bool InRecordMode() const { return recordMode; }
   bool IsRecordRun() const { return recordMode; }
-  GameMode GetCurrentGameMode() const { return gameMode; }
-  int GetCurrentLevelID() const { return currentMapIndex; }
+  GameMode GetCurrentGameMode() const override { return gameMode; }
+  int GetCurrentLevelID() const override { return currentMapIndex; }
   int GetRaceLapCount() const override { return lapCount; }
   engine::Vector3 GetLevelStartDirection(const Level& level) const override;
   int GetActivePlayerCount() const { return activePlayerCount; }
   const std::vector<Controller*>& GetAllPlayers() const { return players; }
   std::vector<Controller*> GetActivePlayers() const;
   int GetActivePlayerOnGame() const { return static_cast<int>(GetActivePlayers().size()); }
-  int GetLivePlayerCount() const;
+  int GetLivePlayerCount() const override;
   const std::vector<Controller*>& GetFinishedPlayers() const { return finishedPlayers; }
 
   // Every component of type T under the current scene's roots, inactive ones included.

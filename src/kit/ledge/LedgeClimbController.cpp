@@ -358,8 +358,10 @@ bool LedgeClimbController::ScriptMissing(const std::vector<std::string>& names,
 }
 
 void LedgeClimbController::ApplyGrabScripts() {
-  const bool missing = ScriptMissing(scriptsToDisableOnGrab, lastDisabledScript) |
-                       ScriptMissing(scriptsToEnableOnGrab, lastEnabledScript);
+  // Both lists are looked through: each notes its own last missing name.
+  const bool disableMissing = ScriptMissing(scriptsToDisableOnGrab, lastDisabledScript);
+  const bool enableMissing = ScriptMissing(scriptsToEnableOnGrab, lastEnabledScript);
+  const bool missing = disableMissing || enableMissing;
   kit::SwitchScriptsByName(GetGameObject(), scriptsToDisableOnGrab, scriptsToEnableOnGrab, kAction,
                            kit::LogMissing::No);
   if (missing && !scriptListsApplied) grabScriptNotFound = true;
@@ -367,8 +369,10 @@ void LedgeClimbController::ApplyGrabScripts() {
 }
 
 void LedgeClimbController::GiveBackGrabScripts(bool extraReport) {
-  const bool missing = ScriptMissing(scriptsToDisableOnGrab, lastDisabledScript) |
-                       ScriptMissing(scriptsToEnableOnGrab, lastEnabledScript);
+  // Both lists are looked through: each notes its own last missing name.
+  const bool disableMissing = ScriptMissing(scriptsToDisableOnGrab, lastDisabledScript);
+  const bool enableMissing = ScriptMissing(scriptsToEnableOnGrab, lastEnabledScript);
+  const bool missing = disableMissing || enableMissing;
   // The disable list is switched back on first, then the enable list off.
   kit::SwitchScriptsByName(GetGameObject(), {}, scriptsToDisableOnGrab, kAction,
                            kit::LogMissing::No);
