@@ -11,6 +11,7 @@
 #include <string>
 
 #include "content/interface/Interface.h"
+#include "content/interface/LoadingPanelGone.h"
 #include "content/runs/RaceRun.h"
 #include "content/scene/RaceLook.h"
 #include "content/scene/RaceScene.h"
@@ -76,12 +77,8 @@ class InterfaceShownTest : public ::testing::Test {
     scene->Settings().frameTime = content::kFrameTime;
     engine::Time::SetFixedDeltaTime(content::kFrameTime);
     ASSERT_TRUE(content::StepThroughLoading(*scene));
-    // The loading panel removes itself once it has faded out.
-    loadingPanel = engine::Handle<engine::GameObject>(&race.ui.loading->GetGameObject());
-    for (int i = 0; i < 300 && loadingPanel && loadingPanel->ActiveInHierarchy(); ++i)
-      scene->Step();
+    interface_test::StepUntilLoadingPanelGone(*scene, race.ui, 300);
   }
-  engine::Handle<engine::GameObject> loadingPanel;
 
   Picture Draw() {
     viewer->Draw(*scene, content::RaceLook(race));

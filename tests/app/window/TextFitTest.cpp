@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "content/interface/Interface.h"
+#include "content/interface/LoadingPanelGone.h"
 #include "content/scene/RaceScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -170,10 +171,7 @@ class TextFitTest : public ::testing::Test {
     scene->Settings().frameTime = content::kFrameTime;
     engine::Time::SetFixedDeltaTime(content::kFrameTime);
     ASSERT_TRUE(content::StepThroughLoading(*scene));
-    // The loading panel removes itself once it has faded out.
-    loadingPanel = engine::Handle<GameObject>(&race.ui.loading->GetGameObject());
-    for (int i = 0; i < 300 && loadingPanel && loadingPanel->ActiveInHierarchy(); ++i)
-      scene->Step();
+    loadingPanel = interface_test::StepUntilLoadingPanelGone(*scene, race.ui, 300);
   }
   engine::Handle<GameObject> loadingPanel;
 

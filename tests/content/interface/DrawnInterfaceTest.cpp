@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "InterfaceFixture.h"
+#include "content/interface/LoadingPanelGone.h"
 #include "content/runs/RaceRun.h"
 #include "content/scene/RaceLook.h"
 #include "engine/input/Screen.h"
@@ -131,9 +132,7 @@ struct DrawnMenu : interface_test::InterfaceScene {
   void SetUp() override {
     engine::Screen::SetResolution(1920, 1080, false);
     InterfaceScene::SetUp();
-    // The loading screen over the menu takes taps until it has faded out and removed itself.
-    const engine::Handle<engine::GameObject> loading(&ui->loading->GetGameObject());
-    for (int i = 0; i < 600 && loading && loading->ActiveInHierarchy(); ++i) scene->Step();
+    interface_test::StepUntilLoadingPanelGone(*scene, *ui, 600);
   }
   void TearDown() override {
     InterfaceScene::TearDown();
