@@ -527,14 +527,9 @@ bool Same(const Value* a, const Value* b) {
 // changed takes both changes; any other key both changed takes this save's value and is named.
 // Returns whether anything changed.
 bool Merge(const Store& s, Values& disk) {
-  std::set<std::string, std::less<>> keys;
-  for (const auto& entry : s.values) keys.insert(entry.first);
-  for (const auto& entry : s.base) keys.insert(entry.first);
   bool changed = false;
-  for (const std::string& key : keys) {
-    const Value* mine = Lookup(s.values, key);
-    const Value* loaded = Lookup(s.base, key);
-    if (Same(mine, loaded)) continue;
+  const auto apply = [&](const std::string& key, const Value* mine, const Value* loaded) {
+    if (Same(mine, loaded)) return;
     const Value* stored = Lookup(disk, key);
     const bool theyChanged = !Same(stored, loaded);
     const auto count = s.counts.find(key);
@@ -547,10 +542,10 @@ bool Merge(const Store& s, Values& disk) {
         const std::int64_t sum = std::int64_t(*t) + (std::int64_t(*m) - *l);
         disk.insert_or_assign(key, int(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX)));
         changed = true;
-        continue;
+        return;
       }
     }
-    if (Same(stored, mine)) continue;
+    if (Same(stored, mine)) return;
     changed = true;
     if (theyChanged)
       Log::Warning("Prefs: \"" + key +
@@ -560,6 +555,21 @@ bool Merge(const Store& s, Values& disk) {
       disk.insert_or_assign(key, *mine);
     else
       disk.erase(key);
+  };
+  // Both maps are sorted by key: one walk through the two meets every key once, in key order.
+  auto v = s.values.begin(), b = s.base.begin();
+  while (v != s.values.end() || b != s.base.end()) {
+    if (b == s.base.end() || (v != s.values.end() && v->first < b->first)) {
+      apply(v->first, &v->second, nullptr);
+      ++v;
+    } else if (v == s.values.end() || b->first < v->first) {
+      apply(b->first, nullptr, &b->second);
+      ++b;
+    } else {
+      apply(v->first, &v->second, &b->second);
+      ++v;
+      ++b;
+    }
   }
   return changed;
 }
