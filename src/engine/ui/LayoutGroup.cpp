@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 namespace {
@@ -10,11 +11,11 @@ constexpr Vector2 kTopLeft{0.0f, 1.0f};
 
 // Anchors the child to the parent's top-left at its current size, its top-left corner at
 // (x, -y) from the parent's top-left.
-void PlaceAt(RectTransform& child, Vector2 size, float x, float y) {
-  child.SetAnchors(kTopLeft, kTopLeft);
-  child.SetSizeDelta(size);
+void PlaceAt(RectTransform& child, const RectTransform* parent, Vector2 parentSize, Vector2 size,
+             float x, float y) {
   const Vector2 pivot = child.Pivot();
-  child.SetAnchoredPosition({x + size.x * pivot.x, -(y + size.y * (1.0f - pivot.y))});
+  child.PlaceAnchoredIn(parent, parentSize, kTopLeft, size,
+                        {x + size.x * pivot.x, -(y + size.y * (1.0f - pivot.y))});
 }
 
 // The children the group places, in sibling order.
@@ -29,21 +30,34 @@ void ForEachLaidOutChild(const Transform& parent, F&& f) {
 
 }  // namespace
 
-void HorizontalLayoutGroup::Arrange() {
+void LayoutGroup::Awake() {
+  UiSystem::Of(GetScene()).Register(this);
+}
+
+void LayoutGroup::OnDestroy() {
+  if (UiSystem* ui = GetScene().FindSystem<UiSystem>()) ui->Unregister(this);
+}
+
+void LayoutGroup::Arrange() {
+  const RectTransform* self = GetComponent<RectTransform>();
+  ArrangeIn(self, self ? self->RectSize() : Vector2{});
+}
+
+void HorizontalLayoutGroup::ArrangeIn(const RectTransform* self, Vector2 size) {
   float x = static_cast<float>(padding.left);
   ForEachLaidOutChild(GetTransform(), [&](RectTransform& child) {
-    const Vector2 size = child.RectSize();
-    PlaceAt(child, size, x, static_cast<float>(padding.top));
-    x += size.x + spacing;
+    const Vector2 childSize = child.RectSizeIn(size);
+    PlaceAt(child, self, size, childSize, x, static_cast<float>(padding.top));
+    x += childSize.x + spacing;
   });
 }
 
-void VerticalLayoutGroup::Arrange() {
+void VerticalLayoutGroup::ArrangeIn(const RectTransform* self, Vector2 size) {
   float y = static_cast<float>(padding.top);
   ForEachLaidOutChild(GetTransform(), [&](RectTransform& child) {
-    const Vector2 size = child.RectSize();
-    PlaceAt(child, size, static_cast<float>(padding.left), y);
-    y += size.y + spacing;
+    const Vector2 childSize = child.RectSizeIn(size);
+    PlaceAt(child, self, size, childSize, static_cast<float>(padding.left), y);
+    y += childSize.y + spacing;
   });
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/math/Vector.h"
 
 namespace engine {
 
@@ -14,24 +15,33 @@ struct RectOffset {
   int bottom = 0;
 };
 
+class RectTransform;
+
 class LayoutGroup : public Behaviour {
  public:
   RectOffset padding;
   float spacing = 0.0f;
-  // Places the children now (the layout pass calls it).
-  virtual void Arrange() = 0;
+  // Listed with the scene's UiSystem while awake, so that the layout pass asks only the objects
+  // that carry a group.
+  void Awake() override;
+  void OnDestroy() override;
+  // Places the children now.
+  void Arrange();
+  // The same for the object's own rectangle element (or null) and its RectSize(): the layout
+  // pass knows both and places the children without asking up the tree for each.
+  virtual void ArrangeIn(const RectTransform* self, Vector2 size) = 0;
 };
 
 class HorizontalLayoutGroup : public LayoutGroup {
   ENGINE_COMPONENT(HorizontalLayoutGroup)
  public:
-  void Arrange() override;
+  void ArrangeIn(const RectTransform* self, Vector2 size) override;
 };
 
 class VerticalLayoutGroup : public LayoutGroup {
   ENGINE_COMPONENT(VerticalLayoutGroup)
  public:
-  void Arrange() override;
+  void ArrangeIn(const RectTransform* self, Vector2 size) override;
 };
 
 }  // namespace engine

@@ -73,6 +73,19 @@ void RectTransform::PlaceIn(const RectTransform* parent, Vector2 parentSize) {
   if (wanted.x != local.x || wanted.y != local.y) t.SetLocalPosition(wanted);
 }
 
+void RectTransform::PlaceAnchoredIn(const RectTransform* parent, Vector2 parentSize, Vector2 anchor,
+                                    Vector2 size, Vector2 position) {
+  anchorMin_ = anchor;
+  anchorMax_ = anchor;
+  sizeDelta_ = size;
+  Transform& t = GetTransform();
+  const Vector2 point = AnchorPointIn(parent, parentSize);
+  placedAnchor_ = point;
+  placedParent_ = t.Parent();
+  placed_ = true;
+  t.SetLocalPosition({point.x + position.x, point.y + position.y, t.LocalPosition().z});
+}
+
 Vector2 RectTransform::AnchoredPosition() const {
   const Vector3 local = GetTransform().LocalPosition();
   return Vector2{local.x, local.y} - BoundAnchorPoint();

@@ -72,6 +72,10 @@ class RectTransform : public Component {
   // such a parent: the layout pass carries sizes down instead of asking up the tree each time.
   void PlaceIn(const RectTransform* parent, Vector2 parentSize);
   Vector2 RectSizeIn(Vector2 parentSize) const;
+  // What SetAnchors(anchor, anchor), SetSizeDelta(size) and SetAnchoredPosition(position) leave,
+  // for a known parent and its size as above (a layout group placing its children).
+  void PlaceAnchoredIn(const RectTransform* parent, Vector2 parentSize, Vector2 anchor,
+                       Vector2 size, Vector2 position);
 
  private:
   Rect RectOfSize(Vector2 size) const;

@@ -114,6 +114,23 @@ void UiSystem::Unregister(Canvas* canvas) {
   std::erase_if(canvases_, [canvas](const Handle<Canvas>& h) { return !h || h.Get() == canvas; });
 }
 
+void UiSystem::Register(LayoutGroup* group) {
+  if (std::find(groups_.begin(), groups_.end(), group) != groups_.end()) return;
+  groups_.push_back(group);
+  groupObjects_.push_back(&group->GetGameObject());
+}
+
+void UiSystem::Unregister(LayoutGroup* group) {
+  const auto it = std::find(groups_.begin(), groups_.end(), group);
+  if (it == groups_.end()) return;
+  groupObjects_.erase(groupObjects_.begin() + (it - groups_.begin()));
+  groups_.erase(it);
+}
+
+bool UiSystem::HasGroup(const GameObject& go) const {
+  return std::find(groupObjects_.begin(), groupObjects_.end(), &go) != groupObjects_.end();
+}
+
 std::vector<Canvas*> UiSystem::RootCanvases() const {
   std::vector<Canvas*> out;
   for (const Handle<Canvas>& h : canvases_)
@@ -129,11 +146,13 @@ void UiSystem::LayoutTree(GameObject& go, const RectTransform* parent, Vector2 p
   if (go.IsDestroyed() || (!inactiveToo && !go.ActiveSelf())) return;
   RectTransform* rt = go.GetComponent<RectTransform>();
   if (rt) rt->PlaceIn(parent, parentSize);
-  for (const auto& c : go.Components())
-    if (auto* group = ComponentAs<LayoutGroup>(c.get()); group && group->Enabled())
-      group->Arrange();
   // A group arranges only its children, so this size holds for the whole subtree's pass.
   const Vector2 size = rt ? rt->RectSizeIn(parentSize) : Vector2{};
+  // The groups of sleeping (inactive) objects are not listed: the explicit pass asks them all.
+  if (inactiveToo || HasGroup(go))
+    for (const auto& c : go.Components())
+      if (auto* group = ComponentAs<LayoutGroup>(c.get()); group && group->Enabled())
+        group->ArrangeIn(rt, size);
   for (Transform* child : go.GetTransform().Children())
     LayoutTree(child->GetGameObject(), rt, size, inactiveToo);
 }
@@ -176,6 +195,8 @@ void UiSystem::OnGuiEnd() {
 
 void UiSystem::OnSceneTeardown() {
   canvases_.clear();
+  groups_.clear();
+  groupObjects_.clear();
   Gui::Reset();
 }
 

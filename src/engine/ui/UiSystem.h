@@ -36,6 +36,7 @@ class Canvas;
 class Component;
 class Graphic;
 class InputField;
+class LayoutGroup;
 class RectTransform;
 class Slider;
 class Text;
@@ -83,6 +84,8 @@ class UiSystem : public SceneSystem {
   std::vector<Canvas*> RootCanvases() const;
   void Register(Canvas* canvas);
   void Unregister(Canvas* canvas);
+  void Register(LayoutGroup* group);
+  void Unregister(LayoutGroup* group);
 
   // --- Acting like a player ---
   static bool Press(Button* button);
@@ -119,10 +122,13 @@ class UiSystem : public SceneSystem {
   void LayoutTree(GameObject& go, const RectTransform* parent, Vector2 parentSize,
                   bool inactiveToo);
   void LayoutCanvases(bool inactiveToo);
+  bool HasGroup(const GameObject& go) const;
   uint64_t laidOutActivations_ = ~0ull;  // the scene's Activations() at the last frame's pass
   void ReadPointer();
   Scene& scene_;
   std::vector<Handle<Canvas>> canvases_;
+  std::vector<LayoutGroup*> groups_;  // awake ones; the objects of the same index below
+  std::vector<const GameObject*> groupObjects_;
   Handle<GameObject> pressDown_;   // took the press
   Handle<GameObject> pressClick_;  // would take the click
   bool pressing_ = false;
