@@ -63,6 +63,13 @@ class RaceWatcher {
       ui_->manager->panelShown.Add([this](GameUI::PanelType type) {
         Say(Clock(RaceTime()) + " panel " + std::string(GameUI::PanelTypeName(type)));
       });
+    // The interface counts what changes in its trees; the stand's labels are counted too. Both
+    // must be roots, so that every scale and group above a text lies in a counted tree.
+    if (ui_ && ui_->manager && ui_->canvas && !ui_->canvas->GetTransform().Parent() &&
+        (!ui_->searchPlatform || !ui_->searchPlatform->GetTransform().Parent())) {
+      system_ = &engine::UiSystem::Of(ui_->canvas->GetScene());
+      if (ui_->searchPlatform) system_->WatchTree(*ui_->searchPlatform);
+    }
   }
 
   // After the scene loaded, so that the scene's own listeners (which name the runners) go first.
@@ -141,6 +148,13 @@ class RaceWatcher {
   // and the map stays as it was.
   void PollTexts() {
     if (!ui_ || !ui_->manager) return;
+    // Nothing it reads changed: the shown panel, the interface's trees, the public fields the
+    // last look read.
+    const int panel = static_cast<int>(ui_->manager->ShownPanel());
+    if (system_ && system_->Changes() == seenChanges_ && panel == seenPanel_ && FieldsAsSeen())
+      return;
+    if (system_) seenChanges_ = system_->Changes();
+    seenPanel_ = panel;
     std::swap(shown_, last_);
     shownCount_ = Scan(shown_);
     if (shownCount_ == lastCount_ &&
@@ -170,19 +184,43 @@ class RaceWatcher {
   size_t Scan(std::vector<std::pair<std::string, std::string>>& out) const {
     size_t n = 0;
     if (!ui_ || !ui_->manager) return 0;
+    alphas_.clear();
+    labels_.clear();
     const int shown = static_cast<int>(ui_->manager->ShownPanel());
     const std::vector<GameUI::UiPanelBase*>& panels = ui_->Panels();
     if (shown >= 0 && shown < static_cast<int>(panels.size()) && panels[shown]) {
       const engine::GameObject& root = panels[shown]->GetGameObject();
       path_ = ui_->canvas->GetGameObject().Name();
       path_ += '/';
-      if (root.ActiveInHierarchy()) ScanTree(root, root, path_.size(), out, n);
+      if (root.ActiveInHierarchy()) {
+        NoteGroupsAbove(root);
+        ScanTree(root, root, path_.size(), out, n);
+      }
     }
     if (ui_->searchPlatform && ui_->searchPlatform->ActiveInHierarchy()) {
       path_.clear();
+      NoteGroupsAbove(*ui_->searchPlatform);
       ScanTree(*ui_->searchPlatform, *ui_->searchPlatform, 0, out, n);
     }
     return n;
+  }
+
+  // The public fields a look reads are not counted as changes: it keeps them and compares.
+  void NoteGroups(const engine::GameObject& go) const {
+    for (const auto& c : go.Components())
+      if (const auto* g = engine::ComponentAs<engine::CanvasGroup>(c.get()))
+        alphas_.emplace_back(&g->alpha, g->alpha);
+  }
+  void NoteGroupsAbove(const engine::GameObject& root) const {
+    for (const engine::Transform* t = root.GetTransform().Parent(); t; t = t->Parent())
+      NoteGroups(t->GetGameObject());
+  }
+  bool FieldsAsSeen() const {
+    for (const auto& [field, value] : alphas_)
+      if (*field != value) return false;
+    for (const auto& [label, text] : labels_)
+      if (label->text != text) return false;
+    return true;
   }
 
   // go is active in the hierarchy; path_ holds the prefix and the path down to go's parent.
@@ -198,13 +236,18 @@ class RaceWatcher {
       out[n].second.assign(text);
       ++n;
     };
+    NoteGroups(go);
     for (const auto& c : go.Components())
-      if (const auto* t = engine::ComponentAs<engine::Text>(c.get()))
+      if (const auto* t = engine::ComponentAs<engine::Text>(c.get())) {
+        alphas_.emplace_back(&t->color.a, t->color.a);
         if (t->Enabled() && !t->IsDestroyed() && !t->PlainText().empty() &&
             GroupAlpha(go) * t->color.a > 0.0f)
           put(t->PlainText());
+      }
     for (const auto& c : go.Components())
       if (const auto* m = engine::ComponentAs<engine::TextMesh>(c.get())) {
+        alphas_.emplace_back(&m->color.a, m->color.a);
+        labels_.emplace_back(m, m->text);
         if (!m->Enabled() || m->color.a * GroupAlpha(go) <= 0.0f) continue;
         const std::string plain = engine::ParseRichText(m->text).plain;
         if (!plain.empty()) put(plain);
@@ -316,7 +359,13 @@ class RaceWatcher {
   // This frame's and the last frame's scan, filled from the start; their strings are kept.
   std::vector<std::pair<std::string, std::string>> shown_, last_;
   size_t shownCount_ = 0, lastCount_ = 0;
-  mutable std::string path_;  // the scan's path so far
+  mutable std::string path_;            // the scan's path so far
+  engine::UiSystem* system_ = nullptr;  // null: every frame is looked at
+  uint64_t seenChanges_ = ~0ull;
+  int seenPanel_ = -2;
+  // The last look's group and text alphas, and the 3D labels' texts, with their values then.
+  mutable std::vector<std::pair<const float*, float>> alphas_;
+  mutable std::vector<std::pair<const engine::TextMesh*, std::string>> labels_;
   bool started_ = false;
   bool over_ = false;
   float raceStart_ = 0;

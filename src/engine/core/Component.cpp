@@ -27,6 +27,7 @@ bool Component::CompareTag(std::string_view tag) const { return gameObject_->Com
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  gameObject_->GetTransform().SubtreeChanged();
   if (destroyed_ || !awoken_ || !gameObject_->ActiveInHierarchy()) return;
   Scene& scene = GetScene();
   if (enabled) {

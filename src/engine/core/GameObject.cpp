@@ -30,6 +30,7 @@ void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   const bool wasActive = ActiveInHierarchy();
   activeSelf_ = active;
+  transform_.SubtreeChanged();
   scene_->ActivationChanged(*this, wasActive);
 }
 
@@ -37,6 +38,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
+  transform_.SubtreeChanged();
   scene_->OnComponentAttached(raw);
 }
 

@@ -252,6 +252,7 @@ void Scene::DestroyNow(GameObject* go) {
 
 void Scene::DestroyComponentNow(Component* c) {
   if (c->destroyed_) return;
+  c->gameObject_->GetTransform().SubtreeChanged();
   DisableCall(c);
   EndComponent(c);
   c->ReleaseSlot();

@@ -20,6 +20,25 @@ Vector3 DivideScale(const Vector3& v, const Vector3& s) {
 void Transform::Touch() {
   stamp_ = NextStamp();
   if (listenedBelow_ > 0) NotifySubtree();
+  SubtreeChanged();
+}
+
+void Transform::NotifyWatchers() {
+  for (Transform* t = this; t; t = t->parent_)
+    if (t->watcher_) t->watcher_->OnSubtreeChanged();
+}
+
+void Transform::SetWatchedBelow(bool watched) {
+  watched = watched || watcher_;
+  if (watched == watched_) return;
+  watched_ = watched;
+  for (Transform* c : children_) c->SetWatchedBelow(watched);
+}
+
+void Transform::SetSubtreeWatcher(SubtreeWatcher* watcher) {
+  watcher_ = watcher;
+  watched_ = watcher_ || (parent_ && parent_->watched_);
+  for (Transform* c : children_) c->SetWatchedBelow(watched_);
 }
 
 void Transform::NotifyOwnListeners() {
@@ -68,6 +87,7 @@ Transform* Transform::Root() {
 
 void Transform::DetachFromParent() {
   if (!parent_) return;
+  SubtreeChanged();  // the tree it leaves
   if (listenedBelow_ > 0) AddListenedBelow(-listenedBelow_);
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -87,6 +107,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   if (listenedBelow_ > 0) AddListenedBelow(listenedBelow_);
+  SetWatchedBelow(parent_ && parent_->watched_);
   if (worldPositionStays) {
     const Vector3 parentScale = parent_ ? parent_->LossyScale() : Vector3::One();
     localScale_ = DivideScale(worldScale, parentScale);
@@ -133,6 +154,7 @@ void Transform::SetSiblingIndex(int index) {
   s.erase(std::remove(s.begin(), s.end(), this), s.end());
   index = std::clamp(index, 0, static_cast<int>(s.size()));
   s.insert(s.begin() + index, this);
+  SubtreeChanged();
 }
 void Transform::SetAsLastSibling() {
   SetSiblingIndex(1 << 30);

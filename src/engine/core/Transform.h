@@ -26,6 +26,18 @@ class TransformListener {
   ~TransformListener() = default;
 };
 
+// Told of changes anywhere in a watched subtree: a pose, the place in the hierarchy or among
+// siblings, activation, a name, a component added, destroyed, enabled or disabled. The interface
+// watches its trees this way, so that readers of what it shows can skip the frames where nothing
+// changed. A watcher must not change the scene from the call.
+class SubtreeWatcher {
+ public:
+  virtual void OnSubtreeChanged() = 0;
+
+ protected:
+  ~SubtreeWatcher() = default;
+};
+
 class Transform : public Object {
  public:
   explicit Transform(GameObject& owner) : gameObject_(&owner) {}
@@ -100,6 +112,13 @@ class Transform : public Object {
   void AddListener(TransformListener* listener);
   void RemoveListener(TransformListener* listener);
 
+  // One watcher per transform (null: none); it outlives the watch or ends it.
+  void SetSubtreeWatcher(SubtreeWatcher* watcher);
+  // Tells the watchers of the subtrees this transform lies in (the calls above do so themselves).
+  void SubtreeChanged() {
+    if (watched_) NotifyWatchers();
+  }
+
  private:
   friend class GameObject;
   friend class Scene;
@@ -108,6 +127,8 @@ class Transform : public Object {
   void NotifyOwnListeners();
   void NotifySubtree();
   void AddListenedBelow(int delta);  // on the ancestors
+  void NotifyWatchers();
+  void SetWatchedBelow(bool watched);  // this and its subtree lie in a watched subtree or not
 
   GameObject* gameObject_;
   Transform* parent_ = nullptr;
@@ -118,6 +139,8 @@ class Transform : public Object {
   uint64_t stamp_ = 0;
   std::vector<TransformListener*> listeners_;
   int listenedBelow_ = 0;  // listeners on this transform and its descendants
+  SubtreeWatcher* watcher_ = nullptr;
+  bool watched_ = false;  // a watcher on this transform or an ancestor
 };
 
 }  // namespace engine

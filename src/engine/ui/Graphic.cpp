@@ -27,6 +27,7 @@ void Text::SetText(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);
   parsed_ = ParseRichText(text_);
+  GetTransform().SubtreeChanged();
 }
 
 }  // namespace engine

@@ -108,10 +108,24 @@ PointerSample SamplePointer() {
 void UiSystem::Register(Canvas* canvas) {
   if (std::find(canvases_.begin(), canvases_.end(), Handle<Canvas>(canvas)) == canvases_.end())
     canvases_.emplace_back(canvas);
+  canvas->GetTransform().SetSubtreeWatcher(this);
+  ++changes_;
 }
 
 void UiSystem::Unregister(Canvas* canvas) {
   std::erase_if(canvases_, [canvas](const Handle<Canvas>& h) { return !h || h.Get() == canvas; });
+  canvas->GetTransform().SetSubtreeWatcher(nullptr);
+  ++changes_;
+}
+
+void UiSystem::WatchTree(GameObject& root) {
+  root.GetTransform().SetSubtreeWatcher(this);
+  watchedTrees_.emplace_back(&root);
+  ++changes_;
+}
+
+void UiSystem::OnSubtreeChanged() {
+  if (!placing_) ++changes_;
 }
 
 void UiSystem::Register(LayoutGroup* group) {
@@ -162,6 +176,8 @@ void UiSystem::ForceLayout() {
 }
 
 void UiSystem::LayoutCanvases(bool inactiveToo) {
+  // The pass only places: what it moves is not counted as a change.
+  placing_ = true;
   for (Canvas* canvas : RootCanvases()) {
     RectTransform& rt = canvas->GetRectTransform();
     constexpr Vector2 kCentre{0.5f, 0.5f};
@@ -172,6 +188,7 @@ void UiSystem::LayoutCanvases(bool inactiveToo) {
     LayoutTree(canvas->GetGameObject(), parent, parent ? parent->RectSize() : Vector2{},
                inactiveToo);
   }
+  placing_ = false;
 }
 
 void UiSystem::OnLayout() {
@@ -194,6 +211,11 @@ void UiSystem::OnGuiEnd() {
 }
 
 void UiSystem::OnSceneTeardown() {
+  for (const Handle<Canvas>& h : canvases_)
+    if (h) h->GetTransform().SetSubtreeWatcher(nullptr);
+  for (const Handle<GameObject>& h : watchedTrees_)
+    if (h) h->GetTransform().SetSubtreeWatcher(nullptr);
+  watchedTrees_.clear();
   canvases_.clear();
   groups_.clear();
   groupObjects_.clear();

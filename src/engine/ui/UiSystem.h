@@ -64,7 +64,7 @@ struct DrawItem {
   Vector2 scale{1, 1};    // the product of the local scales from the element up to the canvas
 };
 
-class UiSystem : public SceneSystem {
+class UiSystem : public SceneSystem, public SubtreeWatcher {
  public:
   explicit UiSystem(Scene& scene) : scene_(scene) {}
   static UiSystem& Of(Scene& scene) { return scene.System<UiSystem>(); }
@@ -79,6 +79,15 @@ class UiSystem : public SceneSystem {
 
   // Lays every canvas out now (tests, and code that reads positions within the frame).
   void ForceLayout();
+
+  // Counts the changes in the canvases' trees and the trees given to WatchTree (see
+  // SubtreeWatcher, and Text::SetText), less the layout pass's own placing: a reader of what is
+  // shown may skip a frame in which it did not move. Public fields (colours, group alphas, a 3D
+  // label's text) are not counted.
+  uint64_t Changes() const { return changes_; }
+  // Counts the changes in a tree of 3D labels too (a root object; for as long as it lives).
+  void WatchTree(GameObject& root);
+  void OnSubtreeChanged() override;
 
   // Root canvases by sortingOrder, then by creation.
   std::vector<Canvas*> RootCanvases() const;
@@ -127,6 +136,9 @@ class UiSystem : public SceneSystem {
   void ReadPointer();
   Scene& scene_;
   std::vector<Handle<Canvas>> canvases_;
+  std::vector<Handle<GameObject>> watchedTrees_;
+  uint64_t changes_ = 0;
+  bool placing_ = false;              // in the layout pass
   std::vector<LayoutGroup*> groups_;  // awake ones; the objects of the same index below
   std::vector<const GameObject*> groupObjects_;
   Handle<GameObject> pressDown_;   // took the press

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <set>
 #include <string>
@@ -18,6 +19,8 @@
 #include "engine/core/Scene.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "game/GameManager.h"
 #include "game/RecordKeeper.h"
 #include "race/FirebaseController.h"
@@ -399,6 +402,76 @@ TEST_F(RaceCommand, TheInterfaceFollowsTheRaceWithoutChangingIt) {
   EXPECT_GT(CountLines(" ui Canvas/GamePlay/Lap/LapText: 1/3"), 0);
   EXPECT_GT(CountLines(" is eliminated!"), 0) << "the elimination line, in English";
   EXPECT_GT(CountLines(" ui SearchPlatform/Slot1/Name: "), 0);
+}
+
+// The interface is looked at again only when something it shows may have changed: a text
+// hidden for one frame, in any of the ways a script may hide it, and shown again is told again.
+TEST_F(RaceCommand, ATextHiddenForAFrameAndShownAgainIsToldAgain) {
+  struct Way {
+    const char* what;
+    std::function<void(engine::Text&, bool hide)> set;
+  };
+  float alpha = 1, groupAlpha = 1;
+  engine::Vector3 scale;
+  std::string words;
+  const Way ways[] = {
+      {"its colour's alpha",
+       [&](engine::Text& t, bool hide) {
+         if (hide) alpha = t.color.a;
+         t.color.a = hide ? 0.0f : alpha;
+       }},
+      {"the panel's group alpha",
+       [&](engine::Text& t, bool hide) {
+         auto* group = t.GetComponentInParent<engine::CanvasGroup>();
+         if (hide) groupAlpha = group->alpha;
+         group->alpha = hide ? 0.0f : groupAlpha;
+       }},
+      {"a scale of zero",
+       [&](engine::Text& t, bool hide) {
+         engine::Transform& tf = t.GetTransform();
+         if (hide) scale = tf.LocalScale();
+         tf.SetLocalScale(hide ? engine::Vector3::Zero() : scale);
+       }},
+      {"switched off", [](engine::Text& t, bool hide) { t.SetEnabled(!hide); }},
+      {"its object inactive",
+       [](engine::Text& t, bool hide) { t.GetGameObject().SetActive(!hide); }},
+      {"emptied",
+       [&](engine::Text& t, bool hide) {
+         if (hide) words = t.text();
+         t.SetText(hide ? "" : words);
+       }},
+  };
+  constexpr int kFirst = 600, kEvery = 10;
+  engine::Text* lap = nullptr;
+  size_t mark = 0;
+  std::vector<std::string> missed;
+  RaceOptions options;
+  options.seed = kSeed;
+  options.mapId = 1;
+  options.ui = true;
+  // Hidden after one frame, shown after the next; the look after the frame after that tells it.
+  options.onFrame = [&](int frame) {
+    const int way = (frame - kFirst) / kEvery, step = (frame - kFirst) % kEvery;
+    if (frame < kFirst || way >= static_cast<int>(std::size(ways))) return;
+    if (step == 0) {
+      engine::GameObject* go = engine::GameObject::Find("LapText");
+      ASSERT_NE(go, nullptr);
+      lap = go->GetComponent<engine::Text>();
+      ways[way].set(*lap, true);
+    } else if (step == 1) {
+      ways[way].set(*lap, false);
+      mark = lines.size();
+    } else if (step == 2 &&
+               std::none_of(lines.begin() + static_cast<long>(mark), lines.end(),
+                            [](const std::string& l) {
+                              return l.find(" ui Canvas/GamePlay/Lap/LapText: ") !=
+                                     std::string::npos;
+                            })) {
+      missed.push_back(ways[way].what);
+    }
+  };
+  ASSERT_TRUE(Run(options).finished);
+  EXPECT_TRUE(missed.empty()) << "not told again after: " << testing::PrintToString(missed);
 }
 
 // The lap rule may end the player's race inside its last lap's event (and reset the runner):
