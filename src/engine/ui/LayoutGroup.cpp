@@ -10,12 +10,12 @@ namespace {
 constexpr Vector2 kTopLeft{0.0f, 1.0f};
 
 // Anchors the child to the parent's top-left at its current size, its top-left corner at
-// (x, -y) from the parent's top-left.
-void PlaceAt(RectTransform& child, const RectTransform* parent, Vector2 parentSize, Vector2 size,
+// (x, -y) from the parent's top-left; true when that changed its placement.
+bool PlaceAt(RectTransform& child, const RectTransform* parent, Vector2 parentSize, Vector2 size,
              float x, float y) {
   const Vector2 pivot = child.Pivot();
-  child.PlaceAnchoredIn(parent, parentSize, kTopLeft, size,
-                        {x + size.x * pivot.x, -(y + size.y * (1.0f - pivot.y))});
+  return child.PlaceAnchoredIn(parent, parentSize, kTopLeft, size,
+                               {x + size.x * pivot.x, -(y + size.y * (1.0f - pivot.y))});
 }
 
 // The children the group places, in sibling order.
@@ -43,22 +43,26 @@ void LayoutGroup::Arrange() {
   ArrangeIn(self, self ? self->RectSize() : Vector2{});
 }
 
-void HorizontalLayoutGroup::ArrangeIn(const RectTransform* self, Vector2 size) {
+bool HorizontalLayoutGroup::ArrangeIn(const RectTransform* self, Vector2 size) {
   float x = static_cast<float>(padding.left);
+  bool changed = false;
   ForEachLaidOutChild(GetTransform(), [&](RectTransform& child) {
     const Vector2 childSize = child.RectSizeIn(size);
-    PlaceAt(child, self, size, childSize, x, static_cast<float>(padding.top));
+    changed |= PlaceAt(child, self, size, childSize, x, static_cast<float>(padding.top));
     x += childSize.x + spacing;
   });
+  return changed;
 }
 
-void VerticalLayoutGroup::ArrangeIn(const RectTransform* self, Vector2 size) {
+bool VerticalLayoutGroup::ArrangeIn(const RectTransform* self, Vector2 size) {
   float y = static_cast<float>(padding.top);
+  bool changed = false;
   ForEachLaidOutChild(GetTransform(), [&](RectTransform& child) {
     const Vector2 childSize = child.RectSizeIn(size);
-    PlaceAt(child, self, size, childSize, static_cast<float>(padding.left), y);
+    changed |= PlaceAt(child, self, size, childSize, static_cast<float>(padding.left), y);
     y += childSize.y + spacing;
   });
+  return changed;
 }
 
 }  // namespace engine

@@ -28,20 +28,21 @@ class LayoutGroup : public Behaviour {
   // Places the children now.
   void Arrange();
   // The same for the object's own rectangle element (or null) and its RectSize(): the layout
-  // pass knows both and places the children without asking up the tree for each.
-  virtual void ArrangeIn(const RectTransform* self, Vector2 size) = 0;
+  // pass knows both and places the children without asking up the tree for each. True when a
+  // child's placement changed (to the bit).
+  virtual bool ArrangeIn(const RectTransform* self, Vector2 size) = 0;
 };
 
 class HorizontalLayoutGroup : public LayoutGroup {
   ENGINE_COMPONENT(HorizontalLayoutGroup)
  public:
-  void ArrangeIn(const RectTransform* self, Vector2 size) override;
+  bool ArrangeIn(const RectTransform* self, Vector2 size) override;
 };
 
 class VerticalLayoutGroup : public LayoutGroup {
   ENGINE_COMPONENT(VerticalLayoutGroup)
  public:
-  void ArrangeIn(const RectTransform* self, Vector2 size) override;
+  bool ArrangeIn(const RectTransform* self, Vector2 size) override;
 };
 
 }  // namespace engine

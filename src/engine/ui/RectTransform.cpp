@@ -1,6 +1,8 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "engine/core/GameObject.h"
 
@@ -12,7 +14,25 @@ Vector2 Mul(Vector2 a, Vector2 b) {
 Vector2 Lerp2(Vector2 a, Vector2 b, Vector2 t) {
   return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y};
 }
+bool Same(float a, float b) {
+  return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+bool Same(Vector2 a, Vector2 b) {
+  return Same(a.x, b.x) && Same(a.y, b.y);
+}
 }  // namespace
+
+bool RectTransform::Placement::operator==(const Placement& o) const {
+  return Same(anchorMin, o.anchorMin) && Same(anchorMax, o.anchorMax) && Same(pivot, o.pivot) &&
+         Same(sizeDelta, o.sizeDelta) && Same(placedAnchor, o.placedAnchor) &&
+         placedParent == o.placedParent && placed == o.placed && Same(local.x, o.local.x) &&
+         Same(local.y, o.local.y) && Same(local.z, o.local.z);
+}
+
+RectTransform::Placement RectTransform::GetPlacement() const {
+  return {anchorMin_,    anchorMax_,    pivot_,  sizeDelta_,
+          placedAnchor_, placedParent_, placed_, GetTransform().LocalPosition()};
+}
 
 RectTransform* RectTransform::ParentRect() const {
   const Transform* parent = GetTransform().Parent();
@@ -60,21 +80,29 @@ void RectTransform::Place() {
   PlaceIn(parent, parent ? parent->RectSize() : Vector2{});
 }
 
-void RectTransform::PlaceIn(const RectTransform* parent, Vector2 parentSize) {
+bool RectTransform::PlaceIn(const RectTransform* parent, Vector2 parentSize) {
   Transform& t = GetTransform();
   const Vector2 anchored = AnchoredPosition();
   const Vector2 anchor = AnchorPointIn(parent, parentSize);
   const Vector3 local = t.LocalPosition();
   const Vector3 wanted{anchor.x + anchored.x, anchor.y + anchored.y, local.z};
+  bool changed = !Same(placedAnchor_, anchor) || placedParent_ != t.Parent() || !placed_;
   placedAnchor_ = anchor;
   placedParent_ = t.Parent();
   placed_ = true;
   // Exact compare: an untouched element must not bump its Transform's change stamp.
-  if (wanted.x != local.x || wanted.y != local.y) t.SetLocalPosition(wanted);
+  if (wanted.x != local.x || wanted.y != local.y) {
+    t.SetLocalPosition(wanted);
+    changed = true;
+  } else if (changed) {
+    t.SubtreeChanged();
+  }
+  return changed;
 }
 
-void RectTransform::PlaceAnchoredIn(const RectTransform* parent, Vector2 parentSize, Vector2 anchor,
+bool RectTransform::PlaceAnchoredIn(const RectTransform* parent, Vector2 parentSize, Vector2 anchor,
                                     Vector2 size, Vector2 position) {
+  const Placement before = GetPlacement();
   anchorMin_ = anchor;
   anchorMax_ = anchor;
   sizeDelta_ = size;
@@ -84,6 +112,7 @@ void RectTransform::PlaceAnchoredIn(const RectTransform* parent, Vector2 parentS
   placedParent_ = t.Parent();
   placed_ = true;
   t.SetLocalPosition({point.x + position.x, point.y + position.y, t.LocalPosition().z});
+  return !(GetPlacement() == before);
 }
 
 Vector2 RectTransform::AnchoredPosition() const {
@@ -130,6 +159,7 @@ void RectTransform::SetPivot(Vector2 v) {
 
 void RectTransform::SetSizeDelta(Vector2 v) {
   sizeDelta_ = v;
+  GetTransform().SubtreeChanged();  // the children's places, the group's rows
 }
 
 Vector2 RectTransform::OffsetMin() const {

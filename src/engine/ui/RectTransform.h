@@ -70,12 +70,24 @@ class RectTransform : public Component {
   void Place();
   // The same for a known parent (ParentRect()) and its RectSize(), and this element's size in
   // such a parent: the layout pass carries sizes down instead of asking up the tree each time.
-  void PlaceIn(const RectTransform* parent, Vector2 parentSize);
+  // True when the element's placement changed (to the bit).
+  bool PlaceIn(const RectTransform* parent, Vector2 parentSize);
   Vector2 RectSizeIn(Vector2 parentSize) const;
   // What SetAnchors(anchor, anchor), SetSizeDelta(size) and SetAnchoredPosition(position) leave,
-  // for a known parent and its size as above (a layout group placing its children).
-  void PlaceAnchoredIn(const RectTransform* parent, Vector2 parentSize, Vector2 anchor,
+  // for a known parent and its size as above (a layout group placing its children); true when
+  // that changed anything (to the bit).
+  bool PlaceAnchoredIn(const RectTransform* parent, Vector2 parentSize, Vector2 anchor,
                        Vector2 size, Vector2 position);
+
+  // Everything a layout pass reads of the element and writes to it, less the hierarchy.
+  struct Placement {
+    Vector2 anchorMin, anchorMax, pivot, sizeDelta, placedAnchor;
+    const Transform* placedParent = nullptr;
+    bool placed = false;
+    Vector3 local;
+    bool operator==(const Placement& o) const;  // to the bit: -0 is not 0, a NaN is itself
+  };
+  Placement GetPlacement() const;
 
  private:
   Rect RectOfSize(Vector2 size) const;

@@ -1,7 +1,9 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -132,6 +134,7 @@ void UiSystem::Register(LayoutGroup* group) {
   if (std::find(groups_.begin(), groups_.end(), group) != groups_.end()) return;
   groups_.push_back(group);
   groupObjects_.push_back(&group->GetGameObject());
+  ++changes_;
 }
 
 void UiSystem::Unregister(LayoutGroup* group) {
@@ -139,6 +142,7 @@ void UiSystem::Unregister(LayoutGroup* group) {
   if (it == groups_.end()) return;
   groupObjects_.erase(groupObjects_.begin() + (it - groups_.begin()));
   groups_.erase(it);
+  ++changes_;
 }
 
 bool UiSystem::HasGroup(const GameObject& go) const {
@@ -159,14 +163,14 @@ void UiSystem::LayoutTree(GameObject& go, const RectTransform* parent, Vector2 p
                           bool inactiveToo) {
   if (go.IsDestroyed() || (!inactiveToo && !go.ActiveSelf())) return;
   RectTransform* rt = go.GetComponent<RectTransform>();
-  if (rt) rt->PlaceIn(parent, parentSize);
+  if (rt) moved_ |= rt->PlaceIn(parent, parentSize);
   // A group arranges only its children, so this size holds for the whole subtree's pass.
   const Vector2 size = rt ? rt->RectSizeIn(parentSize) : Vector2{};
   // The groups of sleeping (inactive) objects are not listed: the explicit pass asks them all.
   if (inactiveToo || HasGroup(go))
     for (const auto& c : go.Components())
       if (auto* group = ComponentAs<LayoutGroup>(c.get()); group && group->Enabled())
-        group->ArrangeIn(rt, size);
+        moved_ |= group->ArrangeIn(rt, size);
   for (Transform* child : go.GetTransform().Children())
     LayoutTree(child->GetGameObject(), rt, size, inactiveToo);
 }
@@ -175,20 +179,59 @@ void UiSystem::ForceLayout() {
   LayoutCanvases(true);
 }
 
+namespace {
+bool SameBits(float a, float b) {
+  return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+bool SameBits(Vector2 a, Vector2 b) {
+  return SameBits(a.x, b.x) && SameBits(a.y, b.y);
+}
+}  // namespace
+
+bool UiSystem::Settled(const std::vector<Canvas*>& roots) const {
+  if (!settled_ || changes_ != settledChanges_ || roots != settledRoots_) return false;
+  for (size_t i = 0; i < roots.size(); ++i)
+    if (roots[i]->GetTransform().Parent() || !SameBits(roots[i]->CanvasSize(), settledSizes_[i]))
+      return false;
+  if (groups_.size() != settledGroups_.size()) return false;
+  for (size_t i = 0; i < groups_.size(); ++i) {
+    const RectOffset& p = groups_[i]->padding;
+    const GroupSettings& was = settledGroups_[i];
+    if (p.left != was.padding.left || p.right != was.padding.right || p.top != was.padding.top ||
+        p.bottom != was.padding.bottom || !SameBits(groups_[i]->spacing, was.spacing))
+      return false;
+  }
+  return true;
+}
+
 void UiSystem::LayoutCanvases(bool inactiveToo) {
+  const std::vector<Canvas*> roots = RootCanvases();
+  // Nothing the pass reads changed since a pass that changed nothing: this one would not either.
+  if (!inactiveToo && Settled(roots)) return;
   // The pass only places: what it moves is not counted as a change.
   placing_ = true;
-  for (Canvas* canvas : RootCanvases()) {
+  moved_ = false;
+  settledSizes_.clear();
+  for (Canvas* canvas : roots) {
     RectTransform& rt = canvas->GetRectTransform();
+    const RectTransform::Placement before = rt.GetPlacement();
     constexpr Vector2 kCentre{0.5f, 0.5f};
     rt.SetAnchors(kCentre, kCentre);
     rt.SetPivot(kCentre);
-    rt.SetSizeDelta(canvas->CanvasSize());
+    settledSizes_.push_back(canvas->CanvasSize());
+    rt.SetSizeDelta(settledSizes_.back());
+    moved_ |= !(rt.GetPlacement() == before);
     const RectTransform* parent = rt.ParentRect();
     LayoutTree(canvas->GetGameObject(), parent, parent ? parent->RectSize() : Vector2{},
                inactiveToo);
   }
   placing_ = false;
+  // The explicit pass places sleeping elements too; the frame's next pass runs in any case.
+  settled_ = !inactiveToo && !moved_;
+  settledChanges_ = changes_;
+  settledRoots_ = roots;
+  settledGroups_.clear();
+  for (const LayoutGroup* g : groups_) settledGroups_.push_back({g->padding, g->spacing});
 }
 
 void UiSystem::OnLayout() {
@@ -217,6 +260,8 @@ void UiSystem::OnSceneTeardown() {
     if (h) h->GetTransform().SetSubtreeWatcher(nullptr);
   watchedTrees_.clear();
   canvases_.clear();
+  settled_ = false;
+  settledRoots_.clear();
   groups_.clear();
   groupObjects_.clear();
   Gui::Reset();

@@ -27,6 +27,7 @@
 #include "engine/math/Geometry.h"
 #include "engine/render/Font.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RichText.h"
 
 namespace engine {
@@ -132,14 +133,27 @@ class UiSystem : public SceneSystem, public SubtreeWatcher {
                   bool inactiveToo);
   void LayoutCanvases(bool inactiveToo);
   bool HasGroup(const GameObject& go) const;
+  // Whether the last frame's pass changed nothing and nothing it reads changed since.
+  bool Settled(const std::vector<Canvas*>& roots) const;
   uint64_t laidOutActivations_ = ~0ull;  // the scene's Activations() at the last frame's pass
   void ReadPointer();
   Scene& scene_;
   std::vector<Handle<Canvas>> canvases_;
   std::vector<Handle<GameObject>> watchedTrees_;
   uint64_t changes_ = 0;
-  bool placing_ = false;              // in the layout pass
-  std::vector<LayoutGroup*> groups_;  // awake ones; the objects of the same index below
+  bool placing_ = false;  // in the layout pass
+  bool moved_ = false;    // the pass changed a placement
+  // What the last pass read that no change is counted for, when it changed nothing.
+  struct GroupSettings {
+    RectOffset padding;
+    float spacing = 0;
+  };
+  bool settled_ = false;
+  uint64_t settledChanges_ = 0;
+  std::vector<Canvas*> settledRoots_;
+  std::vector<Vector2> settledSizes_;
+  std::vector<GroupSettings> settledGroups_;  // of groups_, in order
+  std::vector<LayoutGroup*> groups_;          // awake ones; the objects of the same index below
   std::vector<const GameObject*> groupObjects_;
   Handle<GameObject> pressDown_;   // took the press
   Handle<GameObject> pressClick_;  // would take the click
