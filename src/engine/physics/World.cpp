@@ -493,6 +493,7 @@ void PhysicsWorld::Impl::Rebind() {
 void PhysicsWorld::Impl::RemoveColliderObject(ColliderRec& r) {
   if (r.object) {
     world->removeCollisionObject(r.object.get());
+    ++broadphase.proxyChanges;
     r.object.reset();
   }
 }
@@ -503,7 +504,10 @@ void PhysicsWorld::Impl::TakeBodyOut(BodyRec& b) {
       DestroyJoint(*j);
       j->dirty = true;
     }
-  if (b.inWorld) world->removeRigidBody(b.body.get());
+  if (b.inWorld) {
+    world->removeRigidBody(b.body.get());
+    ++broadphase.proxyChanges;
+  }
   b.inWorld = false;
   // The colliders stay the body's children: a body rebuilt for its own settings (kinematic,
   // constraints) gathers them again.
@@ -624,6 +628,7 @@ void PhysicsWorld::Impl::BuildCollider(ColliderRec& r) {
   ApplyMaterial(*r.object, r.collider->Material());
   r.object->setWorldTransform(PoseFromTransform(*r.collider, r.desc));
   world->addCollisionObject(r.object.get(), ProxyGroup(1u << r.layer), ProxyMask(r.layer));
+  ++broadphase.proxyChanges;
 }
 
 void PhysicsWorld::Impl::PlaceObject(ColliderRec& r) {
@@ -757,6 +762,7 @@ void PhysicsWorld::Impl::BuildBody(BodyRec& b) {
   body.setInterpolationAngularVelocity(body.getAngularVelocity());
   body.updateInertiaTensor();
   world->addRigidBody(&body, BodyGroup(b), ProxyMask(b.layer));
+  ++broadphase.proxyChanges;
   b.inWorld = true;
   b.dirty = false;
   b.stamp = b.transform->ChangeStamp();
@@ -923,8 +929,13 @@ void PhysicsWorld::Impl::Sync() {
     for (BodyRec* b : syncBodies) {
       if (!b->inWorld) continue;
       // A child's layer change lists the child, and so its body, here.
-      if (btBroadphaseProxy* proxy = b->body->getBroadphaseHandle())
-        proxy->m_collisionFilterGroup = BodyGroup(*b);
+      if (btBroadphaseProxy* proxy = b->body->getBroadphaseHandle()) {
+        const int group = BodyGroup(*b);
+        if (proxy->m_collisionFilterGroup != group) {
+          proxy->m_collisionFilterGroup = group;
+          ++broadphase.proxyChanges;
+        }
+      }
       if ((b->rb->GetGameObject().Layer() & 31) != b->layer) {
         TakeBodyOut(*b);
         rebuild = true;
