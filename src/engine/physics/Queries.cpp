@@ -145,7 +145,7 @@ float PhysicsWorld::Impl::ClipLength(const btVector3& o, const btVector3& d, flo
                                      float extent) const {
   if (std::isfinite(maxDistance)) return maxDistance;
   btVector3 mn, mx;
-  const_cast<btDbvtBroadphase&>(broadphase).getBroadphaseAabb(mn, mx);
+  const_cast<QueryBroadphase&>(broadphase).getBroadphaseAabb(mn, mx);
   mn -= btVector3(extent, extent, extent);
   mx += btVector3(extent, extent, extent);
   float far = 0;
@@ -273,7 +273,9 @@ int PhysicsWorld::Impl::RayQuery(const btVector3& from, const btVector3& dir, fl
   hitScratch.clear();
   RayCallback cb(*this, from, dir, length, mask, triggers, all, exclude, hitScratch);
   if (ProxyLayersFresh()) cb.layerBits = mask;
+  broadphase.queryLayers = cb.layerBits;
   broadphase.rayTest(from, from + dir * length, cb);
+  broadphase.queryLayers = ~0u;
   if (all) {
     std::sort(hitScratch.begin(), hitScratch.end(),
               [](const HitCandidate& a, const HitCandidate& b) {
@@ -340,7 +342,9 @@ bool PhysicsWorld::Impl::Sweep(const btConvexShape& shape, const btTransform& fr
   SweepCallback cb(*this, mask, triggers, dir);
   if (ProxyLayersFresh()) cb.layerBits = mask;
   cb.length = length;
+  broadphase.queryLayers = cb.layerBits;
   cb.Run(*world, shape, from, to);
+  broadphase.queryLayers = ~0u;
   if (!cb.found) return false;
   out = cb.best;
   out.distance = cb.best.distance * length;

@@ -96,6 +96,38 @@ bool FilteredContact::needsCollision(btBroadphaseProxy* proxy) const {
   return FilterBody(b, [this](const ColliderRec& c) { return Wanted(c); }) != BodyFilter::None;
 }
 
+uint32_t QueryBroadphase::DynamicLayers() {
+  const Stamp now{m_pid, m_gid, m_sets[DYNAMIC_SET].m_leaves, m_sets[FIXED_SET].m_leaves,
+                  proxyChanges};
+  if (now == stamp_) return dynamicLayers_;
+  uint32_t layers = 0;
+  for (int stage = 0; stage < STAGECOUNT; ++stage)
+    for (const btDbvtProxy* p = m_stageRoots[stage]; p; p = p->links[1])
+      layers |= static_cast<uint32_t>(p->m_collisionFilterGroup);
+  stamp_ = now;
+  dynamicLayers_ = layers;
+  return layers;
+}
+
+void QueryBroadphase::rayTest(const btVector3& from, const btVector3& to,
+                              btBroadphaseRayCallback& callback, const btVector3& aabbMin,
+                              const btVector3& aabbMax) {
+  if (queryLayers == ~0u || (DynamicLayers() & queryLayers)) {
+    btDbvtBroadphase::rayTest(from, to, callback, aabbMin, aabbMax);
+    return;
+  }
+  struct Leaf : btDbvt::ICollide {
+    btBroadphaseRayCallback& callback;
+    explicit Leaf(btBroadphaseRayCallback& c) : callback(c) {}
+    void Process(const btDbvtNode* leaf) override {
+      callback.process(static_cast<btBroadphaseProxy*>(leaf->data));
+    }
+  } leaf(callback);
+  m_sets[FIXED_SET].rayTestInternal(m_sets[FIXED_SET].m_root, from, to,
+                                    callback.m_rayDirectionInverse, callback.m_signs,
+                                    callback.m_lambda_max, aabbMin, aabbMax, stack_, leaf);
+}
+
 void FilteredContact::Run(btCollisionWorld& world, btCollisionObject& query) {
   const FilteredContact* outerFilter = g_contactFilter;
   const btShapePairCallback outerHook = gCompoundChildShapePairCallback;

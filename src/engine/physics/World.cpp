@@ -117,13 +117,14 @@ ObjectInfo Describe(const btCollisionObject* o) {
 }
 
 // A proxy's filter group holds its colliders' layers as bits (a body's: its children's, as they
-// are now), so that queries pass over it by mask without looking at the object. Never 0: the
-// library's own callbacks read it as a group.
+// are now), so that queries pass over it by mask without looking at the object, and the layer
+// the pair rule reads (the body's own, as built). Never 0: the library's own callbacks read it as
+// a group.
 int ProxyGroup(uint32_t layers) {
   return layers ? static_cast<int>(layers) : btBroadphaseProxy::DefaultFilter;
 }
 int BodyGroup(const BodyRec& b) {
-  uint32_t layers = 0;
+  uint32_t layers = 1u << b.layer;
   for (const ColliderRec* c : b.children)
     layers |= 1u << (c->collider->GetGameObject().Layer() & 31);
   return ProxyGroup(layers);
@@ -131,6 +132,13 @@ int BodyGroup(const BodyRec& b) {
 
 bool LayersCollide(int a, int b) {
   return (LayerMatrixSetting()[a & 31] >> (b & 31)) & 1u;
+}
+
+// A proxy's filter mask: the layers its own layer meets (the matrix is symmetric: layers are
+// ignored both ways), so that two proxies whose group and mask miss each other are a pair the
+// rule turns down.
+int ProxyMask(int layer) {
+  return static_cast<int>(LayerMatrixSetting()[layer & 31]);
 }
 }  // namespace
 
@@ -148,6 +156,11 @@ btTransform BodyRec::TransformPose() const {
 
 bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0,
                                                          btBroadphaseProxy* p1) const {
+  // The layer rule by the proxies' bits, before either object is looked at: runners, which
+  // never meet each other, are turned down here however tightly they bunch.
+  if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+      !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+    return false;
   const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
   const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
   const ObjectInfo a = Describe(o0);
@@ -480,6 +493,7 @@ void PhysicsWorld::Impl::Rebind() {
 void PhysicsWorld::Impl::RemoveColliderObject(ColliderRec& r) {
   if (r.object) {
     world->removeCollisionObject(r.object.get());
+    ++broadphase.proxyChanges;
     r.object.reset();
   }
 }
@@ -490,7 +504,10 @@ void PhysicsWorld::Impl::TakeBodyOut(BodyRec& b) {
       DestroyJoint(*j);
       j->dirty = true;
     }
-  if (b.inWorld) world->removeRigidBody(b.body.get());
+  if (b.inWorld) {
+    world->removeRigidBody(b.body.get());
+    ++broadphase.proxyChanges;
+  }
   b.inWorld = false;
   // The colliders stay the body's children: a body rebuilt for its own settings (kinematic,
   // constraints) gathers them again.
@@ -610,8 +627,8 @@ void PhysicsWorld::Impl::BuildCollider(ColliderRec& r) {
   r.object->setActivationState((r.body || r.character) ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   ApplyMaterial(*r.object, r.collider->Material());
   r.object->setWorldTransform(PoseFromTransform(*r.collider, r.desc));
-  world->addCollisionObject(r.object.get(), ProxyGroup(1u << r.layer),
-                            btBroadphaseProxy::AllFilter);
+  world->addCollisionObject(r.object.get(), ProxyGroup(1u << r.layer), ProxyMask(r.layer));
+  ++broadphase.proxyChanges;
 }
 
 void PhysicsWorld::Impl::PlaceObject(ColliderRec& r) {
@@ -744,7 +761,8 @@ void PhysicsWorld::Impl::BuildBody(BodyRec& b) {
   body.setInterpolationLinearVelocity(body.getLinearVelocity());
   body.setInterpolationAngularVelocity(body.getAngularVelocity());
   body.updateInertiaTensor();
-  world->addRigidBody(&body, BodyGroup(b), btBroadphaseProxy::AllFilter);
+  world->addRigidBody(&body, BodyGroup(b), ProxyMask(b.layer));
+  ++broadphase.proxyChanges;
   b.inWorld = true;
   b.dirty = false;
   b.stamp = b.transform->ChangeStamp();
@@ -834,6 +852,11 @@ void PhysicsWorld::Impl::RebuildAll() {
   for (auto& b : bodies) TakeBodyOut(*b);
   for (auto& c : colliders) c->dirty = true;
   builtMatrix = LayerMatrixSetting();
+  // The colliders are built again one by one, each new proxy meeting the old ones still in the
+  // world: their masks take the new matrix first, as the pair rule reads it.
+  for (auto& c : colliders)
+    if (c->object && c->object->getBroadphaseHandle())
+      c->object->getBroadphaseHandle()->m_collisionFilterMask = ProxyMask(c->layer);
   anyDirty = true;
 }
 
@@ -906,8 +929,13 @@ void PhysicsWorld::Impl::Sync() {
     for (BodyRec* b : syncBodies) {
       if (!b->inWorld) continue;
       // A child's layer change lists the child, and so its body, here.
-      if (btBroadphaseProxy* proxy = b->body->getBroadphaseHandle())
-        proxy->m_collisionFilterGroup = BodyGroup(*b);
+      if (btBroadphaseProxy* proxy = b->body->getBroadphaseHandle()) {
+        const int group = BodyGroup(*b);
+        if (proxy->m_collisionFilterGroup != group) {
+          proxy->m_collisionFilterGroup = group;
+          ++broadphase.proxyChanges;
+        }
+      }
       if ((b->rb->GetGameObject().Layer() & 31) != b->layer) {
         TakeBodyOut(*b);
         rebuild = true;

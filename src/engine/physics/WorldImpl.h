@@ -187,6 +187,51 @@ struct FilteredContact : btCollisionWorld::ContactResultCallback {
   void Run(btCollisionWorld& world, btCollisionObject& query);
 };
 
+// The world's pair cache. A new overlap whose proxies' layer bits miss each other (see the
+// world's pair filter) is turned down here, before the library's path to the filter: bunched
+// runners meet each other at every leaf reinsertion.
+struct PairCache final : btHashedOverlappingPairCache {
+  btBroadphasePair* addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+      return nullptr;
+    return btHashedOverlappingPairCache::addOverlappingPair(p0, p1);
+  }
+};
+
+// The world's broad phase. Its ray test (rays and sweeps) passes over the dynamic set when no
+// proxy there is on a layer the running query wants: runners bunched on a layer the ground probes
+// never look at fill that set, and every probe would visit their leaves one by one only to turn
+// each down. The fixed set is then tested exactly as the library does.
+struct QueryBroadphase final : btDbvtBroadphase {
+  using btDbvtBroadphase::btDbvtBroadphase;
+  // The layers the query running now wants (its proxies' layer bits); ~0u for the library's own
+  // casts, which are never narrowed.
+  uint32_t queryLayers = ~0u;
+  // Counted up by the world whenever it adds or removes a proxy or writes a proxy's group.
+  uint64_t proxyChanges = 0;
+
+  void rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback,
+               const btVector3& aabbMin = btVector3(0, 0, 0),
+               const btVector3& aabbMax = btVector3(0, 0, 0)) override;
+  // The layer bits of every proxy in the dynamic set, worked out again when the sets may have
+  // changed since the last time.
+  uint32_t DynamicLayers();
+
+ private:
+  // What the sets' content depends on: a pass of the broad phase (moves leaves to the fixed set),
+  // new proxies, the leaf counts (a fixed leaf that moves goes to the dynamic set) and the world's
+  // own changes.
+  struct Stamp {
+    int pass = -1, created = -1, dynamicLeaves = -1, fixedLeaves = -1;
+    uint64_t changes = ~0ull;
+    bool operator==(const Stamp&) const = default;
+  };
+  Stamp stamp_;
+  uint32_t dynamicLayers_ = ~0u;
+  btAlignedObjectArray<const btDbvtNode*> stack_;
+};
+
 }  // namespace engine::detail
 
 namespace engine {
@@ -199,7 +244,8 @@ struct PhysicsWorld::Impl {
   PhysicsWorld& owner;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  detail::PairCache pairCache;
+  detail::QueryBroadphase broadphase{&pairCache};
   btSequentialImpulseConstraintSolver solver;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
   struct Filter : btOverlapFilterCallback {

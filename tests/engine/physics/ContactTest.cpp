@@ -1,4 +1,6 @@
 // Trigger and collision calls: sequences, recipients, and what ends a contact.
+#include <utility>
+
 #include "PhysicsTestUtil.h"
 
 namespace engine::test {
@@ -217,6 +219,77 @@ TEST_F(ContactTest, CallsReachTheBodyObjectFromAChildCollider) {
   StepPhysics();
   EXPECT_EQ(runnerLog->events, std::vector<std::string>{"TriggerEnter:Gate"});
   EXPECT_EQ(footLog->events, std::vector<std::string>{"TriggerEnter:Gate"});
+}
+
+// The layer rule of pairs holds through changes made while the world runs: layers ignored or met
+// again, objects moved to another layer, and a body whose collider sits on a layer other than
+// the body's own (the body's layer is the one the rule reads).
+TEST_F(ContactTest, LayerRulesChangedAtRunTimeHoldForCollisionsAndTriggers) {
+  constexpr int kFloor = 9, kBody = 10, kChild = 11, kGate = 12, kBall = 13, kAway = 14,
+                kDrifter = 15;
+  Physics::IgnoreLayerCollision(kChild, kFloor);
+  Physics::IgnoreLayerCollision(kAway, kFloor);
+  Physics::IgnoreLayerCollision(kAway, kGate);
+  Physics::IgnoreLayerCollision(kBall, kGate);
+  Physics::IgnoreLayerCollision(kDrifter, kFloor);
+  Floor()->GetGameObject().SetLayer(kFloor);
+  auto crate = [&](const std::string& name, float x) {
+    GameObject* go = Object(name, {x, 1, 0});
+    go->SetLayer(kBody);
+    auto* rb = go->AddComponent<Rigidbody>();
+    Box("Box", {x, 1, 0}, Vector3::One(), &go->GetTransform())->GetGameObject().SetLayer(kChild);
+    return std::pair{rb, go->AddComponent<ContactLog>()};
+  };
+  const auto [first, firstLog] = crate("First", -3);
+  const auto [second, secondLog] = crate("Second", -6);
+  BoxCollider* gate = Box("Gate", {5, 1, 0}, {2, 2, 2});
+  gate->SetIsTrigger(true);
+  gate->GetGameObject().SetLayer(kGate);
+  auto* gateLog = gate->GetGameObject().AddComponent<ContactLog>();
+  GameObject* ball = Object("Ball", {5, 1, 0});
+  ball->SetLayer(kBall);
+  ball->AddComponent<SphereCollider>()->SetRadius(0.25f);
+  ball->AddComponent<Rigidbody>()->SetUseGravity(false);
+  Box("Post", {10, 1, 0})->GetGameObject().SetLayer(kFloor);
+  GameObject* drifter = Object("Drifter", {10, 1, 0.6f});
+  drifter->SetLayer(kDrifter);
+  drifter->AddComponent<SphereCollider>()->SetRadius(0.25f);
+  drifter->AddComponent<Rigidbody>()->SetUseGravity(false);
+  auto* drifterLog = drifter->AddComponent<ContactLog>();
+
+  // Both crates land on the floor by their body's layer; the ball sits unseen in the gate.
+  StepPhysics(60);
+  EXPECT_NEAR(first->Position().y, 0.5f, 0.02f);
+  EXPECT_NEAR(second->Position().y, 0.5f, 0.02f);
+  EXPECT_EQ(firstLog->Count("CollisionEnter"), 1);
+  EXPECT_TRUE(gateLog->events.empty());
+  EXPECT_TRUE(drifterLog->events.empty());
+
+  // Met again: the gate hears the ball and the drifter hits the post at the next step.
+  Physics::IgnoreLayerCollision(kBall, kGate, false);
+  Physics::IgnoreLayerCollision(kDrifter, kFloor, false);
+  StepPhysics();
+  EXPECT_EQ(gateLog->events, std::vector<std::string>{"TriggerEnter:Ball"});
+  EXPECT_EQ(drifterLog->events, std::vector<std::string>{"CollisionEnter:Post"});
+  // Moved to a layer that ignores the gate, and back.
+  ball->SetLayer(kAway);
+  StepPhysics();
+  EXPECT_EQ(gateLog->events.back(), "TriggerExit:Ball");
+  ball->SetLayer(kBall);
+  StepPhysics();
+  EXPECT_EQ(gateLog->events.back(), "TriggerEnter:Ball");
+  EXPECT_EQ(gateLog->Count("TriggerEnter"), 2);
+
+  // The first crate's body moves to a layer that ignores the floor; then the floor is ignored by
+  // the second crate's layer: each falls through in turn.
+  first->GetGameObject().SetLayer(kAway);
+  StepPhysics(30);
+  EXPECT_LT(first->Position().y, -1.0f);
+  EXPECT_NEAR(second->Position().y, 0.5f, 0.02f);
+  Physics::IgnoreLayerCollision(kBody, kFloor);
+  StepPhysics(30);
+  EXPECT_LT(second->Position().y, -1.0f);
+  EXPECT_EQ(secondLog->events.back(), "CollisionExit:Floor");
 }
 
 // Switches itself back on from a contact call, as some level objects do.

@@ -211,5 +211,52 @@ TEST_F(QueryFilterTest, CharacterCapsuleSkipsIgnoredLayersInsideABody) {
   }
 }
 
+// Ground probes through a moving pack of runners, which fills the broad phase's dynamic set, still
+// find what is there on the ground layer: a platform at rest, the same platform just moved (by
+// its transform, before any step), and a moving body whose box was moved to the ground layer and
+// picked up without a step.
+TEST_F(PhysicsTest, GroundProbesThroughAMovingPackFindWhatMovesOnTheGround) {
+  for (int i = 0; i < 6; ++i) {
+    GameObject* go = Object("Pack" + std::to_string(i), {20.0f + 0.2f * i, 1, -1});
+    go->SetLayer(kRunnerLayer);
+    go->AddComponent<CapsuleCollider>();
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetVelocity({0, 0, 1});
+  }
+  BoxCollider* platform = Box("Platform", {20, 0, 0}, {4, 1, 4});
+  platform->GetGameObject().SetLayer(kGroundLayer);
+  GameObject* carrier = Object("Carrier", {30, 0, 0});
+  carrier->SetLayer(kRunnerLayer);
+  auto* carried = carrier->AddComponent<Rigidbody>();
+  carried->SetUseGravity(false);
+  carried->SetVelocity({0, 0, 1});
+  Box("Deck", {30, 0, 0}, {2, 1, 2}, &carrier->GetTransform())
+      ->GetGameObject()
+      .SetLayer(kRunnerLayer);
+  StepPhysics(10);  // long enough for the platform to settle among the objects at rest
+
+  auto down = [&](Vector3 from, const char* what, const char* name) {
+    RaycastHit hit;
+    if (!Physics::Raycast(from, Vector3::Down(), hit, 10, kGround)) {
+      ADD_FAILURE() << what << ": no hit";
+      return -1.0f;
+    }
+    EXPECT_EQ(hit.collider->GetGameObject().Name(), name) << what;
+    return hit.distance;
+  };
+  EXPECT_NEAR(down({20, 5, 0}, "at rest", "Platform"), 4.5f, 1e-4f);
+  platform->GetTransform().SetPosition({20, 2, 0});
+  EXPECT_NEAR(down({20, 5, 0}, "just moved", "Platform"), 2.5f, 1e-4f);
+
+  StepPhysics(3);  // at rest again
+  const Vector3 above = carrier->GetTransform().Position() + Vector3{0, 5, 0};
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::Raycast(above, Vector3::Down(), hit, 10, kGround));
+  scene.Find("Carrier/Deck")->SetLayer(kGroundLayer);
+  Physics::SyncTransforms();
+  EXPECT_NEAR(down(above, "deck on the ground layer", "Deck"), 4.5f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace engine::test
