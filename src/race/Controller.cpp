@@ -86,14 +86,14 @@ void Controller::Update() {
   if (isAIPlayer && aiBrain) aiBrain->MyUpdate();
 
   const Vector3 v = rigid ? rigid->Velocity() : Vector3::Zero();
-  SetAnimFloat("SpeedMultiplier", v.x == 0 ? 1.0f : std::fabs(v.x / SpeedDivisor()));
+  SetAnimFloat(kAnimSpeedMultiplier, v.x == 0 ? 1.0f : std::fabs(v.x / SpeedDivisor()));
   if (activeCharacter) {
     activeCharacter->SetStepState(playerState == PlayerState::OnGround && v.x != 0);
     activeCharacter->SetSlideState(false);
-    activeCharacter->SetSlideState(GetAnimBool("isSliding"));
+    activeCharacter->SetSlideState(GetAnimBool(kAnimIsSliding));
   }
   if (IsBasicState(playerState) && model) model->SetForward(moveDirection);
-  SetAnimFloat("YVelocity", v.y);
+  SetAnimFloat(kAnimYVelocity, v.y);
   if (activeCharacter) activeCharacter->SetIconsDirection(Vector3::Right());
 }
 
@@ -362,15 +362,6 @@ void Controller::TrampolineSimulate(Vector3 force) {
 
 // --- Animator ---
 
-void Controller::SetAnimBool(std::string_view name, bool value) {
-  if (animator) animator->SetBool(name, value);
-}
-bool Controller::GetAnimBool(std::string_view name) const {
-  return animator ? animator->GetBool(name) : false;
-}
-void Controller::SetAnimFloat(std::string_view name, float value) {
-  if (animator) animator->SetFloat(name, value);
-}
 void Controller::SetAnimInt(std::string_view name, int value) {
   if (animator) animator->SetInteger(name, value);
 }
