@@ -109,9 +109,7 @@ class Animator : public Behaviour {
   bool GetBool(std::string_view name) const { return GetBool(AnimatorParameterId(name)); }
   // Still set, not yet consumed.
   bool GetTrigger(std::string_view name) const { return GetTrigger(AnimatorParameterId(name)); }
-  bool HasParameter(std::string_view name) const {
-    return HasParameter(AnimatorParameterId(name));
-  }
+  bool HasParameter(std::string_view name) const { return HasParameter(AnimatorParameterId(name)); }
   void SetFloat(const AnimatorParameterId& id, float value);
   void SetInteger(const AnimatorParameterId& id, int value);
   void SetBool(const AnimatorParameterId& id, bool value);
