@@ -92,7 +92,10 @@ void Controller::Update() {
     activeCharacter->SetSlideState(false);
     activeCharacter->SetSlideState(GetAnimBool(kAnimIsSliding));
   }
-  if (IsBasicState(playerState) && model) model->SetForward(moveDirection);
+  // Most frames the facing is what it was: left unwritten then, so the physics queries of the
+  // next runners see no moved transform and need no pick-up.
+  if (IsBasicState(playerState) && model)
+    model->SetRotationIfChanged(engine::Quaternion::LookRotation(moveDirection));
   SetAnimFloat(kAnimYVelocity, v.y);
   if (activeCharacter) activeCharacter->SetIconsDirection(Vector3::Right());
 }
