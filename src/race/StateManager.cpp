@@ -59,11 +59,11 @@ void StateManager::UpdatePlayerState() {
   RaycastHit groundHit;
   const bool below = Physics::Raycast(p, Vector3::Down(), groundHit,
                                       groundLength + kSlideProbeExtra, groundLayerMask);
-  if (below) {
-    if (auto* slide = Find<SlidePlatform>(groundHit)) {
-      c.SetMoveDirection(slide->GetExitDirection());
-      if (!c.GetAnimBool(Controller::kAnimIsSliding)) StartSliding(groundHit, p);
-    }
+  // Looked up once: nothing below changes the ground object's components.
+  SlidePlatform* const slide = below ? Find<SlidePlatform>(groundHit) : nullptr;
+  if (slide) {
+    c.SetMoveDirection(slide->GetExitDirection());
+    if (!c.GetAnimBool(Controller::kAnimIsSliding)) StartSliding(groundHit, p);
   }
   const bool grounded = below && groundHit.distance <= groundLength;
 
@@ -79,7 +79,7 @@ void StateManager::UpdatePlayerState() {
     c.SetDoubleJumpState(false);
     c.ResetLastPlatform();
     if (!Find<ForceArea>(groundHit)) c.ResetAreaForce();
-    if (Find<SlidePlatform>(groundHit)) return;
+    if (slide) return;
     if (c.GetAnimBool(Controller::kAnimIsSliding)) StopSliding();
     return;
   }
