@@ -64,7 +64,7 @@ TEST_F(AnimatedRunner, AControllerSetAtRunTimeGetsTheRacersFlagsAndTransitionsBy
   EXPECT_FALSE(animator->GetTrigger("Motion"));  // consumed by the transition
 }
 
-TEST_F(AnimatedRunner, ATransitionAddedToTheBoundControllerIsTakenToo) {
+TEST_F(AnimatedRunner, TransitionsAndConditionsAddedToTheBoundControllerHoldToo) {
   auto racer = std::const_pointer_cast<engine::AnimatorController>(RacerAnimatorController());
   c = AddRunner({0, kStandingY, 0});
   model = c->GetTransform().GetChild(0);
@@ -74,6 +74,12 @@ TEST_F(AnimatedRunner, ATransitionAddedToTheBoundControllerIsTakenToo) {
   c->animator = animator;
   scene.Step(5);
   ASSERT_EQ(State(), "Idle");
+
+  // A condition added to a bound transition holds it back: the runner is not on a wall.
+  racer->layers.front().anyStateTransitions.front().If("OnWall");
+  animator->SetTrigger("Motion");
+  scene.Step();
+  EXPECT_EQ(State(), "Idle");
 
   racer->layers.front().FindState("Idle")->AddTransition("Dance").If("Dance");
   animator->SetTrigger("Dance");

@@ -90,10 +90,7 @@ void Animator::Bind(const AnimatorLayer& layer, const std::deque<AnimatorTransit
 const Animator::BoundTransitions& Animator::Bound(const AnimatorLayer& layer,
                                                   const std::deque<AnimatorTransition>& list,
                                                   BoundTransitions& bound) {
-  bool fresh = bound.size() == list.size();
-  for (size_t i = 0; fresh && i < list.size(); ++i)
-    fresh = bound[i].parameters.size() == list[i].conditions.size();
-  if (!fresh) Bind(layer, list, bound);
+  if (bound.size() != list.size()) Bind(layer, list, bound);
   return bound;
 }
 
@@ -458,13 +455,16 @@ bool Animator::CheckTransitions(int layer, float prevTime) {
   auto tryList = [&](const std::deque<AnimatorTransition>& list, BoundTransitions& boundList,
                      bool anyState) {
     const BoundTransitions& bound = Bound(def, list, boundList);
-    for (size_t i = 0; i < list.size(); ++i) {
-      const AnimatorTransition& t = list[i];
+    size_t i = 0;
+    for (auto it = list.begin(); it != list.end(); ++it, ++i) {
+      const AnimatorTransition& t = *it;
       const int dest = bound[i].destination;
       if (dest < 0) continue;
       if (anyState && !t.canTransitionToSelf && dest == L.current) continue;
       if (!t.hasExitTime && t.conditions.empty()) continue;  // would fire every update
       if (t.hasExitTime && !ExitTimeReached(cur, prevTime, L.currentTime, t.exitTime)) continue;
+      // Conditions added since binding: bound again.
+      if (bound[i].parameters.size() != t.conditions.size()) Bind(def, list, boundList);
       if (!ConditionsHold(t, bound[i])) continue;
       ConsumeTriggers(t);
       const float seconds = t.hasFixedDuration ? t.duration : t.duration * cur.length;

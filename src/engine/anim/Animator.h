@@ -228,7 +228,7 @@ class Animator : public Behaviour {
   const ParameterValue* FindValue(const AnimatorParameterId& id) const;
   void Bind(const AnimatorLayer& layer, const std::deque<AnimatorTransition>& list,
             BoundTransitions& out) const;
-  // The bound list, bound again first when transitions or conditions were added since.
+  // The bound list, bound again first when transitions were added since.
   const BoundTransitions& Bound(const AnimatorLayer& layer,
                                 const std::deque<AnimatorTransition>& list,
                                 BoundTransitions& bound);
