@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
@@ -94,8 +95,15 @@ void Controller::Update() {
   }
   // Most frames the facing is what it was: left unwritten then, so the physics queries of the
   // next runners see no moved transform and need no pick-up.
-  if (IsBasicState(playerState) && model)
-    model->SetRotationIfChanged(engine::Quaternion::LookRotation(moveDirection));
+  if (IsBasicState(playerState) && model) {
+    // The facing is worked out again only for another direction (bit for bit).
+    if (!facingKnown_ || std::memcmp(&facedDirection_, &moveDirection, sizeof moveDirection) != 0) {
+      facedDirection_ = moveDirection;
+      facing_ = engine::Quaternion::LookRotation(moveDirection);
+      facingKnown_ = true;
+    }
+    model->SetRotationIfChanged(facing_);
+  }
   SetAnimFloat(kAnimYVelocity, v.y);
   if (activeCharacter) activeCharacter->SetIconsDirection(Vector3::Right());
 }

@@ -15,6 +15,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -287,4 +288,9 @@ class Controller : public engine::Behaviour {
   void ShowModel(bool on);
   engine::Routine FinishRunRoutine(bool won);
   engine::Routine HideDieEffectRoutine();
+
+  // Update's last facing direction and the rotation it gives the model.
+  engine::Vector3 facedDirection_;
+  engine::Quaternion facing_;
+  bool facingKnown_ = false;
 };
