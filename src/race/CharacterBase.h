@@ -42,4 +42,8 @@ class CharacterBase : public engine::Behaviour {
   }
   engine::Animator* anim_ = nullptr;
   engine::SkinnedMeshRenderer* skinRenderer_ = nullptr;
+  // SetIconsDirection's last direction and the rotation it gives.
+  engine::Vector3 iconsRight_;
+  engine::Quaternion iconsRotation_;
+  bool iconsRotationKnown_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
@@ -86,14 +87,24 @@ void Controller::Update() {
   if (isAIPlayer && aiBrain) aiBrain->MyUpdate();
 
   const Vector3 v = rigid ? rigid->Velocity() : Vector3::Zero();
-  SetAnimFloat("SpeedMultiplier", v.x == 0 ? 1.0f : std::fabs(v.x / SpeedDivisor()));
+  SetAnimFloat(kAnimSpeedMultiplier, v.x == 0 ? 1.0f : std::fabs(v.x / SpeedDivisor()));
   if (activeCharacter) {
     activeCharacter->SetStepState(playerState == PlayerState::OnGround && v.x != 0);
     activeCharacter->SetSlideState(false);
-    activeCharacter->SetSlideState(GetAnimBool("isSliding"));
+    activeCharacter->SetSlideState(GetAnimBool(kAnimIsSliding));
   }
-  if (IsBasicState(playerState) && model) model->SetForward(moveDirection);
-  SetAnimFloat("YVelocity", v.y);
+  // Most frames the facing is what it was: left unwritten then, so the physics queries of the
+  // next runners see no moved transform and need no pick-up.
+  if (IsBasicState(playerState) && model) {
+    // The facing is worked out again only for another direction (bit for bit).
+    if (!facingKnown_ || std::memcmp(&facedDirection_, &moveDirection, sizeof moveDirection) != 0) {
+      facedDirection_ = moveDirection;
+      facing_ = engine::Quaternion::LookRotation(moveDirection);
+      facingKnown_ = true;
+    }
+    model->SetRotationIfChanged(facing_);
+  }
+  SetAnimFloat(kAnimYVelocity, v.y);
   if (activeCharacter) activeCharacter->SetIconsDirection(Vector3::Right());
 }
 
@@ -362,15 +373,6 @@ void Controller::TrampolineSimulate(Vector3 force) {
 
 // --- Animator ---
 
-void Controller::SetAnimBool(std::string_view name, bool value) {
-  if (animator) animator->SetBool(name, value);
-}
-bool Controller::GetAnimBool(std::string_view name) const {
-  return animator ? animator->GetBool(name) : false;
-}
-void Controller::SetAnimFloat(std::string_view name, float value) {
-  if (animator) animator->SetFloat(name, value);
-}
 void Controller::SetAnimInt(std::string_view name, int value) {
   if (animator) animator->SetInteger(name, value);
 }

@@ -15,6 +15,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -238,9 +239,32 @@ class Controller : public engine::Behaviour {
   void TrampolineSimulate(engine::Vector3 force);
 
   // --- Animator access (every call is skipped while no skin is set up) ---
-  void SetAnimBool(std::string_view name, bool value);
-  bool GetAnimBool(std::string_view name) const;
-  void SetAnimFloat(std::string_view name, float value);
+  // The parameters set or read every frame, hashed once.
+  static constexpr engine::AnimatorParameterId kAnimSpeedMultiplier{"SpeedMultiplier"};
+  static constexpr engine::AnimatorParameterId kAnimYVelocity{"YVelocity"};
+  static constexpr engine::AnimatorParameterId kAnimOnGround{"OnGround"};
+  static constexpr engine::AnimatorParameterId kAnimOnWall{"OnWall"};
+  static constexpr engine::AnimatorParameterId kAnimIsSliding{"isSliding"};
+  static constexpr engine::AnimatorParameterId kAnimIsJumped{"isJumped"};
+  static constexpr engine::AnimatorParameterId kAnimIsFlipPlatform{"isFlipPlatform"};
+  void SetAnimBool(std::string_view name, bool value) {
+    SetAnimBool(engine::AnimatorParameterId(name), value);
+  }
+  bool GetAnimBool(std::string_view name) const {
+    return GetAnimBool(engine::AnimatorParameterId(name));
+  }
+  void SetAnimFloat(std::string_view name, float value) {
+    SetAnimFloat(engine::AnimatorParameterId(name), value);
+  }
+  void SetAnimBool(const engine::AnimatorParameterId& id, bool value) {
+    if (animator) animator->SetBool(id, value);
+  }
+  bool GetAnimBool(const engine::AnimatorParameterId& id) const {
+    return animator ? animator->GetBool(id) : false;
+  }
+  void SetAnimFloat(const engine::AnimatorParameterId& id, float value) {
+    if (animator) animator->SetFloat(id, value);
+  }
   void SetAnimInt(std::string_view name, int value);
   void SetAnimTrigger(std::string_view name);
   void PlayAnim(std::string_view stateName, int layer, float normalizedTime);
@@ -264,4 +288,9 @@ class Controller : public engine::Behaviour {
   void ShowModel(bool on);
   engine::Routine FinishRunRoutine(bool won);
   engine::Routine HideDieEffectRoutine();
+
+  // Update's last facing direction and the rotation it gives the model.
+  engine::Vector3 facedDirection_;
+  engine::Quaternion facing_;
+  bool facingKnown_ = false;
 };

@@ -59,11 +59,11 @@ void StateManager::UpdatePlayerState() {
   RaycastHit groundHit;
   const bool below = Physics::Raycast(p, Vector3::Down(), groundHit,
                                       groundLength + kSlideProbeExtra, groundLayerMask);
-  if (below) {
-    if (auto* slide = Find<SlidePlatform>(groundHit)) {
-      c.SetMoveDirection(slide->GetExitDirection());
-      if (!c.GetAnimBool("isSliding")) StartSliding(groundHit, p);
-    }
+  // Looked up once: nothing below changes the ground object's components.
+  SlidePlatform* const slide = below ? Find<SlidePlatform>(groundHit) : nullptr;
+  if (slide) {
+    c.SetMoveDirection(slide->GetExitDirection());
+    if (!c.GetAnimBool(Controller::kAnimIsSliding)) StartSliding(groundHit, p);
   }
   const bool grounded = below && groundHit.distance <= groundLength;
 
@@ -72,15 +72,15 @@ void StateManager::UpdatePlayerState() {
     if ((s == PlayerState::ClimbingUp || s == PlayerState::ClimbingDown) &&
         (!c.IsAreaForceApplyed() || c.GetWallDirectionState()))
       c.ReverseMoveDirection();
-    c.SetAnimBool("isFlipPlatform", Find<FlipPlatform>(groundHit) != nullptr);
+    c.SetAnimBool(Controller::kAnimIsFlipPlatform, Find<FlipPlatform>(groundHit) != nullptr);
     c.UpdateState(PlayerState::OnGround);
-    c.SetAnimBool("OnGround", true);
-    c.SetAnimBool("OnWall", false);
+    c.SetAnimBool(Controller::kAnimOnGround, true);
+    c.SetAnimBool(Controller::kAnimOnWall, false);
     c.SetDoubleJumpState(false);
     c.ResetLastPlatform();
     if (!Find<ForceArea>(groundHit)) c.ResetAreaForce();
-    if (Find<SlidePlatform>(groundHit)) return;
-    if (c.GetAnimBool("isSliding")) StopSliding();
+    if (slide) return;
+    if (c.GetAnimBool(Controller::kAnimIsSliding)) StopSliding();
     return;
   }
 
@@ -98,19 +98,19 @@ void StateManager::UpdatePlayerState() {
     c.ResetLastPlatform();
     if (SinceJump() < kJustJumpedTime && c.IsAreaForceApplyed() && c.GetWallDirectionState())
       c.ResetAreaForce();
-    if (c.GetAnimBool("isSliding")) StopSliding();
+    if (c.GetAnimBool(Controller::kAnimIsSliding)) StopSliding();
     c.SetDoubleJumpState(true);
     if (vy > 0) {
       c.UpdateState(PlayerState::ClimbingUp);
-      c.SetAnimBool("OnGround", false);
-      c.SetAnimBool("OnWall", false);
+      c.SetAnimBool(Controller::kAnimOnGround, false);
+      c.SetAnimBool(Controller::kAnimOnWall, false);
       return;
     }
     if (vy < 0) {
       if (c.GetState() != PlayerState::ClimbingDown) c.UpdateClimbTime();
       c.UpdateState(PlayerState::ClimbingDown);
-      c.SetAnimBool("OnGround", false);
-      c.SetAnimBool("OnWall", vy < kOnWallSinkSpeed);
+      c.SetAnimBool(Controller::kAnimOnGround, false);
+      c.SetAnimBool(Controller::kAnimOnWall, vy < kOnWallSinkSpeed);
       return;
     }
     // Exactly at the top of a jump against the wall: in the air.
@@ -118,15 +118,15 @@ void StateManager::UpdatePlayerState() {
 
   if (c.GetState() != PlayerState::OnAir) {
     c.UpdateState(PlayerState::OnAir);
-    c.SetAnimBool("OnGround", false);
-    c.SetAnimBool("OnWall", false);
-    c.SetAnimBool("isFlipPlatform", false);
+    c.SetAnimBool(Controller::kAnimOnGround, false);
+    c.SetAnimBool(Controller::kAnimOnWall, false);
+    c.SetAnimBool(Controller::kAnimIsFlipPlatform, false);
     const bool jumped = SinceJump() < kJustJumpedTime;
-    c.SetAnimBool("isJumped", jumped);
-    if (jumped && c.GetAnimBool("isSliding")) StopSliding();
+    c.SetAnimBool(Controller::kAnimIsJumped, jumped);
+    if (jumped && c.GetAnimBool(Controller::kAnimIsSliding)) StopSliding();
   }
 
-  if (c.GetState() == PlayerState::OnAir && c.GetAnimBool("isSliding")) {
+  if (c.GetState() == PlayerState::OnAir && c.GetAnimBool(Controller::kAnimIsSliding)) {
     RaycastHit below;
     const bool slideBelow = Physics::Raycast(p, Vector3::Down(), below,
                                              groundLength + kAirSlideProbeExtra, groundLayerMask) &&
@@ -140,12 +140,12 @@ void StateManager::StartSliding(const RaycastHit& slideHit, Vector3 p) {
   auto* slide = Find<SlidePlatform>(slideHit);
   if (!slide) return;
   const float power = slide->GetSlidePower(p);
-  controller->SetAnimBool("isSliding", true);
+  controller->SetAnimBool(Controller::kAnimIsSliding, true);
   controller->PlayAnim("Slide Start", 0, 0);
   controller->UpdateSpeedMultiplier(power);
 }
 
 void StateManager::StopSliding() {
-  controller->SetAnimBool("isSliding", false);
+  controller->SetAnimBool(Controller::kAnimIsSliding, false);
   controller->SetSpeedMultiplier(1);
 }

@@ -96,6 +96,33 @@ TEST_F(SkinScene, IconsTurnToTheGivenRightAxisButTheModelDoesNot) {
   EXPECT_NEAR(after.z, modelForward.z, 1e-6f);
 }
 
+// Each call works the icons' rotation out from where their parents stand now, also when an icon
+// set before turned the others' parent.
+TEST_F(SkinScene, IconsFaceTheRightAxisAfterTheSkinTurnsAndUnderAnIconThatTurned) {
+  scene.Load();
+  auto faceRight = [](engine::GameObject* icon) {
+    const Vector3 r = icon->GetTransform().Right();
+    EXPECT_NEAR(r.x, 1, 1e-5f) << icon->Name();
+    EXPECT_NEAR(r.y, 0, 1e-5f) << icon->Name();
+    EXPECT_NEAR(r.z, 0, 1e-5f) << icon->Name();
+  };
+  skin->SetIconsDirection(Vector3::Right());
+  skin->GetTransform().SetEulerAngles({0, 90, 0});
+  skin->SetIconsDirection(Vector3::Right());
+  for (engine::GameObject* icon : {skin->crown, skin->skull, rankHolder}) faceRight(icon);
+
+  // The skull on its own at the top, above the holder that the crown and the rank share. The
+  // crown, set first, is turned again with the skull (as with one SetRotation after another); the
+  // rank, set after the skull, faces right.
+  engine::Transform& holder = skin->crown->GetTransform().Parent()->GetGameObject().GetTransform();
+  skin->skull->GetTransform().SetParent(nullptr);
+  skin->skull->GetTransform().SetEulerAngles({0, -60, 0});
+  holder.SetParent(&skin->skull->GetTransform());
+  rankHolder->GetTransform().SetParent(&holder);
+  skin->SetIconsDirection(Vector3::Right());
+  for (engine::GameObject* icon : {skin->skull, rankHolder}) faceRight(icon);
+}
+
 TEST_F(SkinScene, ASkinWithoutIconsOrRendererIgnoresTheirSwitches) {
   engine::Scene bare;
   CharacterBase* plain = nullptr;

@@ -1,6 +1,8 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
@@ -12,6 +14,13 @@ namespace {
 
 std::string HashName(int hash) {
   return "#" + ToText(hash);
+}
+
+// Bit for bit: -0 and 0 give different results further on, and a NaN is never equal.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 bool ExitTimeReached(const AnimatorState& s, float prev, float now, float exitTime) {
@@ -45,27 +54,52 @@ void Animator::SetController(AnimatorControllerRef controller) {
 void Animator::Rebind() {
   layers_.clear();
   params_.clear();
+  paramHashes_.clear();
+  rootMemo_.valid = false;
   warned_.clear();
   if (!controller_) return;
-  for (const AnimatorParameter& p : controller_->parameters)
+  for (const AnimatorParameter& p : controller_->parameters) {
     params_.push_back({&p, p.defaultFloat, p.defaultInt, p.defaultBool});
+    paramHashes_.push_back(AnimatorStringToHash(p.name));
+  }
   for (const AnimatorLayer& def : controller_->layers) {
     LayerRuntime& L = layers_.emplace_back();
     L.def = &def;
     L.weight = def.defaultWeight;
     if (!def.states.empty()) L.current = std::max(def.StateIndex(def.defaultState), 0);
+    Bind(def, def.anyStateTransitions, L.anyState);
     for (const AnimatorState& s : def.states) {
       auto& list = L.behaviours.emplace_back();
       for (const auto& make : s.behaviours) list.push_back(make());
+      Bind(def, s.transitions, L.stateTransitions.emplace_back());
     }
   }
 }
 
+void Animator::Bind(const AnimatorLayer& layer, const std::deque<AnimatorTransition>& list,
+                    BoundTransitions& out) const {
+  out.clear();
+  for (const AnimatorTransition& t : list) {
+    BoundTransition& b = out.emplace_back();
+    b.destination = layer.StateIndex(t.destination);
+    for (const AnimatorCondition& c : t.conditions)
+      b.parameters.push_back(ParameterIndex(AnimatorParameterId(c.parameter)));
+  }
+}
+
+const Animator::BoundTransitions& Animator::Bound(const AnimatorLayer& layer,
+                                                  const std::deque<AnimatorTransition>& list,
+                                                  BoundTransitions& bound) {
+  if (bound.size() != list.size()) Bind(layer, list, bound);
+  return bound;
+}
+
 // --- parameters ---
 
-void Animator::Record(std::string op, std::string name, float value, int layer, float time) {
+void Animator::Record(std::string_view op, std::string_view name, float value, int layer,
+                      float time) {
   if (!recordCalls_) return;
-  calls_.push_back({std::move(op), std::move(name), value, layer, time});
+  calls_.push_back({std::string(op), std::string(name), value, layer, time});
 }
 
 void Animator::Warn(std::string_view name, std::string_view what) const {
@@ -75,65 +109,72 @@ void Animator::Warn(std::string_view name, std::string_view what) const {
                std::string(what));
 }
 
-Animator::ParameterValue* Animator::FindValue(std::string_view name, AnimatorParameterType type,
-                                              bool set) {
-  for (ParameterValue& v : params_) {
-    if (v.def->name != name) continue;
-    if (v.def->type != type) {
-      Warn(name, set ? "is set with the wrong type" : "is read with the wrong type");
-      return nullptr;
-    }
-    return &v;
+int Animator::ParameterIndex(const AnimatorParameterId& id) const {
+  // Equal names have equal hashes: the name is compared only where the hash matches.
+  for (size_t i = 0; i < paramHashes_.size(); ++i)
+    if (paramHashes_[i] == id.hash && params_[i].def->name == id.name) return static_cast<int>(i);
+  return -1;
+}
+
+Animator::ParameterValue* Animator::FindValue(const AnimatorParameterId& id,
+                                              AnimatorParameterType type, bool set) {
+  const int i = ParameterIndex(id);
+  if (i < 0) {
+    Warn(id.name, "does not exist");
+    return nullptr;
   }
-  Warn(name, "does not exist");
-  return nullptr;
+  ParameterValue& v = params_[i];
+  if (v.def->type != type) {
+    Warn(id.name, set ? "is set with the wrong type" : "is read with the wrong type");
+    return nullptr;
+  }
+  return &v;
 }
 
-const Animator::ParameterValue* Animator::FindValue(std::string_view name) const {
-  for (const ParameterValue& v : params_)
-    if (v.def->name == name) return &v;
-  return nullptr;
+const Animator::ParameterValue* Animator::FindValue(const AnimatorParameterId& id) const {
+  const int i = ParameterIndex(id);
+  return i < 0 ? nullptr : &params_[i];
 }
 
-void Animator::SetFloat(std::string_view name, float value) {
-  Record("SetFloat", std::string(name), value);
-  if (auto* v = FindValue(name, AnimatorParameterType::Float, true)) v->f = value;
+void Animator::SetFloat(const AnimatorParameterId& id, float value) {
+  Record("SetFloat", id.name, value);
+  if (auto* v = FindValue(id, AnimatorParameterType::Float, true)) v->f = value;
 }
-void Animator::SetInteger(std::string_view name, int value) {
-  Record("SetInteger", std::string(name), static_cast<float>(value));
-  if (auto* v = FindValue(name, AnimatorParameterType::Int, true)) v->i = value;
+void Animator::SetInteger(const AnimatorParameterId& id, int value) {
+  Record("SetInteger", id.name, static_cast<float>(value));
+  if (auto* v = FindValue(id, AnimatorParameterType::Int, true)) v->i = value;
 }
-void Animator::SetBool(std::string_view name, bool value) {
-  Record("SetBool", std::string(name), value ? 1.0f : 0.0f);
-  if (auto* v = FindValue(name, AnimatorParameterType::Bool, true)) v->b = value;
+void Animator::SetBool(const AnimatorParameterId& id, bool value) {
+  Record("SetBool", id.name, value ? 1.0f : 0.0f);
+  if (auto* v = FindValue(id, AnimatorParameterType::Bool, true)) v->b = value;
 }
-void Animator::SetTrigger(std::string_view name) {
-  Record("SetTrigger", std::string(name));
-  if (auto* v = FindValue(name, AnimatorParameterType::Trigger, true)) v->b = true;
+void Animator::SetTrigger(const AnimatorParameterId& id) {
+  Record("SetTrigger", id.name);
+  if (auto* v = FindValue(id, AnimatorParameterType::Trigger, true)) v->b = true;
 }
-void Animator::ResetTrigger(std::string_view name) {
-  Record("ResetTrigger", std::string(name));
-  if (auto* v = FindValue(name, AnimatorParameterType::Trigger, true)) v->b = false;
+void Animator::ResetTrigger(const AnimatorParameterId& id) {
+  Record("ResetTrigger", id.name);
+  if (auto* v = FindValue(id, AnimatorParameterType::Trigger, true)) v->b = false;
 }
 
-float Animator::GetFloat(std::string_view name) const {
-  const ParameterValue* v = FindValue(name);
+float Animator::GetFloat(const AnimatorParameterId& id) const {
+  const ParameterValue* v = FindValue(id);
   return v && v->def->type == AnimatorParameterType::Float ? v->f : 0.0f;
 }
-int Animator::GetInteger(std::string_view name) const {
-  const ParameterValue* v = FindValue(name);
+int Animator::GetInteger(const AnimatorParameterId& id) const {
+  const ParameterValue* v = FindValue(id);
   return v && v->def->type == AnimatorParameterType::Int ? v->i : 0;
 }
-bool Animator::GetBool(std::string_view name) const {
-  const ParameterValue* v = FindValue(name);
+bool Animator::GetBool(const AnimatorParameterId& id) const {
+  const ParameterValue* v = FindValue(id);
   return v && v->def->type == AnimatorParameterType::Bool && v->b;
 }
-bool Animator::GetTrigger(std::string_view name) const {
-  const ParameterValue* v = FindValue(name);
+bool Animator::GetTrigger(const AnimatorParameterId& id) const {
+  const ParameterValue* v = FindValue(id);
   return v && v->def->type == AnimatorParameterType::Trigger && v->b;
 }
-bool Animator::HasParameter(std::string_view name) const {
-  return FindValue(name) != nullptr;
+bool Animator::HasParameter(const AnimatorParameterId& id) const {
+  return FindValue(id) != nullptr;
 }
 int Animator::ParameterCount() const {
   return static_cast<int>(params_.size());
@@ -185,7 +226,7 @@ void Animator::Enqueue(std::string_view what, int stateHash, int layer, float ti
 }
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
-  Record("Play", std::string(state), 0, layer, normalizedTime);
+  Record("Play", state, 0, layer, normalizedTime);
   Enqueue(state, AnimatorStringToHash(state), layer, normalizedTime, 0, false, false);
 }
 void Animator::Play(int stateHash, int layer, float normalizedTime) {
@@ -194,7 +235,7 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
 }
 void Animator::CrossFade(std::string_view state, float normalizedDuration, int layer,
                          float normalizedTimeOffset) {
-  Record("CrossFade", std::string(state), normalizedDuration, layer, normalizedTimeOffset);
+  Record("CrossFade", state, normalizedDuration, layer, normalizedTimeOffset);
   Enqueue(state, AnimatorStringToHash(state), layer, normalizedTimeOffset, normalizedDuration,
           false, true);
 }
@@ -206,7 +247,7 @@ void Animator::CrossFade(int stateHash, float normalizedDuration, int layer,
 }
 void Animator::CrossFadeInFixedTime(std::string_view state, float seconds, int layer,
                                     float fixedTimeOffset) {
-  Record("CrossFadeInFixedTime", std::string(state), seconds, layer, fixedTimeOffset);
+  Record("CrossFadeInFixedTime", state, seconds, layer, fixedTimeOffset);
   Enqueue(state, AnimatorStringToHash(state), layer, fixedTimeOffset, seconds, true, true);
 }
 void Animator::CrossFadeInFixedTime(int stateHash, float seconds, int layer,
@@ -317,7 +358,8 @@ int Animator::CountCalls(std::string_view op, std::string_view name) const {
 float Animator::StateSpeed(const AnimatorState& s) const {
   float multiplier = 1;
   if (!s.speedParameter.empty())
-    if (const ParameterValue* v = FindValue(s.speedParameter)) multiplier = v->f;
+    if (const ParameterValue* v = FindValue(AnimatorParameterId(s.speedParameter)))
+      multiplier = v->f;
   return s.speed * multiplier;
 }
 
@@ -326,10 +368,11 @@ float Animator::AdvanceTime(const AnimatorState& s, float time, float dt) const 
   return time + dt * StateSpeed(s) / s.length;
 }
 
-bool Animator::ConditionsHold(const AnimatorTransition& t) const {
-  for (const AnimatorCondition& c : t.conditions) {
-    const ParameterValue* v = FindValue(c.parameter);
-    if (!v) return false;
+bool Animator::ConditionsHold(const AnimatorTransition& t, const BoundTransition& bound) const {
+  for (size_t k = 0; k < t.conditions.size(); ++k) {
+    const AnimatorCondition& c = t.conditions[k];
+    if (bound.parameters[k] < 0) return false;
+    const ParameterValue* v = &params_[bound.parameters[k]];
     const bool isInt = v->def->type == AnimatorParameterType::Int;
     const float num = isInt ? static_cast<float>(v->i) : v->f;
     bool ok = false;
@@ -409,14 +452,20 @@ bool Animator::CheckTransitions(int layer, float prevTime) {
   LayerRuntime& L = layers_[layer];
   const AnimatorLayer& def = *L.def;
   const AnimatorState& cur = def.states[L.current];
-  auto tryList = [&](const std::deque<AnimatorTransition>& list, bool anyState) {
-    for (const AnimatorTransition& t : list) {
-      const int dest = def.StateIndex(t.destination);
+  auto tryList = [&](const std::deque<AnimatorTransition>& list, BoundTransitions& boundList,
+                     bool anyState) {
+    const BoundTransitions& bound = Bound(def, list, boundList);
+    size_t i = 0;
+    for (auto it = list.begin(); it != list.end(); ++it, ++i) {
+      const AnimatorTransition& t = *it;
+      const int dest = bound[i].destination;
       if (dest < 0) continue;
       if (anyState && !t.canTransitionToSelf && dest == L.current) continue;
       if (!t.hasExitTime && t.conditions.empty()) continue;  // would fire every update
       if (t.hasExitTime && !ExitTimeReached(cur, prevTime, L.currentTime, t.exitTime)) continue;
-      if (!ConditionsHold(t)) continue;
+      // Conditions added since binding: bound again.
+      if (bound[i].parameters.size() != t.conditions.size()) Bind(def, list, boundList);
+      if (!ConditionsHold(t, bound[i])) continue;
       ConsumeTriggers(t);
       const float seconds = t.hasFixedDuration ? t.duration : t.duration * cur.length;
       if (seconds <= 0)
@@ -427,7 +476,8 @@ bool Animator::CheckTransitions(int layer, float prevTime) {
     }
     return false;
   };
-  return tryList(def.anyStateTransitions, true) || tryList(cur.transitions, false);
+  return tryList(def.anyStateTransitions, L.anyState, true) ||
+         tryList(cur.transitions, L.stateTransitions[L.current], false);
 }
 
 void Animator::AccumulateRootMotion(float dt) {
@@ -445,8 +495,19 @@ void Animator::AccumulateRootMotion(float dt) {
     w = Vector3::LerpUnclamped(w, next.rootAngularVelocity * nextSpeed, k);
   }
   const Quaternion r = GetTransform().Rotation();
-  deltaPosition_ = r * (v * dt);
-  deltaRotation_ = r * Quaternion::Euler(w * dt) * Quaternion::Inverse(r);
+  const Vector3 move = v * dt;
+  const Vector3 turn = w * dt;
+  RootMotionMemo& m = rootMemo_;
+  if (!m.valid || !SameBits(m.rotation, r) || !SameBits(m.move, move) || !SameBits(m.turn, turn)) {
+    m.valid = true;
+    m.rotation = r;
+    m.move = move;
+    m.turn = turn;
+    m.deltaPosition = r * move;
+    m.deltaRotation = r * Quaternion::Euler(turn) * Quaternion::Inverse(r);
+  }
+  deltaPosition_ = m.deltaPosition;
+  deltaRotation_ = m.deltaRotation;
 }
 
 void Animator::UpdateLayer(int layer, float dt) {

@@ -96,16 +96,30 @@ class Animator : public Behaviour {
   void Rebind();
 
   // --- Parameters (unknown names warn once per animator and name, and do nothing) ---
-  void SetFloat(std::string_view name, float value);
-  void SetInteger(std::string_view name, int value);
-  void SetBool(std::string_view name, bool value);
-  void SetTrigger(std::string_view name);
-  void ResetTrigger(std::string_view name);
-  float GetFloat(std::string_view name) const;
-  int GetInteger(std::string_view name) const;
-  bool GetBool(std::string_view name) const;
-  bool GetTrigger(std::string_view name) const;  // still set, not yet consumed
-  bool HasParameter(std::string_view name) const;
+  // Each call also takes an AnimatorParameterId, whose name is not hashed again.
+  void SetFloat(std::string_view name, float value) { SetFloat(AnimatorParameterId(name), value); }
+  void SetInteger(std::string_view name, int value) {
+    SetInteger(AnimatorParameterId(name), value);
+  }
+  void SetBool(std::string_view name, bool value) { SetBool(AnimatorParameterId(name), value); }
+  void SetTrigger(std::string_view name) { SetTrigger(AnimatorParameterId(name)); }
+  void ResetTrigger(std::string_view name) { ResetTrigger(AnimatorParameterId(name)); }
+  float GetFloat(std::string_view name) const { return GetFloat(AnimatorParameterId(name)); }
+  int GetInteger(std::string_view name) const { return GetInteger(AnimatorParameterId(name)); }
+  bool GetBool(std::string_view name) const { return GetBool(AnimatorParameterId(name)); }
+  // Still set, not yet consumed.
+  bool GetTrigger(std::string_view name) const { return GetTrigger(AnimatorParameterId(name)); }
+  bool HasParameter(std::string_view name) const { return HasParameter(AnimatorParameterId(name)); }
+  void SetFloat(const AnimatorParameterId& id, float value);
+  void SetInteger(const AnimatorParameterId& id, int value);
+  void SetBool(const AnimatorParameterId& id, bool value);
+  void SetTrigger(const AnimatorParameterId& id);
+  void ResetTrigger(const AnimatorParameterId& id);
+  float GetFloat(const AnimatorParameterId& id) const;
+  int GetInteger(const AnimatorParameterId& id) const;
+  bool GetBool(const AnimatorParameterId& id) const;
+  bool GetTrigger(const AnimatorParameterId& id) const;
+  bool HasParameter(const AnimatorParameterId& id) const;
   int ParameterCount() const;
 
   // --- Playback (deferred to the animator update; layer -1: the first layer with that state) ---
@@ -175,8 +189,17 @@ class Animator : public Behaviour {
     bool fixedDuration = true;
     bool crossFade = false;
   };
+  // A transition's destination state and its conditions' parameters (indices into params_, -1
+  // for none), looked up by name once when the controller is bound instead of every update.
+  struct BoundTransition {
+    int destination = -1;
+    std::vector<int> parameters;
+  };
+  using BoundTransitions = std::vector<BoundTransition>;
   struct LayerRuntime {
     const AnimatorLayer* def = nullptr;
+    BoundTransitions anyState;
+    std::vector<BoundTransitions> stateTransitions;  // per state
     int current = -1;
     float currentTime = 0;  // normalised
     int next = -1;
@@ -197,9 +220,18 @@ class Animator : public Behaviour {
     bool b = false;
   };
 
-  void Record(std::string op, std::string name, float value = 0, int layer = -1, float time = 0);
-  ParameterValue* FindValue(std::string_view name, AnimatorParameterType type, bool set);
-  const ParameterValue* FindValue(std::string_view name) const;
+  // The strings are built only while calls are recorded.
+  void Record(std::string_view op, std::string_view name, float value = 0, int layer = -1,
+              float time = 0);
+  int ParameterIndex(const AnimatorParameterId& id) const;  // the first of that name, or -1
+  ParameterValue* FindValue(const AnimatorParameterId& id, AnimatorParameterType type, bool set);
+  const ParameterValue* FindValue(const AnimatorParameterId& id) const;
+  void Bind(const AnimatorLayer& layer, const std::deque<AnimatorTransition>& list,
+            BoundTransitions& out) const;
+  // The bound list, bound again first when transitions were added since.
+  const BoundTransitions& Bound(const AnimatorLayer& layer,
+                                const std::deque<AnimatorTransition>& list,
+                                BoundTransitions& bound);
   void Warn(std::string_view name, std::string_view what) const;
   // (layer, state) for a state hash; layer -1 searches every layer.
   bool Resolve(int stateHash, int layer, int& outLayer, int& outState) const;
@@ -208,7 +240,7 @@ class Animator : public Behaviour {
   AnimatorStateInfo Info(int layer, int state, float time) const;
   float StateSpeed(const AnimatorState& s) const;  // speed x parameter multiplier
   float AdvanceTime(const AnimatorState& s, float time, float dt) const;
-  bool ConditionsHold(const AnimatorTransition& t) const;
+  bool ConditionsHold(const AnimatorTransition& t, const BoundTransition& bound) const;
   void ConsumeTriggers(const AnimatorTransition& t);
   void SwitchTo(int layer, int state, float time);
   void BeginTransition(int layer, int state, float time, float seconds, bool anyState);
@@ -222,6 +254,7 @@ class Animator : public Behaviour {
   AnimatorControllerRef controller_;
   std::vector<LayerRuntime> layers_;
   std::vector<ParameterValue> params_;
+  std::vector<int> paramHashes_;  // params_' name hashes, scanned before any name is compared
   std::vector<AnimatorCall> calls_;
   bool recordCalls_ = true;
   mutable std::set<std::string, std::less<>> warned_;
@@ -230,6 +263,15 @@ class Animator : public Behaviour {
   bool rootMotionByScript_ = false;
   Vector3 deltaPosition_;
   Quaternion deltaRotation_;
+  // The last root motion worked out and what it was worked out from: a runner's rotation and its
+  // state's motion seldom change, and the same inputs give the same floats.
+  struct RootMotionMemo {
+    bool valid = false;
+    Quaternion rotation;
+    Vector3 move, turn;  // per update
+    Vector3 deltaPosition;
+    Quaternion deltaRotation;
+  } rootMemo_;
   bool registered_ = false;
   std::vector<Component*> hookScratch_;  // kept so a frame's root-motion calls do not allocate
 };

@@ -1,19 +1,6 @@
 #include "engine/anim/AnimatorController.h"
 
-#include <cstdint>
-
 namespace engine {
-
-int AnimatorStringToHash(std::string_view name) {
-  constexpr uint32_t kOffsetBasis = 2166136261u;
-  constexpr uint32_t kPrime = 16777619u;
-  uint32_t h = kOffsetBasis;
-  for (unsigned char c : name) {
-    h ^= c;
-    h *= kPrime;
-  }
-  return static_cast<int>(h);
-}
 
 AnimatorState& AnimatorLayer::AddState(std::string stateName, float length, bool loop) {
   states.push_back({});

@@ -11,6 +11,7 @@
 // state (current states, parameter values, behaviour instances) lives in each Animator.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -26,7 +27,24 @@ class Animator;
 struct AnimatorStateInfo;
 
 // Deterministic 32-bit name hash (FNV-1a) used for state, tag and parameter ids.
-int AnimatorStringToHash(std::string_view name);
+constexpr int AnimatorStringToHash(std::string_view name) {
+  uint32_t h = 2166136261u;
+  for (unsigned char c : name) {
+    h ^= c;
+    h *= 16777619u;
+  }
+  return static_cast<int>(h);
+}
+
+// A parameter name with its hash worked out once, for the calls a script makes every frame:
+//   static constexpr engine::AnimatorParameterId kOnGround{"OnGround"};
+// The name must outlive the id (a literal does).
+struct AnimatorParameterId {
+  constexpr explicit AnimatorParameterId(std::string_view n)
+      : name(n), hash(AnimatorStringToHash(n)) {}
+  std::string_view name;
+  int hash;
+};
 
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };
 

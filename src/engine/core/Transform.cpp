@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -230,6 +231,15 @@ Quaternion Transform::Rotation() const {
 void Transform::SetRotation(const Quaternion& q) {
   localRotation_ = parent_ ? Quaternion::Inverse(parent_->Rotation()) * q : q;
   Touch();
+}
+bool Transform::SetLocalRotationIfChanged(const Quaternion& q) {
+  // Bits, not ==: -0 and 0 compare equal but can lead to different results later.
+  if (std::memcmp(&q, &localRotation_, sizeof(Quaternion)) == 0) return false;
+  SetLocalRotation(q);
+  return true;
+}
+bool Transform::SetRotationIfChanged(const Quaternion& q) {
+  return SetLocalRotationIfChanged(parent_ ? Quaternion::Inverse(parent_->Rotation()) * q : q);
 }
 void Transform::SetEulerAngles(const Vector3& d) {
   SetRotation(Quaternion::Euler(d));

@@ -87,6 +87,12 @@ class Transform : public Object {
   void SetRight(const Vector3& r);
   void SetUp(const Vector3& u);
 
+  // As SetLocalRotation and SetRotation, for poses written every frame: when the local rotation
+  // to store is bit for bit the one held, nothing is written, so the change stamp stays and no
+  // listener is told (nothing moved). Returns whether it was written.
+  bool SetLocalRotationIfChanged(const Quaternion& q);
+  bool SetRotationIfChanged(const Quaternion& q);
+
   // --- Conversions ---
   Vector3 TransformPoint(const Vector3& local) const;
   Vector3 InverseTransformPoint(const Vector3& world) const;

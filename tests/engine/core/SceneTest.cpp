@@ -390,6 +390,20 @@ TEST(TransformTest, ListenersHearTheirTransformAndItsCurrentAncestors) {
          b.SetLocalScale({2, 2, 2});
        },
        1},
+      {"the rotation it holds, only if changed",
+       [&] { t.SetLocalRotationIfChanged(t.LocalRotation()); }, 0},
+      {"a new world rotation, only if changed",
+       [&] { t.SetRotationIfChanged(Quaternion::Euler(0, 45, 0)); }, 1},
+      {"identity, only if changed",
+       [&] {
+         t.SetLocalRotationIfChanged({0, 0, 0, 1});
+       },
+       1},
+      {"identity with -0 (equal, not the same bits), only if changed",
+       [&] {
+         t.SetLocalRotationIfChanged({-0.0f, 0, 0, 1});
+       },
+       1},
       {"removed",
        [&] {
          t.RemoveListener(&l);
