@@ -111,10 +111,11 @@ struct BodyTouches : FilteredContact {
   uint32_t mask;
   float skin;
   std::vector<PairRec>& out;
+  std::vector<ContactPoint>& contacts;
 
   BodyTouches(const PhysicsWorld::Impl& world, const ColliderRec& s, const btCollisionObject& p,
-              uint32_t m, float sk, std::vector<PairRec>& o)
-      : w(world), self(s), probe(p), mask(m), skin(sk), out(o) {}
+              uint32_t m, float sk, std::vector<PairRec>& o, std::vector<ContactPoint>& c)
+      : w(world), self(s), probe(p), mask(m), skin(sk), out(o), contacts(c) {}
 
   bool Wanted(const ColliderRec& r) const override {
     return r.body && WantedByCapsule(self, r, mask);
@@ -136,15 +137,17 @@ struct BodyTouches : FilteredContact {
     PairRec& p = out.emplace_back();
     p.ida = capsuleIsA ? self.id : rec->id;
     p.idb = capsuleIsA ? rec->id : self.id;
-    p.a = capsuleIsA ? self.collider : rec->collider;
-    p.b = capsuleIsA ? rec->collider : self.collider;
+    p.colliderA = capsuleIsA ? self.collider : rec->collider;
+    p.colliderB = capsuleIsA ? rec->collider : self.collider;
     p.relVelocity = capsuleIsA ? bodyVelocity - capsuleVelocity : capsuleVelocity - bodyVelocity;
-    ContactPoint& c = p.contacts[p.contactCount++];
+    p.firstContact = static_cast<uint32_t>(contacts.size());
+    p.contactCount = 1;
+    ContactPoint& c = contacts.emplace_back();
     c.point = FromBt((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
     c.normal = FromBt(capsuleIsA ? towardCapsule : -towardCapsule);
     c.separation = cp.getDistance() + skin;
-    c.thisCollider = p.a.Get();
-    c.otherCollider = p.b.Get();
+    c.thisCollider = p.colliderA;
+    c.otherCollider = p.colliderB;
     return 0;
   }
 };
@@ -158,7 +161,7 @@ void PhysicsWorld::Impl::CollectCapsuleTouches() {
     queryObject.setCollisionShape(self.sweepShape.get());
     queryObject.setWorldTransform(self.object->getWorldTransform());
     BodyTouches touches(*this, self, queryObject, Physics::GetLayerCollisionMask(self.layer),
-                        std::max(0.0f, self.character->SkinWidth()), scratch);
+                        std::max(0.0f, self.character->SkinWidth()), scratch, contactScratch);
     touches.Run(*world, queryObject);
   }
 }

@@ -122,12 +122,16 @@ struct JointRec {
 
 struct PairRec {
   int64_t ida = 0, idb = 0;  // ida < idb
+  // Set when the step's records meet the last step's: a lasting pair keeps its handles.
   Handle<Collider> a, b;
+  Collider* colliderA = nullptr;  // while the step's records are collected
+  Collider* colliderB = nullptr;
   bool trigger = false;
   bool entered = false;
   bool removed = false;
-  // Seen from a: contacts, and the impulse on a.
-  std::array<ContactPoint, Collision::kMaxContacts> contacts{};
+  // Seen from a: the step's contacts (in the world's list of them, from firstContact on), and
+  // the impulse on a.
+  uint32_t firstContact = 0;
   int contactCount = 0;
   btVector3 impulse{0, 0, 0};
   btVector3 relVelocity{0, 0, 0};  // b's velocity minus a's, before the step
@@ -219,6 +223,8 @@ struct PhysicsWorld::Impl {
   std::vector<detail::PairRec> scratch;
   std::vector<detail::PairRec> exits;
   std::vector<detail::PairRec> pendingExits;
+  std::vector<ContactPoint> contactScratch;  // of the records in scratch, as collected
+  std::vector<ContactPoint> contacts;        // of the step's records in live
   int delivering = 0;
   std::vector<std::vector<Handle<Component>>> recipientStack;
   int recipientDepth = 0;
@@ -273,7 +279,7 @@ struct PhysicsWorld::Impl {
   void DeliverPair(detail::PairRec& p, int phase);  // 0 enter, 1 stay, 2 exit
   void DropPairsOf(Collider* c);
   template <class F>
-  void ForRecipients(Collider& self, F&& call);
+  void ForRecipients(Collider& self, Component::ContactCall kind, F&& call);
 
   // --- Queries ---
   detail::ColliderRec* Resolve(const btCollisionObject* o, int index) const;
