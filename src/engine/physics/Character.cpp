@@ -110,11 +110,11 @@ struct BodyTouches : FilteredContact {
   const btCollisionObject& probe;
   uint32_t mask;
   float skin;
-  std::vector<PairRec>& out;
+  std::vector<StepPair>& out;
   std::vector<ContactPoint>& contacts;
 
   BodyTouches(const PhysicsWorld::Impl& world, const ColliderRec& s, const btCollisionObject& p,
-              uint32_t m, float sk, std::vector<PairRec>& o, std::vector<ContactPoint>& c)
+              uint32_t m, float sk, std::vector<StepPair>& o, std::vector<ContactPoint>& c)
       : w(world), self(s), probe(p), mask(m), skin(sk), out(o), contacts(c) {}
 
   bool Wanted(const ColliderRec& r) const override {
@@ -134,11 +134,11 @@ struct BodyTouches : FilteredContact {
     const bool capsuleIsA = self.id < rec->id;
     const btVector3 capsuleVelocity = ToBt(self.character->Velocity());
     const btVector3 bodyVelocity = rec->body->preVelocity;
-    PairRec& p = out.emplace_back();
+    StepPair& p = out.emplace_back();
     p.ida = capsuleIsA ? self.id : rec->id;
     p.idb = capsuleIsA ? rec->id : self.id;
-    p.colliderA = capsuleIsA ? self.collider : rec->collider;
-    p.colliderB = capsuleIsA ? rec->collider : self.collider;
+    p.a = capsuleIsA ? self.collider : rec->collider;
+    p.b = capsuleIsA ? rec->collider : self.collider;
     p.relVelocity = capsuleIsA ? bodyVelocity - capsuleVelocity : capsuleVelocity - bodyVelocity;
     p.firstContact = static_cast<uint32_t>(contacts.size());
     p.contactCount = 1;
@@ -146,8 +146,8 @@ struct BodyTouches : FilteredContact {
     c.point = FromBt((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
     c.normal = FromBt(capsuleIsA ? towardCapsule : -towardCapsule);
     c.separation = cp.getDistance() + skin;
-    c.thisCollider = p.colliderA;
-    c.otherCollider = p.colliderB;
+    c.thisCollider = p.a;
+    c.otherCollider = p.b;
     return 0;
   }
 };

@@ -1124,7 +1124,7 @@ void PhysicsWorld::Impl::CollectPairs() {
     const bool swap = r0->id > r1->id;
     ColliderRec* a = swap ? r1 : r0;
     ColliderRec* b = swap ? r0 : r1;
-    PairRec* p = nullptr;
+    StepPair* p = nullptr;
     for (int j = 0; j < count; ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
       if (pt.getDistance() > limit) continue;
@@ -1132,8 +1132,8 @@ void PhysicsWorld::Impl::CollectPairs() {
         p = &scratch.emplace_back();
         p->ida = a->id;
         p->idb = b->id;
-        p->colliderA = a->collider;
-        p->colliderB = b->collider;
+        p->a = a->collider;
+        p->b = b->collider;
         p->trigger = trigger;
         p->relVelocity = VelocityOf(*b) - VelocityOf(*a);
         p->firstContact = static_cast<uint32_t>(contactScratch.size());
@@ -1152,7 +1152,7 @@ void PhysicsWorld::Impl::CollectPairs() {
     }
   }
   CollectCapsuleTouches();
-  std::sort(scratch.begin(), scratch.end(), [](const PairRec& x, const PairRec& y) {
+  std::sort(scratch.begin(), scratch.end(), [](const StepPair& x, const StepPair& y) {
     return x.ida != y.ida ? x.ida < y.ida : x.idb < y.idb;
   });
   // Two manifolds of one collider pair merge into one record. A record's contacts follow one
@@ -1164,7 +1164,7 @@ void PhysicsWorld::Impl::CollectPairs() {
     int take = scratch[i].contactCount;
     if (out > 0 && scratch[out - 1].ida == scratch[i].ida &&
         scratch[out - 1].idb == scratch[i].idb) {
-      PairRec& d = scratch[out - 1];
+      StepPair& d = scratch[out - 1];
       d.impulse += scratch[i].impulse;
       take = std::min(take, Collision::kMaxContacts - d.contactCount);
       d.contactCount += take;
@@ -1180,36 +1180,40 @@ void PhysicsWorld::Impl::CollectPairs() {
 
 void PhysicsWorld::Impl::DeliverPairs() {
   exits.clear();
+  nextLive.clear();
   size_t i = 0, j = 0;
-  auto less = [](const PairRec& x, const PairRec& y) {
+  auto less = [](const auto& x, const auto& y) {
     return x.ida != y.ida ? x.ida < y.ida : x.idb < y.idb;
   };
-  auto fresh = [](PairRec& p) {
-    p.a = p.colliderA;
-    p.b = p.colliderB;
-  };
-  // The last step's records are let go with the swap below: their handles move on.
+  // The last step's records are let go after the swap below: their handles move on.
   while (i < live.size() || j < scratch.size()) {
     if (j >= scratch.size() || (i < live.size() && less(live[i], scratch[j]))) {
       if (!live[i].removed && live[i].entered) exits.push_back(std::move(live[i]));
       ++i;
-    } else if (i >= live.size() || less(scratch[j], live[i])) {
-      fresh(scratch[j]);
-      ++j;
-    } else {
-      if (!live[i].removed && live[i].trigger == scratch[j].trigger) {
-        scratch[j].entered = live[i].entered;
-        scratch[j].a = std::move(live[i].a);
-        scratch[j].b = std::move(live[i].b);
-      } else {
-        if (!live[i].removed && live[i].entered) exits.push_back(std::move(live[i]));
-        fresh(scratch[j]);
-      }
-      ++i;
-      ++j;
+      continue;
     }
+    const StepPair& s = scratch[j++];
+    PairRec& p = nextLive.emplace_back();
+    p.ida = s.ida;
+    p.idb = s.idb;
+    p.trigger = s.trigger;
+    p.firstContact = s.firstContact;
+    p.contactCount = s.contactCount;
+    p.impulse = s.impulse;
+    p.relVelocity = s.relVelocity;
+    const bool same = i < live.size() && !less(s, live[i]);
+    if (same && !live[i].removed && live[i].trigger == s.trigger) {
+      p.entered = live[i].entered;
+      p.a = std::move(live[i].a);
+      p.b = std::move(live[i].b);
+    } else {
+      if (same && !live[i].removed && live[i].entered) exits.push_back(std::move(live[i]));
+      p.a = s.a;
+      p.b = s.b;
+    }
+    if (same) ++i;
   }
-  live.swap(scratch);
+  live.swap(nextLive);
   ++delivering;
   for (PairRec& e : exits) DeliverPair(e, 2);
   // Nothing adds to or takes from live while it is delivered (a step is refused, a drop only
@@ -1257,12 +1261,23 @@ template <class F>
 void PhysicsWorld::Impl::ForRecipients(Collider& self, Component::ContactCall kind, F&& call) {
   if (recipientDepth >= static_cast<int>(recipientStack.size()))
     recipientStack.resize(recipientDepth + 1);
+  GameObject& go = self.GetGameObject();
+  Rigidbody* rb = self.rec_ && self.rec_->body ? self.rec_->body->rb : nullptr;
+  if (ColliderRec* r = self.rec_) {
+    if (r->hearsStamp != Component::contactHearersStamp_ || r->hearsBody != rb) {
+      r->hears = 0;
+      for (const auto& c : go.Components()) r->hears |= c->MayHandleMask();
+      if (rb && &rb->GetGameObject() != &go)
+        for (const auto& c : rb->GetGameObject().Components()) r->hears |= c->MayHandleMask();
+      r->hearsStamp = Component::contactHearersStamp_;
+      r->hearsBody = rb;
+    }
+    if (!(r->hears & (1u << kind))) return;
+  }
   auto& buf = recipientStack[recipientDepth];
   buf.clear();
-  GameObject& go = self.GetGameObject();
   for (const auto& c : go.Components())
     if (c->MayHandle(kind)) buf.emplace_back(c.get());
-  Rigidbody* rb = self.rec_ && self.rec_->body ? self.rec_->body->rb : nullptr;
   if (rb && &rb->GetGameObject() != &go)
     for (const auto& c : rb->GetGameObject().Components())
       if (c->MayHandle(kind)) buf.emplace_back(c.get());

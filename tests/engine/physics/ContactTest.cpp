@@ -171,7 +171,7 @@ TEST_F(ContactTest, RigidBodyTouchingACharacterCapsuleHearsACollision) {
     GameObject* enemy = Object("Enemy", {x, 0.9f, 3});
     enemy->AddComponent<CapsuleCollider>()->SetHeight(1.8f);
     auto* rb = enemy->AddComponent<Rigidbody>();
-    rb->SetConstraints(RigidbodyConstraints::FreezeRotation);
+    rb->SetFreezeRotation(true);
     rb->SetIsKinematic(k.kinematic);
     auto* enemyLog = enemy->AddComponent<ContactLog>();
     auto withPlayer = [&] {
@@ -339,6 +339,30 @@ TEST_P(LearntContactTest, ACallIsSkippedOnlyForClassesThatLeaveItToTheDefault) {
   second->AddComponent<HearsEnter>();
   const V both = StepAndTake();
   EXPECT_EQ(std::count(both.begin(), both.end(), "HearsEnter.Enter"), 1);
+
+  // A collider moved under another body, nothing attached meanwhile: the new body's object
+  // hears it from the next step.
+  auto body = [&](const char* name, Vector3 at) {
+    GameObject* go = Object(name, at);
+    auto* r = go->AddComponent<Rigidbody>();
+    r->SetUseGravity(!trigger);
+    r->SetFreezeRotation(true);
+    return go;
+  };
+  GameObject* carrier = body("Carrier", {-3, 0.45f, 0});
+  carrier->AddComponent<HearsStay>();
+  GameObject* loose = body("Loose", {-3, 0.45f, 4});
+  Object("Hand", {-3, 0.45f, 4}, &loose->GetTransform())
+      ->AddComponent<SphereCollider>()
+      ->SetRadius(0.5f);
+  auto stays = [&] {
+    const V got = StepAndTake();
+    return std::count(got.begin(), got.end(), "HearsStay.Stay");
+  };
+  StepPhysics(2);
+  EXPECT_EQ(stays(), 3);
+  loose->GetTransform().GetChild(0)->SetParent(&carrier->GetTransform(), true);
+  EXPECT_EQ(stays(), 4);
 }
 INSTANTIATE_TEST_SUITE_P(TriggerAndSolid, LearntContactTest, ::testing::Bool());
 
