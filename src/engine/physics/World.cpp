@@ -1254,26 +1254,32 @@ void PhysicsWorld::Impl::FlushPendingExits() {
   }
 }
 
+bool PhysicsWorld::Impl::MayHear(const Collider& self, Component::ContactCall kind) {
+  ColliderRec* r = self.rec_;
+  if (!r) return true;
+  Rigidbody* rb = r->body ? r->body->rb : nullptr;
+  if (r->hearsStamp != Component::contactHearersStamp_ || r->hearsBody != rb) {
+    const GameObject& go = self.GetGameObject();
+    r->hears = 0;
+    for (const auto& c : go.Components()) r->hears |= c->MayHandleMask();
+    if (rb && &rb->GetGameObject() != &go)
+      for (const auto& c : rb->GetGameObject().Components()) r->hears |= c->MayHandleMask();
+    r->hearsStamp = Component::contactHearersStamp_;
+    r->hearsBody = rb;
+  }
+  return r->hears & (1u << kind);
+}
+
 // The components of the collider's object, then those of its body's object, listed before any
 // is called: one added meanwhile is not called for this contact. A component whose class leaves
 // the call to the default is not listed, as the call would do nothing.
 template <class F>
 void PhysicsWorld::Impl::ForRecipients(Collider& self, Component::ContactCall kind, F&& call) {
+  if (!MayHear(self, kind)) return;
   if (recipientDepth >= static_cast<int>(recipientStack.size()))
     recipientStack.resize(recipientDepth + 1);
   GameObject& go = self.GetGameObject();
   Rigidbody* rb = self.rec_ && self.rec_->body ? self.rec_->body->rb : nullptr;
-  if (ColliderRec* r = self.rec_) {
-    if (r->hearsStamp != Component::contactHearersStamp_ || r->hearsBody != rb) {
-      r->hears = 0;
-      for (const auto& c : go.Components()) r->hears |= c->MayHandleMask();
-      if (rb && &rb->GetGameObject() != &go)
-        for (const auto& c : rb->GetGameObject().Components()) r->hears |= c->MayHandleMask();
-      r->hearsStamp = Component::contactHearersStamp_;
-      r->hearsBody = rb;
-    }
-    if (!(r->hears & (1u << kind))) return;
-  }
   auto& buf = recipientStack[recipientDepth];
   buf.clear();
   for (const auto& c : go.Components())
@@ -1341,6 +1347,7 @@ void PhysicsWorld::Impl::DeliverPair(PairRec& p, int phase) {
   const auto kind = static_cast<Component::ContactCall>(Component::kCollisionEnterCall + phase);
   // Each side's view is made just before its first call, only when somebody hears it.
   auto deliver = [&](Collider& self, bool forA) {
+    if (!MayHear(self, kind)) return;
     std::optional<Collision> col;
     ForRecipients(self, kind, [&](Component& c) {
       if (!col) make(forA, col);

@@ -294,6 +294,8 @@ struct PhysicsWorld::Impl {
   void FlushPendingExits();
   void DeliverPair(detail::PairRec& p, int phase);  // 0 enter, 1 stay, 2 exit
   void DropPairsOf(Collider* c);
+  // Whether some component of the collider's object or its body's object may override the call.
+  bool MayHear(const Collider& self, Component::ContactCall kind);
   template <class F>
   void ForRecipients(Collider& self, Component::ContactCall kind, F&& call);
 
