@@ -12,6 +12,12 @@ void Component::FixedUpdate() { NotOverridden(kFixedUpdateCall); }
 void Component::Update() { NotOverridden(kUpdateCall); }
 void Component::LateUpdate() { NotOverridden(kLateUpdateCall); }
 void Component::OnGui() { NotOverridden(kOnGuiCall); }
+void Component::OnTriggerEnter(Collider&) { NotOverridden(kTriggerEnterCall); }
+void Component::OnTriggerStay(Collider&) { NotOverridden(kTriggerStayCall); }
+void Component::OnTriggerExit(Collider&) { NotOverridden(kTriggerExitCall); }
+void Component::OnCollisionEnter(const Collision&) { NotOverridden(kCollisionEnterCall); }
+void Component::OnCollisionStay(const Collision&) { NotOverridden(kCollisionStayCall); }
+void Component::OnCollisionExit(const Collision&) { NotOverridden(kCollisionExitCall); }
 
 void Component::NotOverridden(FrameCall call) {
   if (!defaultCalls_ || (*defaultCalls_ & (1u << call))) return;

@@ -75,12 +75,12 @@ class Component : public Object {
   virtual void OnApplicationPause(bool /*paused*/) {}
 
   // --- Contacts: delivered also to switched-off components of active objects ---
-  virtual void OnTriggerEnter(Collider&) {}
-  virtual void OnTriggerStay(Collider&) {}
-  virtual void OnTriggerExit(Collider&) {}
-  virtual void OnCollisionEnter(const Collision&) {}
-  virtual void OnCollisionStay(const Collision&) {}
-  virtual void OnCollisionExit(const Collision&) {}
+  virtual void OnTriggerEnter(Collider&);
+  virtual void OnTriggerStay(Collider&);
+  virtual void OnTriggerExit(Collider&);
+  virtual void OnCollisionEnter(const Collision&);
+  virtual void OnCollisionStay(const Collision&);
+  virtual void OnCollisionExit(const Collision&);
   virtual void OnControllerColliderHit(const ControllerColliderHit&) {}
   // Root motion of this object's animator, once per frame when it applies root motion.
   virtual void OnAnimatorMove() {}
@@ -104,6 +104,7 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Scene;
+  friend class PhysicsWorld;
   // The scene's per-frame calls, each listed apart (Scene::CallEach).
   enum FrameCall : uint8_t {
     kFixedUpdateCall,
@@ -114,10 +115,37 @@ class Component : public Object {
   };
   // The default body ran: the component's class does not override that call.
   void NotOverridden(FrameCall call);
+  // The contact calls, learnt the same way: the physics world passes over a component whose
+  // class leaves the call to the default.
+  enum ContactCall : uint8_t {
+    kTriggerEnterCall,
+    kTriggerStayCall,
+    kTriggerExitCall,
+    kCollisionEnterCall,
+    kCollisionStayCall,
+    kCollisionExitCall
+  };
+  void NotOverridden(ContactCall call) {
+    if (!defaultContacts_ || (*defaultContacts_ & (1u << call))) return;
+    *defaultContacts_ |= static_cast<uint8_t>(1u << call);
+    ++contactHearersStamp_;
+  }
+  // Not known to leave the call to the default.
+  bool MayHandle(ContactCall call) const {
+    return !defaultContacts_ || !(*defaultContacts_ & (1u << call));
+  }
+  // Bits (1 << ContactCall) of the calls the class may override.
+  uint8_t MayHandleMask() const {
+    return defaultContacts_ ? static_cast<uint8_t>(~*defaultContacts_ & 0x3fu) : 0x3fu;
+  }
+  // Changes whenever a component is attached anywhere or a class's contact call is learnt: what
+  // an object's components may hear is kept while it holds.
+  static inline uint64_t contactHearersStamp_ = 0;
   GameObject* gameObject_ = nullptr;
   // Bits (1 << FrameCall) of the calls this component's class leaves to the default, shared by
   // all components of the class.
   uint8_t* defaultCalls_ = nullptr;
+  uint8_t* defaultContacts_ = nullptr;  // bits (1 << ContactCall), as defaultCalls_
   uint64_t sequence_ = 0;  // creation order, for stable call order
   bool enabled_ = true;
   bool awoken_ = false;

@@ -17,11 +17,15 @@ void ForEachSystemIn(std::vector<std::unique_ptr<SceneSystem>>& systems, F&& f) 
   for (size_t i = 0; i < systems.size(); ++i) f(*systems[i]);
 }
 
-// Per class, the frame calls it leaves to the default, learnt as the defaults run; a class's
-// overrides never change while the program runs.
-uint8_t* DefaultCallsOf(const Component& c) {
-  static std::unordered_map<std::type_index, uint8_t> byClass;
-  return &byClass[std::type_index(typeid(c))];
+// Per class, the frame calls and the contact calls it leaves to the default, learnt as the
+// defaults run; a class's overrides never change while the program runs.
+struct DefaultCalls {
+  uint8_t frame = 0;
+  uint8_t contact = 0;
+};
+DefaultCalls& DefaultCallsOf(const Component& c) {
+  static std::unordered_map<std::type_index, DefaultCalls> byClass;
+  return byClass[std::type_index(typeid(c))];
 }
 
 bool CallOrderLess(const Component* a, const Component* b) {
@@ -115,7 +119,10 @@ void Scene::Flush() {
 
 void Scene::OnComponentAttached(Component* c) {
   c->sequence_ = nextSequence_++;
-  c->defaultCalls_ = DefaultCallsOf(*c);
+  DefaultCalls& calls = DefaultCallsOf(*c);
+  c->defaultCalls_ = &calls.frame;
+  c->defaultContacts_ = &calls.contact;
+  ++Component::contactHearersStamp_;
   components_.push_back(c);
   if (callListsBuilt_)
     for (int k = 0; k < Component::kFrameCalls; ++k)

@@ -110,11 +110,12 @@ struct BodyTouches : FilteredContact {
   const btCollisionObject& probe;
   uint32_t mask;
   float skin;
-  std::vector<PairRec>& out;
+  std::vector<StepPair>& out;
+  std::vector<ContactPoint>& contacts;
 
   BodyTouches(const PhysicsWorld::Impl& world, const ColliderRec& s, const btCollisionObject& p,
-              uint32_t m, float sk, std::vector<PairRec>& o)
-      : w(world), self(s), probe(p), mask(m), skin(sk), out(o) {}
+              uint32_t m, float sk, std::vector<StepPair>& o, std::vector<ContactPoint>& c)
+      : w(world), self(s), probe(p), mask(m), skin(sk), out(o), contacts(c) {}
 
   bool Wanted(const ColliderRec& r) const override {
     return r.body && WantedByCapsule(self, r, mask);
@@ -133,18 +134,20 @@ struct BodyTouches : FilteredContact {
     const bool capsuleIsA = self.id < rec->id;
     const btVector3 capsuleVelocity = ToBt(self.character->Velocity());
     const btVector3 bodyVelocity = rec->body->preVelocity;
-    PairRec& p = out.emplace_back();
+    StepPair& p = out.emplace_back();
     p.ida = capsuleIsA ? self.id : rec->id;
     p.idb = capsuleIsA ? rec->id : self.id;
     p.a = capsuleIsA ? self.collider : rec->collider;
     p.b = capsuleIsA ? rec->collider : self.collider;
     p.relVelocity = capsuleIsA ? bodyVelocity - capsuleVelocity : capsuleVelocity - bodyVelocity;
-    ContactPoint& c = p.contacts[p.contactCount++];
+    p.firstContact = static_cast<uint32_t>(contacts.size());
+    p.contactCount = 1;
+    ContactPoint& c = contacts.emplace_back();
     c.point = FromBt((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
     c.normal = FromBt(capsuleIsA ? towardCapsule : -towardCapsule);
     c.separation = cp.getDistance() + skin;
-    c.thisCollider = p.a.Get();
-    c.otherCollider = p.b.Get();
+    c.thisCollider = p.a;
+    c.otherCollider = p.b;
     return 0;
   }
 };
@@ -158,7 +161,7 @@ void PhysicsWorld::Impl::CollectCapsuleTouches() {
     queryObject.setCollisionShape(self.sweepShape.get());
     queryObject.setWorldTransform(self.object->getWorldTransform());
     BodyTouches touches(*this, self, queryObject, Physics::GetLayerCollisionMask(self.layer),
-                        std::max(0.0f, self.character->SkinWidth()), scratch);
+                        std::max(0.0f, self.character->SkinWidth()), scratch, contactScratch);
     touches.Run(*world, queryObject);
   }
 }

@@ -1136,6 +1136,7 @@ btVector3 VelocityOf(const ColliderRec& r) {
 
 void PhysicsWorld::Impl::CollectPairs() {
   scratch.clear();
+  contactScratch.clear();
   const int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -1151,24 +1152,25 @@ void PhysicsWorld::Impl::CollectPairs() {
     const bool swap = r0->id > r1->id;
     ColliderRec* a = swap ? r1 : r0;
     ColliderRec* b = swap ? r0 : r1;
-    PairRec* p = nullptr;
+    StepPair* p = nullptr;
     for (int j = 0; j < count; ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
       if (pt.getDistance() > limit) continue;
       if (!p) {
-        scratch.emplace_back();
-        p = &scratch.back();
+        p = &scratch.emplace_back();
         p->ida = a->id;
         p->idb = b->id;
         p->a = a->collider;
         p->b = b->collider;
         p->trigger = trigger;
         p->relVelocity = VelocityOf(*b) - VelocityOf(*a);
+        p->firstContact = static_cast<uint32_t>(contactScratch.size());
       }
       const btVector3 normalA = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
       p->impulse += normalA * pt.getAppliedImpulse();
       if (p->contactCount < Collision::kMaxContacts) {
-        ContactPoint& c = p->contacts[p->contactCount++];
+        ++p->contactCount;
+        ContactPoint& c = contactScratch.emplace_back();
         c.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
         c.normal = FromBt(normalA);
         c.separation = pt.getDistance();
@@ -1178,56 +1180,77 @@ void PhysicsWorld::Impl::CollectPairs() {
     }
   }
   CollectCapsuleTouches();
-  std::sort(scratch.begin(), scratch.end(), [](const PairRec& x, const PairRec& y) {
+  std::sort(scratch.begin(), scratch.end(), [](const StepPair& x, const StepPair& y) {
     return x.ida != y.ida ? x.ida < y.ida : x.idb < y.idb;
   });
-  // Two manifolds of one collider pair merge into one record.
+  // Two manifolds of one collider pair merge into one record. A record's contacts follow one
+  // another in the step's list.
+  contacts.clear();
   size_t out = 0;
   for (size_t i = 0; i < scratch.size(); ++i) {
+    const ContactPoint* from = contactScratch.data() + scratch[i].firstContact;
+    int take = scratch[i].contactCount;
     if (out > 0 && scratch[out - 1].ida == scratch[i].ida &&
         scratch[out - 1].idb == scratch[i].idb) {
-      PairRec& d = scratch[out - 1];
+      StepPair& d = scratch[out - 1];
       d.impulse += scratch[i].impulse;
-      for (int k = 0; k < scratch[i].contactCount && d.contactCount < Collision::kMaxContacts; ++k)
-        d.contacts[d.contactCount++] = scratch[i].contacts[k];
-      continue;
+      take = std::min(take, Collision::kMaxContacts - d.contactCount);
+      d.contactCount += take;
+    } else {
+      if (out != i) scratch[out] = scratch[i];
+      scratch[out].firstContact = static_cast<uint32_t>(contacts.size());
+      ++out;
     }
-    if (out != i) scratch[out] = scratch[i];
-    ++out;
+    contacts.insert(contacts.end(), from, from + take);
   }
   scratch.resize(out);
 }
 
 void PhysicsWorld::Impl::DeliverPairs() {
   exits.clear();
+  nextLive.clear();
   size_t i = 0, j = 0;
-  auto less = [](const PairRec& x, const PairRec& y) {
+  auto less = [](const auto& x, const auto& y) {
     return x.ida != y.ida ? x.ida < y.ida : x.idb < y.idb;
   };
+  // The last step's records are let go after the swap below: their handles move on.
   while (i < live.size() || j < scratch.size()) {
     if (j >= scratch.size() || (i < live.size() && less(live[i], scratch[j]))) {
-      if (!live[i].removed && live[i].entered) exits.push_back(live[i]);
+      if (!live[i].removed && live[i].entered) exits.push_back(std::move(live[i]));
       ++i;
-    } else if (i >= live.size() || less(scratch[j], live[i])) {
-      ++j;
-    } else {
-      if (!live[i].removed && live[i].trigger == scratch[j].trigger)
-        scratch[j].entered = live[i].entered;
-      else if (!live[i].removed && live[i].entered)
-        exits.push_back(live[i]);
-      ++i;
-      ++j;
+      continue;
     }
+    const StepPair& s = scratch[j++];
+    PairRec& p = nextLive.emplace_back();
+    p.ida = s.ida;
+    p.idb = s.idb;
+    p.trigger = s.trigger;
+    p.firstContact = s.firstContact;
+    p.contactCount = s.contactCount;
+    p.impulse = s.impulse;
+    p.relVelocity = s.relVelocity;
+    const bool same = i < live.size() && !less(s, live[i]);
+    if (same && !live[i].removed && live[i].trigger == s.trigger) {
+      p.entered = live[i].entered;
+      p.a = std::move(live[i].a);
+      p.b = std::move(live[i].b);
+    } else {
+      if (same && !live[i].removed && live[i].entered) exits.push_back(std::move(live[i]));
+      p.a = s.a;
+      p.b = s.b;
+    }
+    if (same) ++i;
   }
-  live.swap(scratch);
+  live.swap(nextLive);
   ++delivering;
   for (PairRec& e : exits) DeliverPair(e, 2);
+  // Nothing adds to or takes from live while it is delivered (a step is refused, a drop only
+  // marks), so the record is read in place.
   for (size_t k = 0; k < live.size(); ++k) {
     if (live[k].removed) continue;
     const int phase = live[k].entered ? 1 : 0;
     live[k].entered = true;
-    PairRec copy = live[k];
-    DeliverPair(copy, phase);
+    DeliverPair(live[k], phase);
   }
   --delivering;
   live.erase(std::remove_if(live.begin(), live.end(), [](const PairRec& p) { return p.removed; }),
@@ -1259,17 +1282,40 @@ void PhysicsWorld::Impl::FlushPendingExits() {
   }
 }
 
+bool PhysicsWorld::Impl::MayHear(const Collider& self, Component::ContactCall kind) {
+  ColliderRec* r = self.rec_;
+  if (!r) return true;
+  Rigidbody* rb = r->body ? r->body->rb : nullptr;
+  if (r->hearsStamp != Component::contactHearersStamp_ || r->hearsBody != rb) {
+    const GameObject& go = self.GetGameObject();
+    r->hears = 0;
+    for (const auto& c : go.Components()) r->hears |= c->MayHandleMask();
+    if (rb && &rb->GetGameObject() != &go)
+      for (const auto& c : rb->GetGameObject().Components()) r->hears |= c->MayHandleMask();
+    r->hearsStamp = Component::contactHearersStamp_;
+    r->hearsBody = rb;
+  }
+  return r->hears & (1u << kind);
+}
+
+// The components of the collider's object, then those of its body's object, listed before any
+// is called: one added meanwhile is not called for this contact. A component whose class leaves
+// the call to the default is not listed, as the call would do nothing.
 template <class F>
-void PhysicsWorld::Impl::ForRecipients(Collider& self, F&& call) {
+void PhysicsWorld::Impl::ForRecipients(Collider& self, Component::ContactCall kind, F&& call) {
+  if (!MayHear(self, kind)) return;
   if (recipientDepth >= static_cast<int>(recipientStack.size()))
     recipientStack.resize(recipientDepth + 1);
+  GameObject& go = self.GetGameObject();
+  Rigidbody* rb = self.rec_ && self.rec_->body ? self.rec_->body->rb : nullptr;
   auto& buf = recipientStack[recipientDepth];
   buf.clear();
-  GameObject& go = self.GetGameObject();
-  for (const auto& c : go.Components()) buf.emplace_back(c.get());
-  Rigidbody* rb = self.rec_ && self.rec_->body ? self.rec_->body->rb : nullptr;
+  for (const auto& c : go.Components())
+    if (c->MayHandle(kind)) buf.emplace_back(c.get());
   if (rb && &rb->GetGameObject() != &go)
-    for (const auto& c : rb->GetGameObject().Components()) buf.emplace_back(c.get());
+    for (const auto& c : rb->GetGameObject().Components())
+      if (c->MayHandle(kind)) buf.emplace_back(c.get());
+  if (buf.empty()) return;
   ++recipientDepth;
   for (size_t i = 0; i < recipientStack[recipientDepth - 1].size(); ++i) {
     Component* c = recipientStack[recipientDepth - 1][i].Get();
@@ -1284,7 +1330,8 @@ void PhysicsWorld::Impl::DeliverPair(PairRec& p, int phase) {
   Collider* b = p.b.Get();
   if (!a || !b) return;
   if (p.trigger) {
-    ForRecipients(*a, [&](Component& c) {
+    const auto kind = static_cast<Component::ContactCall>(Component::kTriggerEnterCall + phase);
+    ForRecipients(*a, kind, [&](Component& c) {
       if (phase == 0)
         c.OnTriggerEnter(*b);
       else if (phase == 1)
@@ -1293,7 +1340,7 @@ void PhysicsWorld::Impl::DeliverPair(PairRec& p, int phase) {
         c.OnTriggerExit(*b);
     });
     if (!p.b.Get() || !p.a.Get()) return;
-    ForRecipients(*b, [&](Component& c) {
+    ForRecipients(*b, kind, [&](Component& c) {
       if (phase == 0)
         c.OnTriggerEnter(*a);
       else if (phase == 1)
@@ -1303,8 +1350,8 @@ void PhysicsWorld::Impl::DeliverPair(PairRec& p, int phase) {
     });
     return;
   }
-  auto make = [&](bool forA) {
-    Collision col;
+  auto make = [&](bool forA, std::optional<Collision>& made) {
+    Collision& col = made.emplace();
     Collider* other = forA ? b : a;
     col.collider = other;
     col.rigidbody = other->AttachedRigidbody();
@@ -1314,7 +1361,7 @@ void PhysicsWorld::Impl::DeliverPair(PairRec& p, int phase) {
     if (phase != 2) {
       col.contactCount = p.contactCount;
       for (int i = 0; i < p.contactCount; ++i) {
-        ContactPoint c = p.contacts[i];
+        ContactPoint c = contacts[p.firstContact + i];
         if (!forA) {
           c.normal = -c.normal;
           std::swap(c.thisCollider, c.otherCollider);
@@ -1322,30 +1369,27 @@ void PhysicsWorld::Impl::DeliverPair(PairRec& p, int phase) {
         col.contactBuffer[i] = c;
       }
     }
-    return col;
   };
   // A capsule hears what it touches through its own move hits; only the body's side is called.
   auto capsule = [](const Collider& c) { return c.rec_ && c.rec_->character; };
-  const Collision ca = make(true);
-  if (!capsule(*a))
-    ForRecipients(*a, [&](Component& c) {
+  const auto kind = static_cast<Component::ContactCall>(Component::kCollisionEnterCall + phase);
+  // Each side's view is made just before its first call, only when somebody hears it.
+  auto deliver = [&](Collider& self, bool forA) {
+    if (!MayHear(self, kind)) return;
+    std::optional<Collision> col;
+    ForRecipients(self, kind, [&](Component& c) {
+      if (!col) make(forA, col);
       if (phase == 0)
-        c.OnCollisionEnter(ca);
+        c.OnCollisionEnter(*col);
       else if (phase == 1)
-        c.OnCollisionStay(ca);
+        c.OnCollisionStay(*col);
       else
-        c.OnCollisionExit(ca);
+        c.OnCollisionExit(*col);
     });
+  };
+  if (!capsule(*a)) deliver(*a, true);
   if (!p.b.Get() || !p.a.Get() || capsule(*b)) return;
-  const Collision cb = make(false);
-  ForRecipients(*b, [&](Component& c) {
-    if (phase == 0)
-      c.OnCollisionEnter(cb);
-    else if (phase == 1)
-      c.OnCollisionStay(cb);
-    else
-      c.OnCollisionExit(cb);
-  });
+  deliver(*b, false);
 }
 
 }  // namespace engine

@@ -79,6 +79,11 @@ struct ColliderRec final : TransformListener {
   uint64_t stamp = ~0ull;
   Vector3 scale{1, 1, 1};
   uint32_t visit = 0;
+  // The contact calls some component of its object or its body's object may override, as bits
+  // (1 << Component::ContactCall), while the stamp and the body hold.
+  uint8_t hears = 0;
+  uint64_t hearsStamp = ~0ull;
+  const Rigidbody* hearsBody = nullptr;
 
   btTransform WorldPose() const;
   bool InWorld() const { return shape != nullptr && (isChild || object != nullptr); }
@@ -120,17 +125,31 @@ struct JointRec {
   bool dirty = true;
 };
 
+// A collider pair touching in this step, as collected from the manifolds.
+struct StepPair {
+  int64_t ida = 0, idb = 0;  // ida < idb
+  Collider* a = nullptr;
+  Collider* b = nullptr;
+  bool trigger = false;
+  // Seen from a: the contacts (in the step's list of them, from firstContact on), and the
+  // impulse on a.
+  uint32_t firstContact = 0;
+  int contactCount = 0;
+  btVector3 impulse{0, 0, 0};
+  btVector3 relVelocity{0, 0, 0};  // b's velocity minus a's, before the step
+};
+
+// A pair as delivered: a lasting pair keeps its handles from step to step.
 struct PairRec {
   int64_t ida = 0, idb = 0;  // ida < idb
   Handle<Collider> a, b;
   bool trigger = false;
   bool entered = false;
   bool removed = false;
-  // Seen from a: contacts, and the impulse on a.
-  std::array<ContactPoint, Collision::kMaxContacts> contacts{};
+  uint32_t firstContact = 0;  // as StepPair's, of this step only
   int contactCount = 0;
   btVector3 impulse{0, 0, 0};
-  btVector3 relVelocity{0, 0, 0};  // b's velocity minus a's, before the step
+  btVector3 relVelocity{0, 0, 0};
 };
 
 // A candidate hit while a query runs.
@@ -262,9 +281,12 @@ struct PhysicsWorld::Impl {
   uint32_t visitCounter = 0;
 
   std::vector<detail::PairRec> live;
-  std::vector<detail::PairRec> scratch;
+  std::vector<detail::PairRec> nextLive;
+  std::vector<detail::StepPair> scratch;
   std::vector<detail::PairRec> exits;
   std::vector<detail::PairRec> pendingExits;
+  std::vector<ContactPoint> contactScratch;  // of the records in scratch, as collected
+  std::vector<ContactPoint> contacts;        // of the step's records, once merged
   int delivering = 0;
   std::vector<std::vector<Handle<Component>>> recipientStack;
   int recipientDepth = 0;
@@ -318,8 +340,10 @@ struct PhysicsWorld::Impl {
   void FlushPendingExits();
   void DeliverPair(detail::PairRec& p, int phase);  // 0 enter, 1 stay, 2 exit
   void DropPairsOf(Collider* c);
+  // Whether some component of the collider's object or its body's object may override the call.
+  bool MayHear(const Collider& self, Component::ContactCall kind);
   template <class F>
-  void ForRecipients(Collider& self, F&& call);
+  void ForRecipients(Collider& self, Component::ContactCall kind, F&& call);
 
   // --- Queries ---
   detail::ColliderRec* Resolve(const btCollisionObject* o, int index) const;

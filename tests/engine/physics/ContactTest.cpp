@@ -1,4 +1,5 @@
 // Trigger and collision calls: sequences, recipients, and what ends a contact.
+#include <algorithm>
 #include <utility>
 
 #include "PhysicsTestUtil.h"
@@ -312,6 +313,130 @@ TEST_F(ContactTest, DisabledComponentCanSwitchItselfOn) {
   EXPECT_EQ(r->calls, 1);
   EXPECT_TRUE(r->Enabled());
 }
+
+// The world passes over components whose class leaves a contact call to the default, learnt
+// from the default body running. Each class below writes "<class>.<call>" to one shared log.
+std::vector<std::string>* g_heard = nullptr;
+class Deaf : public Behaviour {  // no contact calls of its own
+  ENGINE_COMPONENT(Deaf)
+};
+class HearsEnter : public Behaviour {
+  ENGINE_COMPONENT(HearsEnter)
+
+ public:
+  void OnTriggerEnter(Collider&) override { g_heard->push_back("HearsEnter.Enter"); }
+  void OnCollisionEnter(const Collision&) override { g_heard->push_back("HearsEnter.Enter"); }
+};
+class HearsStay : public Behaviour {
+  ENGINE_COMPONENT(HearsStay)
+
+ public:
+  int contacts = -1;
+  void OnTriggerStay(Collider&) override { g_heard->push_back("HearsStay.Stay"); }
+  void OnCollisionStay(const Collision& c) override {
+    g_heard->push_back("HearsStay.Stay");
+    contacts = c.contactCount;
+  }
+};
+// Adds a HearsStay to its own object from its first stay call.
+class AddsListener : public Behaviour {
+  ENGINE_COMPONENT(AddsListener)
+
+ public:
+  void OnTriggerStay(Collider&) override { Add(); }
+  void OnCollisionStay(const Collision&) override { Add(); }
+
+ private:
+  void Add() {
+    g_heard->push_back("AddsListener.Stay");
+    if (!added) added = GetGameObject().AddComponent<HearsStay>();
+  }
+  HearsStay* added = nullptr;
+};
+
+class LearntContactTest : public ContactTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  LearntContactTest() { g_heard = &heard; }
+  ~LearntContactTest() override { g_heard = nullptr; }
+  std::vector<std::string> StepAndTake() {
+    heard.clear();
+    StepPhysics();
+    return heard;
+  }
+  std::vector<std::string> heard;
+};
+
+// A body resting on a trigger pad (param true) or on a solid floor (false). The body's object
+// and its child collider's object each carry components of several classes.
+TEST_P(LearntContactTest, ACallIsSkippedOnlyForClassesThatLeaveItToTheDefault) {
+  const bool trigger = GetParam();
+  using V = std::vector<std::string>;
+  BoxCollider* pad = Floor();
+  pad->SetIsTrigger(trigger);
+  GameObject* runner = Object("Runner", {0, 0.45f, 0});
+  auto* rb = runner->AddComponent<Rigidbody>();
+  rb->SetUseGravity(!trigger);
+  rb->SetConstraints(RigidbodyConstraints::FreezeRotation);
+  runner->AddComponent<Deaf>();
+  GameObject* foot = Object("Foot", {0, 0.45f, 0}, &runner->GetTransform());
+  foot->AddComponent<SphereCollider>()->SetRadius(0.5f);
+  foot->AddComponent<Deaf>();
+  foot->AddComponent<HearsEnter>();
+  auto* stopped = foot->AddComponent<HearsEnter>();
+  stopped->SetEnabled(false);  // switched off: heard all the same
+  EXPECT_EQ(StepAndTake(), (V{"HearsEnter.Enter", "HearsEnter.Enter"}));
+  // Stays for a while: every class here learns it leaves the stay to the default.
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(StepAndTake(), V{});
+
+  // A class that does hear stays, put on the body's object and then on the collider's: called
+  // from the next step on, collider's object first.
+  runner->AddComponent<HearsStay>();
+  EXPECT_EQ(StepAndTake(), V{"HearsStay.Stay"});
+  auto* footStay = foot->AddComponent<HearsStay>();
+  EXPECT_EQ(StepAndTake(), (V{"HearsStay.Stay", "HearsStay.Stay"}));
+  if (!trigger) {
+    EXPECT_GT(footStay->contacts, 0);
+  }
+
+  // One added from inside a stay call is not called for that contact, only from the next step.
+  foot->AddComponent<AddsListener>();
+  EXPECT_EQ(StepAndTake(), (V{"HearsStay.Stay", "AddsListener.Stay", "HearsStay.Stay"}));
+  EXPECT_EQ(StepAndTake(),
+            (V{"HearsStay.Stay", "AddsListener.Stay", "HearsStay.Stay", "HearsStay.Stay"}));
+
+  // A second runner arrives: HearsEnter still hears enters, after a whole class learnt stays.
+  GameObject* second = Object("Second", {3, 0.45f, 0});
+  second->AddComponent<Rigidbody>()->SetUseGravity(!trigger);
+  second->AddComponent<SphereCollider>()->SetRadius(0.5f);
+  second->AddComponent<HearsEnter>();
+  const V both = StepAndTake();
+  EXPECT_EQ(std::count(both.begin(), both.end(), "HearsEnter.Enter"), 1);
+
+  // A collider moved under another body, nothing attached meanwhile: the new body's object
+  // hears it from the next step.
+  auto body = [&](const char* name, Vector3 at) {
+    GameObject* go = Object(name, at);
+    auto* r = go->AddComponent<Rigidbody>();
+    r->SetUseGravity(!trigger);
+    r->SetFreezeRotation(true);
+    return go;
+  };
+  GameObject* carrier = body("Carrier", {-3, 0.45f, 0});
+  carrier->AddComponent<HearsStay>();
+  GameObject* loose = body("Loose", {-3, 0.45f, 4});
+  Object("Hand", {-3, 0.45f, 4}, &loose->GetTransform())
+      ->AddComponent<SphereCollider>()
+      ->SetRadius(0.5f);
+  auto stays = [&] {
+    const V got = StepAndTake();
+    return std::count(got.begin(), got.end(), "HearsStay.Stay");
+  };
+  StepPhysics(2);
+  EXPECT_EQ(stays(), 3);
+  loose->GetTransform().GetChild(0)->SetParent(&carrier->GetTransform(), true);
+  EXPECT_EQ(stays(), 4);
+}
+INSTANTIATE_TEST_SUITE_P(TriggerAndSolid, LearntContactTest, ::testing::Bool());
 
 }  // namespace
 }  // namespace engine::test
