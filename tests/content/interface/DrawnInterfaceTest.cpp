@@ -9,10 +9,8 @@
 #include <vector>
 
 #include "InterfaceFixture.h"
-#include "content/interface/LoadingPanelGone.h"
 #include "content/runs/RaceRun.h"
 #include "content/scene/RaceLook.h"
-#include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/services/Platform.h"
@@ -128,17 +126,7 @@ TEST(DrawnInterface, TheFinalLapBannerShowsOnlyOnTheFinalLapAndGrowsAsItPopsIn) 
 
 // --- The main menu and the store ---
 
-struct DrawnMenu : interface_test::InterfaceScene {
-  void SetUp() override {
-    engine::Screen::SetResolution(1920, 1080, false);
-    InterfaceScene::SetUp();
-    interface_test::StepUntilLoadingPanelGone(*scene, *ui, 600);
-  }
-  void TearDown() override {
-    InterfaceScene::TearDown();
-    engine::Screen::Reset();
-  }
-
+struct DrawnMenu : interface_test::FullHdMenu {
   // A real tap: pointer down and up at the canvas point, a frame each.
   void Tap(Vector2 canvasPoint) {
     const engine::Canvas& canvas = *ui->canvas;

@@ -8,12 +8,14 @@
 #include <memory>
 #include <string>
 
+#include "content/interface/LoadingPanelGone.h"
 #include "content/scene/RaceScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/Screen.h"
 #include "engine/math/Random.h"
 #include "engine/services/Platform.h"
 #include "engine/ui/UiSystem.h"
@@ -72,6 +74,19 @@ struct InterfaceScene : ::testing::Test {
   }
   static float Width(const engine::RectTransform* rect) { return rect->GetRect().width; }
   static std::string Text(const engine::Text* text) { return text->text(); }
+};
+
+// The main menu on a 1920x1080 screen, once the loading panel has removed itself.
+struct FullHdMenu : InterfaceScene {
+  void SetUp() override {
+    engine::Screen::SetResolution(1920, 1080, false);
+    InterfaceScene::SetUp();
+    StepUntilLoadingPanelGone(*scene, *ui, 600);
+  }
+  void TearDown() override {
+    InterfaceScene::TearDown();
+    engine::Screen::Reset();
+  }
 };
 
 }  // namespace interface_test

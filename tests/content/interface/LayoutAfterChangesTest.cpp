@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "InterfaceFixture.h"
-#include "content/interface/LoadingPanelGone.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/Ui.h"
 #include "ui/MainMenuUi.h"
@@ -34,16 +33,7 @@ void Collect(const GameObject& go, const std::string& path, Placements& out) {
     Collect(child->GetGameObject(), here, out);
 }
 
-struct LayoutAfterChanges : interface_test::InterfaceScene {
-  void SetUp() override {
-    engine::Screen::SetResolution(1920, 1080, false);
-    InterfaceScene::SetUp();
-    interface_test::StepUntilLoadingPanelGone(*scene, *ui, 600);
-  }
-  void TearDown() override {
-    InterfaceScene::TearDown();
-    engine::Screen::Reset();
-  }
+struct LayoutAfterChanges : interface_test::FullHdMenu {
   Placements Now() const {
     Placements out;
     Collect(ui->canvas->GetGameObject(), "", out);
