@@ -96,6 +96,50 @@ bool FilteredContact::needsCollision(btBroadphaseProxy* proxy) const {
   return FilterBody(b, [this](const ColliderRec& c) { return Wanted(c); }) != BodyFilter::None;
 }
 
+void QueryBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin,
+                              const btVector3& aabbMax, btDispatcher* dispatcher) {
+  if (m_deferedcollide) {
+    btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    return;
+  }
+  // The library's update without its walk; it marks a cleanup exactly when it would walk.
+  const bool cleanup = m_needcleanup;
+  m_needcleanup = false;
+  m_deferedcollide = true;
+  btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+  m_deferedcollide = false;
+  const bool walk = m_needcleanup;
+  m_needcleanup = cleanup || walk;
+  if (!walk) return;
+  const btDbvtNode* leaf = static_cast<btDbvtProxy*>(proxy)->leaf;
+  OfferOverlaps(m_sets[FIXED_SET].m_root, leaf);
+  OfferOverlaps(m_sets[DYNAMIC_SET].m_root, leaf);
+}
+
+// The library's tree-against-tree walk from a tree's root against one leaf, in its order (the
+// second child is popped first), and its tree collider's offers.
+void QueryBroadphase::OfferOverlaps(const btDbvtNode* root, const btDbvtNode* leaf) {
+  if (!root) return;
+  btDbvtProxy* const own = static_cast<btDbvtProxy*>(leaf->data);
+  offerStack_.clear();
+  offerStack_.push_back(root);
+  while (!offerStack_.empty()) {
+    const btDbvtNode* n = offerStack_.back();
+    offerStack_.pop_back();
+    if (n == leaf || !Intersect(n->volume, leaf->volume)) continue;
+    if (n->isinternal()) {
+      offerStack_.push_back(n->childs[0]);
+      offerStack_.push_back(n->childs[1]);
+      continue;
+    }
+    btDbvtProxy* other = static_cast<btDbvtProxy*>(n->data);
+    if ((other->m_collisionFilterGroup & own->m_collisionFilterMask) &&
+        (own->m_collisionFilterGroup & other->m_collisionFilterMask))
+      m_paircache->addOverlappingPair(other, own);
+    ++m_newpairs;
+  }
+}
+
 uint32_t QueryBroadphase::DynamicLayers() {
   const Stamp now{m_pid, m_gid, m_sets[DYNAMIC_SET].m_leaves, m_sets[FIXED_SET].m_leaves,
                   proxyChanges};
