@@ -112,14 +112,25 @@ void QueryBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin
   m_needcleanup = cleanup || walk;
   if (!walk) return;
   const btDbvtNode* leaf = static_cast<btDbvtProxy*>(proxy)->leaf;
-  OfferOverlaps(m_sets[FIXED_SET].m_root, leaf);
-  OfferOverlaps(m_sets[DYNAMIC_SET].m_root, leaf);
+  OfferOverlaps(m_sets[FIXED_SET].m_root, leaf, false);
+  // When no proxy in the dynamic set is on a layer this one meets, every offer there is turned
+  // down and only their count is left (see OfferOverlaps).
+  OfferOverlaps(m_sets[DYNAMIC_SET].m_root, leaf,
+                !(DynamicLayers() & static_cast<uint32_t>(proxy->m_collisionFilterMask)));
 }
 
 // The library's tree-against-tree walk from a tree's root against one leaf, in its order (the
 // second child is popped first), and its tree collider's offers.
-void QueryBroadphase::OfferOverlaps(const btDbvtNode* root, const btDbvtNode* leaf) {
+// The offers counted in a pass size the cleanup at its end: it looks at
+// min(pairs, max(offers, pairs * m_cupdates / 100)) pairs. Once the count reaches the pairs
+// there are now, it stays at or above the pairs there will be (each pair added from here on is
+// an offer counted too), so the cleanup is the same whatever further offers that are all turned
+// down add to it: a walk that only counts stops there.
+void QueryBroadphase::OfferOverlaps(const btDbvtNode* root, const btDbvtNode* leaf,
+                                    bool countOnly) {
   if (!root) return;
+  const int pairs = countOnly ? m_paircache->getNumOverlappingPairs() : 0;
+  if (countOnly && m_newpairs >= pairs) return;
   btDbvtProxy* const own = static_cast<btDbvtProxy*>(leaf->data);
   offerStack_.clear();
   offerStack_.push_back(root);
@@ -136,7 +147,7 @@ void QueryBroadphase::OfferOverlaps(const btDbvtNode* root, const btDbvtNode* le
     if ((other->m_collisionFilterGroup & own->m_collisionFilterMask) &&
         (own->m_collisionFilterGroup & other->m_collisionFilterMask))
       m_paircache->addOverlappingPair(other, own);
-    ++m_newpairs;
+    if (++m_newpairs >= pairs && countOnly) return;
   }
 }
 

@@ -256,7 +256,7 @@ struct QueryBroadphase final : btDbvtBroadphase {
   uint32_t dynamicLayers_ = ~0u;
   btAlignedObjectArray<const btDbvtNode*> stack_;
   std::vector<const btDbvtNode*> offerStack_;
-  void OfferOverlaps(const btDbvtNode* root, const btDbvtNode* leaf);
+  void OfferOverlaps(const btDbvtNode* root, const btDbvtNode* leaf, bool countOnly);
 };
 
 }  // namespace engine::detail
