@@ -256,7 +256,19 @@ struct QueryBroadphase final : btDbvtBroadphase {
   uint32_t dynamicLayers_ = ~0u;
   btAlignedObjectArray<const btDbvtNode*> stack_;
   std::vector<const btDbvtNode*> offerStack_;
-  void OfferOverlaps(const btDbvtNode* root, const btDbvtNode* leaf, bool countOnly);
+  // The dynamic set's proxies on a layer of meetingMask_, as of meetingStamp_.
+  Stamp meetingStamp_;
+  int meetingMask_ = 0;
+  std::vector<btDbvtProxy*> meeting_;
+  struct Hit {
+    btDbvtProxy* proxy;
+    std::vector<uint8_t> path;  // from the root: 0 for a second child, walked first
+  };
+  std::vector<Hit> hits_;
+  Stamp Now() const;
+  void OfferOverlaps(const btDbvtNode* root, const btDbvtNode* leaf);
+  void OfferMeeting(const btDbvtNode* leaf);
+  const std::vector<btDbvtProxy*>& DynamicMeeting(int mask);
 };
 
 }  // namespace engine::detail
