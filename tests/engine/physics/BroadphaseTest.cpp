@@ -56,8 +56,9 @@ struct Scene {
 };
 
 // Runners pass through each other (their layer ignores itself). A pack runs back and forth,
-// some of it teleported now and then, over ground blocks and through triggers; or, high above
-// a resting field, meets only itself, and then how many offers were counted sizes the cleanup.
+// some of it teleported now and then, over ground blocks, a lift and triggers that rest now and
+// then or come later; or, high above a resting field, meets only itself, and then how many
+// offers were counted sizes the cleanup.
 class BroadphaseTest : public testing::TestWithParam<Scene> {};
 
 TEST_P(BroadphaseTest, GivesTheLibrarysPairsInItsOrder) {
@@ -87,9 +88,24 @@ TEST_P(BroadphaseTest, GivesTheLibrarysPairsInItsOrder) {
   }
   size_t most = 0;
   for (int step = 0; step < 400; ++step) {
+    if (step == 100) {  // a trigger that comes later, after the ground went to the fixed set
+      bodies.push_back({kTrigger, kAll, btVector3(0, 1, 0), btVector3(1, 2, 4), true});
+      a.Add(bodies.back(), static_cast<int>(bodies.size() - 1));
+      b.Add(bodies.back(), static_cast<int>(bodies.size() - 1));
+    }
     for (size_t i = 0; i < bodies.size(); ++i) {
       Body& body = bodies[i];
+      // A ground block that starts to move (a lift) joins the library's dynamic set, and
+      // triggers rest now and then: they go to its fixed set and come back.
+      const bool lift = i == 5 && step >= 150 && step < 250;
+      if (lift) {
+        body.centre += btVector3(0, step < 200 ? 0.05f : -0.05f, 0);
+        a.Move(static_cast<int>(i), body);
+        b.Move(static_cast<int>(i), body);
+        continue;
+      }
       if (!body.moves) continue;
+      if (body.group == kTrigger && (step / 40) % 2 == 1) continue;
       const float lane = body.group == kTrigger ? 0.05f : 0.3f;
       body.centre += btVector3(std::sin(step * 0.03f + i) * lane, 0, u(rng) * 0.1f);
       if (body.group == kRunner && rng() % 97 == 0) body.centre.setX(u(rng) * 6);
