@@ -4,6 +4,8 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 
+#include <algorithm>
+
 #include "engine/physics/WorldImpl.h"
 
 namespace engine::detail {
@@ -96,9 +98,100 @@ bool FilteredContact::needsCollision(btBroadphaseProxy* proxy) const {
   return FilterBody(b, [this](const ColliderRec& c) { return Wanted(c); }) != BodyFilter::None;
 }
 
+void QueryBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin,
+                              const btVector3& aabbMax, btDispatcher* dispatcher) {
+  if (m_deferedcollide) {
+    btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    return;
+  }
+  // The library's update without its walk; it marks a cleanup exactly when it would walk.
+  const bool cleanup = m_needcleanup;
+  m_needcleanup = false;
+  m_deferedcollide = true;
+  btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+  m_deferedcollide = false;
+  const bool walk = m_needcleanup;
+  m_needcleanup = cleanup || walk;
+  if (!walk) return;
+  const btDbvtNode* leaf = static_cast<btDbvtProxy*>(proxy)->leaf;
+  OfferOverlaps(m_sets[FIXED_SET].m_root, leaf);
+  if (m_newpairs >= m_paircache->getNumOverlappingPairs())
+    OfferMeeting(leaf);
+  else
+    OfferOverlaps(m_sets[DYNAMIC_SET].m_root, leaf);
+}
+
+// The library's tree-against-tree walk from a tree's root against one leaf, in its order (the
+// second child is popped first), and its tree collider's offers.
+void QueryBroadphase::OfferOverlaps(const btDbvtNode* root, const btDbvtNode* leaf) {
+  if (!root) return;
+  btDbvtProxy* const own = static_cast<btDbvtProxy*>(leaf->data);
+  offerStack_.clear();
+  offerStack_.push_back(root);
+  while (!offerStack_.empty()) {
+    const btDbvtNode* n = offerStack_.back();
+    offerStack_.pop_back();
+    if (n == leaf || !Intersect(n->volume, leaf->volume)) continue;
+    if (n->isinternal()) {
+      offerStack_.push_back(n->childs[0]);
+      offerStack_.push_back(n->childs[1]);
+      continue;
+    }
+    btDbvtProxy* other = static_cast<btDbvtProxy*>(n->data);
+    if ((other->m_collisionFilterGroup & own->m_collisionFilterMask) &&
+        (own->m_collisionFilterGroup & other->m_collisionFilterMask))
+      m_paircache->addOverlappingPair(other, own);
+    ++m_newpairs;
+  }
+}
+
+// The walk over the dynamic set, once the offers counted in this pass have reached the pairs
+// there are now. The cleanup at the pass's end looks at
+// min(pairs, max(offers, pairs * m_cupdates / 100)) pairs; from here on the count stays at or
+// above the pairs there will be (each pair added is an offer counted too), so offers turned down
+// no longer change anything. The walk meets exactly the leaves whose box meets this one's (a
+// node's box holds its children's), in the order of the tree (second child first): the few
+// proxies there on a layer this one meets are tested alone and offered in that order.
+void QueryBroadphase::OfferMeeting(const btDbvtNode* leaf) {
+  btDbvtProxy* const own = static_cast<btDbvtProxy*>(leaf->data);
+  const std::vector<btDbvtProxy*>& candidates = DynamicMeeting(own->m_collisionFilterMask);
+  hits_.clear();
+  for (btDbvtProxy* p : candidates) {
+    if (p == own || !(own->m_collisionFilterGroup & p->m_collisionFilterMask)) continue;
+    if (!Intersect(p->leaf->volume, leaf->volume)) continue;
+    hits_.push_back({p, {}});
+    for (const btDbvtNode* n = p->leaf; n->parent; n = n->parent)
+      hits_.back().path.push_back(n->parent->childs[1] == n ? 0 : 1);
+    std::reverse(hits_.back().path.begin(), hits_.back().path.end());
+  }
+  if (hits_.size() > 1)
+    std::sort(hits_.begin(), hits_.end(),
+              [](const Hit& x, const Hit& y) { return x.path < y.path; });
+  for (const Hit& h : hits_) {
+    m_paircache->addOverlappingPair(h.proxy, own);
+    ++m_newpairs;
+  }
+}
+
+const std::vector<btDbvtProxy*>& QueryBroadphase::DynamicMeeting(int mask) {
+  const Stamp now = Now();
+  if (now == meetingStamp_ && mask == meetingMask_) return meeting_;
+  meeting_.clear();
+  for (int stage = 0; stage < STAGECOUNT; ++stage)
+    for (btDbvtProxy* p = m_stageRoots[stage]; p; p = p->links[1])
+      if (p->m_collisionFilterGroup & mask) meeting_.push_back(p);
+  meetingStamp_ = now;
+  meetingMask_ = mask;
+  return meeting_;
+}
+
+QueryBroadphase::Stamp QueryBroadphase::Now() const {
+  return Stamp{m_pid, m_gid, m_sets[DYNAMIC_SET].m_leaves, m_sets[FIXED_SET].m_leaves,
+               proxyChanges};
+}
+
 uint32_t QueryBroadphase::DynamicLayers() {
-  const Stamp now{m_pid, m_gid, m_sets[DYNAMIC_SET].m_leaves, m_sets[FIXED_SET].m_leaves,
-                  proxyChanges};
+  const Stamp now = Now();
   if (now == stamp_) return dynamicLayers_;
   uint32_t layers = 0;
   for (int stage = 0; stage < STAGECOUNT; ++stage)

@@ -233,6 +233,12 @@ struct QueryBroadphase final : btDbvtBroadphase {
   void rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback,
                const btVector3& aabbMin = btVector3(0, 0, 0),
                const btVector3& aabbMax = btVector3(0, 0, 0)) override;
+  // The library's leaf update, with the walk that offers the moved leaf's overlaps done here:
+  // the same leaves in the same order, each counted as an offer, but one whose layer bits miss
+  // the leaf's is not handed to the pair cache (which would turn it down), as bunched runners
+  // meet each other at every reinsertion.
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+               btDispatcher* dispatcher) override;
   // The layer bits of every proxy in the dynamic set, worked out again when the sets may have
   // changed since the last time.
   uint32_t DynamicLayers();
@@ -249,6 +255,20 @@ struct QueryBroadphase final : btDbvtBroadphase {
   Stamp stamp_;
   uint32_t dynamicLayers_ = ~0u;
   btAlignedObjectArray<const btDbvtNode*> stack_;
+  std::vector<const btDbvtNode*> offerStack_;
+  // The dynamic set's proxies on a layer of meetingMask_, as of meetingStamp_.
+  Stamp meetingStamp_;
+  int meetingMask_ = 0;
+  std::vector<btDbvtProxy*> meeting_;
+  struct Hit {
+    btDbvtProxy* proxy;
+    std::vector<uint8_t> path;  // from the root: 0 for a second child, walked first
+  };
+  std::vector<Hit> hits_;
+  Stamp Now() const;
+  void OfferOverlaps(const btDbvtNode* root, const btDbvtNode* leaf);
+  void OfferMeeting(const btDbvtNode* leaf);
+  const std::vector<btDbvtProxy*>& DynamicMeeting(int mask);
 };
 
 }  // namespace engine::detail
