@@ -1375,7 +1375,6 @@ void PhysicsWorld::Impl::DeliverPair(PairRec& p, int phase) {
   const auto kind = static_cast<Component::ContactCall>(Component::kCollisionEnterCall + phase);
   // Each side's view is made just before its first call, only when somebody hears it.
   auto deliver = [&](Collider& self, bool forA) {
-    if (!MayHear(self, kind)) return;
     std::optional<Collision> col;
     ForRecipients(self, kind, [&](Component& c) {
       if (!col) make(forA, col);
