@@ -43,14 +43,16 @@ TEST_F(MovingLedgeTest, FollowsTheLedgeThenLetsGoWhenItLeaves) {
 }
 
 // The riding test's second line is A5, from A1's end straight down ahead of the hands: a small
-// box of another tag on it takes the rider off the platform (still hanging); one ahead of it and
-// above, where neither line of the test runs, leaves it riding.
+// box of another tag anywhere on it above the ledge top (near A5's start, half way, just above the
+// top) takes the rider off the platform (still hanging); one ahead of it and above, where neither
+// line of the test runs, leaves it riding.
 TEST_F(MovingLedgeTest, AnotherTagOnTheLedgeLinesDetachesTheRider) {
   struct Case {
     const char* name;
-    bool onA5;
+    float along;  // of A5's length above the top, from its start; < 0: ahead and above it
   };
-  for (const Case c : {Case{"on A5 just above the top", true}, Case{"ahead and above", false}}) {
+  for (const Case c : {Case{"on A5 near its start", 0.05f}, Case{"on A5 half way down", 0.5f},
+                       Case{"on A5 just above the top", 0.97f}, Case{"ahead and above", -1}}) {
     SCOPED_TRACE(c.name);
     Rebuild();
     Area("L4");
@@ -63,11 +65,13 @@ TEST_F(MovingLedgeTest, AnotherTagOnTheLedgeLinesDetachesTheRider) {
     const Vector3 hand = Pos() + l.ledgeDetectorOffset;
     Vector3 at;
     float size;
-    if (c.onA5) {
+    if (c.along >= 0) {
       const Vector3 from =
           hand + l.scaledUp * 2.2f + l.scaledForward / 1.75f + l.surfaceLevelUpOffset;
       const Vector3 to = hand + l.scaledUp * 0.8f + l.scaledForward / 1.75f;
-      at = Vector3::Lerp(from, to, (from.y - (kTop + 0.025f)) / (from.y - to.y));
+      ASSERT_GT(from.y, kTop + 0.3f);
+      const float y = from.y - c.along * (from.y - kTop);
+      at = Vector3::Lerp(from, to, (from.y - y) / (from.y - to.y));
       size = 0.03f;
     } else {
       at = hand + l.scaledUp * 2.15f + l.scaledForward / 1.25f;
@@ -77,7 +81,7 @@ TEST_F(MovingLedgeTest, AnotherTagOnTheLedgeLinesDetachesTheRider) {
     Box("Other", at + Vector3{0.01f, 0, 0}, {size, size, size});
     Step();
     EXPECT_TRUE(ledge->grabbedOn);
-    if (c.onA5) {
+    if (c.along >= 0) {
       EXPECT_EQ(player->GetTransform().Parent(), nullptr);
     } else {
       ASSERT_TRUE(ledge->emptyObject.Get());
