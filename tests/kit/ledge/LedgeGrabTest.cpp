@@ -68,6 +68,48 @@ TEST_F(DetectionTest, KneeHighStepWhileFreeGivesNoClimbableTop) {
   EXPECT_FALSE(ledge->climbableTopRight);
 }
 
+// A top in range whose A5 hit is level enough, while the ledge-top angle ray (straight down from
+// above A5's start) meets a steeper piece first: the front test ends without touching what the
+// step before found, neither the flag nor the hang height. Taken away, the top is found.
+TEST_F(DetectionTest, ASteeperPieceUnderTheAngleRayKeepsTheLastFrontResult) {
+  struct Case {
+    const char* name;
+    float topBefore;  // < 0: no ledge in the step before
+  };
+  for (const Case c : {Case{"nothing found before", -1}, Case{"a lower top found before", 1.1f}}) {
+    SCOPED_TRACE(c.name);
+    Rebuild();
+    Box("Floor", {0, -0.5f, 0}, {12, 1, 12});
+    engine::GameObject* low =
+        c.topBefore < 0 ? nullptr
+                        : Box("Low", {0, c.topBefore / 2, kFace + 1}, {4, c.topBefore, 2});
+    Character();
+    Step();
+    const bool detected = ledge->ledgeDetected;
+    const float hangY = ledge->hangY;
+    ASSERT_EQ(detected, c.topBefore >= 0);
+    if (low) low->GetComponent<engine::BoxCollider>()->SetEnabled(false);
+    Box("Ledge", {0, kTop / 2, kFace + 1}, {4, kTop, 2});
+    const LedgeClimbController& l = *ledge;
+    const Vector3 hand = Pos() + l.ledgeDetectorOffset;
+    const Vector3 ray =
+        hand + l.scaledMovingDetectorsUp * 2 + l.scaledUp * 2.5f + l.scaledForward / 1.75f;
+    const Vector3 a5 = hand + l.scaledUp * 2.2f + l.scaledForward / 1.75f + l.surfaceLevelUpOffset;
+    ASSERT_GT(ray.y - a5.y, 0.15f);
+    engine::GameObject* steep =
+        Box("Steep", {ray.x, (ray.y + a5.y) / 2, ray.z}, {0.06f, 0.06f, 0.06f}, {45, 0, 0});
+    Step();
+    EXPECT_NEAR(ledge->ledgeSurfaceAngle, 45, 0.5f);
+    EXPECT_EQ(ledge->ledgeDetected, detected);
+    EXPECT_EQ(ledge->hangY, hangY);
+    steep->GetComponent<engine::BoxCollider>()->SetEnabled(false);
+    Step();
+    EXPECT_EQ(ledge->ledgeSurfaceAngle, 0);
+    EXPECT_TRUE(ledge->ledgeDetected);
+    EXPECT_NEAR(ledge->hangY, kTop - 1.25f, 1e-4f);
+  }
+}
+
 class GrabTest : public LedgeTest {};
 
 TEST_F(GrabTest, FallingWithStickForwardArmsThenContactGrabsAndSnaps) {
