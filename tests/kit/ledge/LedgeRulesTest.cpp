@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "LedgeFixture.h"
+#include "engine/math/MathUtil.h"
 #include "kit/common/KitConventions.h"
 
 namespace ledge_test {
@@ -78,6 +79,50 @@ TEST_F(LedgeRulesTest, AnimatorParametersFollowTheHangTheShimmyAndTheClimbOver) 
   EXPECT_FALSE(InState("LedgeMovement"));
   EXPECT_TRUE(InState("Movement"));
   EXPECT_EQ(animator->Speed(), 1);
+}
+
+// Shimmying left on L2 until the step under its left end takes the left side away: from the
+// first blocked step "ledgeSpeed" eases from -1 toward 0 by the step's time x S x 12 a step (S the
+// shimmy factor, 1 / burstLength at the default moveSpeed 3) at animator speed 1, the shimmy speed
+// dropped at once; pushing the free way shows 1 again at speed S.
+TEST_F(LedgeRulesTest, LedgeSpeedEasesTowardZeroAgainstABlockedSide) {
+  for (const float burst : {1.0f, 0.5f}) {
+    SCOPED_TRACE(burst);
+    Rebuild();
+    Area("L2");
+    Character({-0.3f, 0.35f, 0});
+    ledge->movingDetectors.burstLength = burst;
+    ASSERT_TRUE(FallAndGrab());
+    Step(3);
+    const float s = 1 / burst;
+    const float rate = kStep * s * 12;
+    Stick(-1, 0);
+    float before = 0;
+    for (int i = 0; i < 80 && ledge->canMoveLeft; ++i) {
+      before = Param("ledgeSpeed");
+      Step();
+      if (ledge->canMoveLeft) {
+        EXPECT_EQ(Param("ledgeSpeed"), -1);
+        EXPECT_NEAR(animator->Speed(), s, 1e-6f);
+      }
+    }
+    ASSERT_FALSE(ledge->canMoveLeft);
+    ASSERT_EQ(before, -1);
+    EXPECT_EQ(ledge->shimmySpeed, 0);
+    float expected = engine::Lerp(-1.0f, 0, rate);
+    for (int i = 0; i < 6; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_FLOAT_EQ(Param("ledgeSpeed"), expected);
+      EXPECT_EQ(animator->Speed(), 1);
+      Step();
+      ASSERT_FALSE(ledge->canMoveLeft);
+      expected = engine::Lerp(expected, 0, rate);
+    }
+    Stick(1, 0);
+    Step();
+    EXPECT_EQ(Param("ledgeSpeed"), 1);
+    EXPECT_NEAR(animator->Speed(), s, 1e-6f);
+  }
 }
 
 // Grabbing back on after walking off L3's edge: "ledgeState" 1 or 2 by the wall's side angle and
