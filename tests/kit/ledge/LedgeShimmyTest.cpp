@@ -67,6 +67,39 @@ TEST_F(ShimmyTest, StallIsSeenAndPlacedOffTheWallByItsMeasuredDistance) {
   }
 }
 
+// The wall in front is measured again during a stall only within 5 steps of a contact. Stalled
+// against the post, the capsule is switched off: nothing moves or touches any more, the stall
+// goes on, and a stale distance put in before each step is replaced (by the distance from the
+// place the stall put the character at) only while fewer than 5 steps have passed since the post
+// was last touched.
+TEST_F(ShimmyTest, AStallMeasuresTheWallOnlyWithinFiveStepsOfAContact) {
+  Box("Pit", {0, -3.5f, 0}, {12, 1, 12});
+  Box("Ledge", {0, (kTop - 3) / 2, kFace + 1}, {4, kTop + 3, 2});
+  Box("Post", {0.8f, -0.6f, 0.1f}, {0.2f, 0.6f, 0.2f});
+  HangAt(0, false);
+  Stick(1, 0);
+  ASSERT_TRUE(StepUntil([this] { return ledge->shimmyStalled; }, 40));
+  player->GetComponent<engine::CharacterController>()->SetEnabled(false);
+  const float stale = 0.4f, placed = kFace * 0.07f / (0.2601f * 0.2601f);
+  int measured = 0, late = 0;
+  for (int i = 0; i < 12; ++i) {
+    SCOPED_TRACE(i);
+    ledge->stallWallDistance = stale;
+    Step();
+    ASSERT_TRUE(ledge->grabbedOn);
+    ASSERT_TRUE(ledge->shimmyStalled);
+    if (ledge->stepsSinceContact >= 5) {
+      EXPECT_EQ(ledge->stallWallDistance, stale) << ledge->stepsSinceContact << " since contact";
+      ++late;
+    } else if (ledge->stallWallDistance != stale) {
+      EXPECT_NEAR(ledge->stallWallDistance, placed, 1e-3f);
+      ++measured;
+    }
+  }
+  EXPECT_GE(measured, 2);
+  EXPECT_GE(late, 5);
+}
+
 // The stall lasts while the body keeps its rotation from step to step, compared sign and all:
 // the same rotation stored negated (-q, the same turn) reads as turned and ends the stall.
 TEST_F(ShimmyTest, AStallEndsWhenTheRotationIsStoredNegated) {
