@@ -63,6 +63,33 @@ TEST_F(TwoLedgesTest, TheGridFindsTheOtherLedgeAndTheSwitchJumpCarriesTheCharact
   EXPECT_NEAR(Pos().y, kHangY, 1e-3f);
 }
 
+// Something under the feet blocks a hang (the character lets go), but not while a switch jump is
+// under way: a slab laid under A, the gap and B just after the jump starts is let alone through
+// the whole jump, and lets the character go as soon as it hangs from B.
+TEST_F(TwoLedgesTest, ABlockedHangHoldsThroughTheSwitchJumpAndLetsGoOnceItEnds) {
+  Area("L5");
+  Character({0, 0.35f, 0});
+  ASSERT_TRUE(FallAndGrab());
+  Step(12);
+  Stick(-1, 0);
+  Step();
+  ASSERT_TRUE(ledge->ledgeSwitchInProgress);
+  Stick(0, 0);
+  const Vector3 p = Pos();
+  Box("Under", {-1.5f, p.y - 0.3f, p.z}, {5, 0.1f, 0.3f});
+  int steps = 0;
+  while (ledge->ledgeSwitchInProgress && steps < 60) {
+    Step();
+    ++steps;
+    ASSERT_TRUE(ledge->grabbedOn) << "step " << steps << " of the jump";
+  }
+  ASSERT_FALSE(ledge->ledgeSwitchInProgress);
+  EXPECT_GT(steps, 5);
+  EXPECT_LT(Pos().x, -1.5f) << "at B";
+  Step();
+  EXPECT_FALSE(ledge->grabbedOn);
+}
+
 TEST(LedgeScenarios, WalkingOffAndSwitchingMeetTheirExpectations) {
   engine::Log::SetEchoToStderr(false);
   for (const char* name : {"ledge-walk-off", "ledge-jump-off", "ledge-switch"}) {
