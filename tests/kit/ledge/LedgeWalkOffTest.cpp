@@ -79,6 +79,38 @@ TEST_F(LedgeWalkOffTest, FullStickJumpsOffAndLandsWithOneEffect) {
   EXPECT_FALSE(ledge->ledgeJumpAirborne);
 }
 
+// With disableScriptsWhileJumping the grab lists are applied through the jump off's flight (the
+// PlayerController off in every airborne step) and given back on landing; without it the
+// PlayerController stays on throughout. Gravity on, so that the flight comes down.
+TEST_F(LedgeWalkOffTest, GrabScriptsAreOffThroughTheFlightOnlyWithDisableScriptsWhileJumping) {
+  for (const bool disable : {false, true}) {
+    SCOPED_TRACE(disable);
+    Rebuild();
+    Walk();
+    auto& w = ledge->walkingOffLedgeDetectors;
+    w.allowJumpingOffLedges = true;
+    w.disableScriptsWhileJumping = disable;
+    w.useGravity = true;
+    Stick(0, 1);
+    ASSERT_TRUE(StepUntil([this] { return ledge->ledgeJumpAirborne; }, 150));
+    int airborne = 0;
+    for (int i = 0; i < 200 && ledge->ledgeJumpAirborne; ++i) {
+      EXPECT_EQ(controller->Enabled(), !disable) << "airborne step " << airborne;
+      ++airborne;
+      Step();
+      if (i == 10) Stick(0, 0);
+    }
+    ASSERT_FALSE(ledge->ledgeJumpAirborne);
+    EXPECT_GT(airborne, 20);
+    EXPECT_TRUE(ledge->currentStatesOfVariables.grounded);
+    EXPECT_LT(Pos().y, -2.5f) << "on the pit floor";
+    EXPECT_TRUE(controller->Enabled());
+    Step(5);
+    EXPECT_TRUE(controller->Enabled());
+    EXPECT_FALSE(ledge->scriptListsApplied) << "free again";
+  }
+}
+
 // The flight's settings: the horizontal speed eases toward 0 by jumpDecelerationRate x the step's
 // time, gravity takes gravity x the step's time off the vertical speed only when useGravity is on.
 TEST_F(LedgeWalkOffTest, LedgeJumpFlightFollowsItsSettings) {
