@@ -1,6 +1,7 @@
 // Animator: deferred requests, transitions and triggers, state time, root motion, callbacks.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -266,6 +267,89 @@ TEST_F(AnimatorTest, DisabledAnimatorHoldsItsState) {
   animator->SetEnabled(true);
   scene.Step();
   EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 3 * kFrame);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Root motion is worked out again only when what it comes from changes (the object's rotation,
+// the state's move or turn for the update): over a table of changes, every update's deltas are
+// the ones worked out afresh from the playing state, and the object ends where they take it.
+TEST_F(AnimatorTest, RootMotionOfEveryUpdateIsTheOneWorkedOutAfresh) {
+  auto c = std::make_shared<AnimatorController>("Mover");
+  c->AddFloat("Pace", 1);
+  AnimatorLayer& base = c->BaseLayer();
+  base.AddState("Walk", 1.0f, true).RootMotion({0, 0, 2});
+  base.AddState("WalkLeft", 1.0f, true).RootMotion({0, 0, 2}, {0, -60, 0});
+  base.AddState("WalkRight", 1.0f, true).RootMotion({0, 0, 2}, {0, 60, 0});
+  base.AddState("Spin", 1.0f, true).RootMotion({}, {0, 60, 0});
+  base.AddState("Walk2", 1.0f, true).RootMotion({0, 0, 2});  // Walk's twin
+  base.AddState("Paced", 1.0f, true).RootMotion({0, 0, 2}, {0, 60, 0}).speedParameter = "Pace";
+  Animator* a = scene.CreateGameObject("mover")->AddComponent<Animator>(c);
+  a->SetApplyRootMotion(true);
+  Transform& t = a->GetTransform();
+
+  struct Change {
+    const char* what;
+    std::function<void()> change;
+    bool request;  // the update that takes a Play request holds its times: no motion
+  };
+  const auto play = [&](const char* s) { return [a, s] { a->Play(s, 0, 0); }; };
+  const Change changes[] = {
+      {"walk", play("Walk"), true},
+      {"walking on", [] {}, false},
+      {"the same move, turning left", play("WalkLeft"), true},
+      {"turning left on", [] {}, false},
+      {"the same move, turning right", play("WalkRight"), true},
+      {"turning right on", [] {}, false},
+      {"walk again", play("Walk"), true},
+      {"walking on after the turns", [] {}, false},
+      {"turned by hand", [&] { t.SetRotation(Quaternion::Euler(0, 30, 0)); }, false},
+      {"turned back by hand", [&] { t.SetRotation(Quaternion::Identity()); }, false},
+      {"the twin state, same move and turn", play("Walk2"), true},
+      {"the twin on", [] {}, false},
+      {"a turn without a move", play("Spin"), true},
+      {"spinning on", [] {}, false},
+      {"twice the speed", [a] { a->SetSpeed(2); }, false},
+      {"speed back", [a] { a->SetSpeed(1); }, false},
+      {"a paced state", play("Paced"), true},
+      {"paced on", [] {}, false},
+      {"a new pace", [a] { a->SetFloat("Pace", 0.5f); }, false},
+      {"the same pace", [] {}, false},
+  };
+  for (const Change& ch : changes) {
+    SCOPED_TRACE(ch.what);
+    ch.change();
+    const Quaternion r = t.Rotation();
+    const Vector3 p = t.Position();
+    scene.Step();
+    Vector3 move, turn;
+    if (!ch.request) {
+      const AnimatorState& s = *base.FindState(a->GetCurrentAnimatorStateInfo(0).name);
+      const float pace = s.speedParameter.empty() ? 1 : a->GetFloat(s.speedParameter);
+      const float dt = kFrame * a->Speed();
+      move = s.rootVelocity * (s.speed * pace) * dt;
+      turn = s.rootAngularVelocity * (s.speed * pace) * dt;
+    }
+    const Vector3 dp = ch.request ? Vector3::Zero() : r * move;
+    const Quaternion dr =
+        ch.request ? Quaternion::Identity() : r * Quaternion::Euler(turn) * Quaternion::Inverse(r);
+    const Vector3 gotP = a->DeltaPosition();
+    const Quaternion gotR = a->DeltaRotation();
+    EXPECT_EQ(gotP.x, dp.x);
+    EXPECT_EQ(gotP.y, dp.y);
+    EXPECT_EQ(gotP.z, dp.z);
+    EXPECT_EQ(gotR.x, dr.x);
+    EXPECT_EQ(gotR.y, dr.y);
+    EXPECT_EQ(gotR.z, dr.z);
+    EXPECT_EQ(gotR.w, dr.w);
+    EXPECT_LT(Vector3::Distance(t.Position(), p + dp), 1e-6f);
+    EXPECT_LT(Quaternion::Angle(t.Rotation(), dr * r), 1e-3f);
+  }
+  EXPECT_GT(Quaternion::Angle(t.Rotation(), Quaternion::Identity()), 1) << "it did turn";
 }
 
 }  // namespace
