@@ -177,6 +177,118 @@ TEST_F(SceneTest, ComponentsEnabledOrAddedDuringUpdateGetTheCallsOfAWalkOverAFro
   EXPECT_EQ(log, expected);
 }
 
+// The three frame calls of a class that runs before the others, or after them.
+class EarlyRec : public Behaviour {
+  ENGINE_COMPONENT(EarlyRec)
+ public:
+  explicit EarlyRec(std::string t) : tag(std::move(t)) {}
+  std::string tag;
+  int ExecutionOrder() const override { return -50; }
+  void FixedUpdate() override { Record(tag + ".FixedUpdate"); }
+  void Update() override { Record(tag + ".Update"); }
+  void LateUpdate() override { Record(tag + ".LateUpdate"); }
+};
+class LateRec : public Behaviour {
+  ENGINE_COMPONENT(LateRec)
+ public:
+  explicit LateRec(std::string t) : tag(std::move(t)) {}
+  std::string tag;
+  int ExecutionOrder() const override { return 100; }
+  void FixedUpdate() override { Record(tag + ".FixedUpdate"); }
+  void Update() override { Record(tag + ".Update"); }
+  void LateUpdate() override { Record(tag + ".LateUpdate"); }
+};
+// Early, with only LateUpdate of its own.
+class EarlyLateOnly : public Behaviour {
+  ENGINE_COMPONENT(EarlyLateOnly)
+ public:
+  int ExecutionOrder() const override { return -50; }
+  void LateUpdate() override { Record("EarlyLateOnly.LateUpdate"); }
+};
+
+// The frame walks go through call lists kept per call and rebuilt only when something asks for
+// it. Over a table of changes made to a scene already stepped, each next frame's FixedUpdate,
+// Update and LateUpdate reach exactly the components a walk over all of them would: those live,
+// enabled and active whose class has that call, by execution order and then by age. A class with
+// an earlier execution order attached late comes first from the next frame on.
+TEST_F(SceneTest, CallListsAfterChangesGiveTheOrderOfAWalkOverEveryComponent) {
+  Scene scene;
+  scene.Settings().physicsStepsPerFrame = 1;
+  struct Tracked {
+    Component* c;
+    std::string tag;
+    unsigned calls;  // bit k: the class has frame call k
+  };
+  constexpr unsigned kAll = 7, kLateOnly = 4;
+  std::vector<Tracked> all;
+  const auto track = [&](Component* c, std::string tag, unsigned calls) {
+    all.push_back({c, std::move(tag), calls});
+  };
+  GameObject* a = scene.CreateGameObject("a");
+  GameObject* b = scene.CreateGameObject("b");
+  track(Add(a, "A"), "A", kAll);
+  track(a->AddComponent<LateOnly>(), "LateOnly", kLateOnly);
+  track(Add(b, "B"), "B", kAll);
+  scene.Step(2);
+
+  Component* early = nullptr;
+  struct Change {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Change changes[] = {
+      {"an earlier class attached",
+       [&] {
+         early = b->AddComponent<EarlyRec>("E1");
+         track(early, "E1", kAll);
+       }},
+      {"a plain one attached", [&] { track(Add(a, "C"), "C", kAll); }},
+      {"a later class attached", [&] { track(a->AddComponent<LateRec>("L1"), "L1", kAll); }},
+      {"a second of the earlier class",
+       [&] { track(a->AddComponent<EarlyRec>("E2"), "E2", kAll); }},
+      {"an earlier class with only LateUpdate",
+       [&] { track(b->AddComponent<EarlyLateOnly>(), "EarlyLateOnly", kLateOnly); }},
+      {"the first earlier one switched off", [&] { early->SetEnabled(false); }},
+      {"and on again", [&] { early->SetEnabled(true); }},
+      {"an object switched off", [&] { b->SetActive(false); }},
+      {"an earlier class attached to the inactive object",
+       [&] { track(b->AddComponent<EarlyRec>("E3"), "E3", kAll); }},
+      {"and the object on again", [&] { b->SetActive(true); }},
+      {"the first earlier one destroyed",
+       [&] {
+         std::erase_if(all, [&](const Tracked& t) { return t.c == early; });
+         scene.DestroyImmediate(early);
+       }},
+      {"nothing changed", [] {}},
+  };
+  const char* kinds[] = {".FixedUpdate", ".Update", ".LateUpdate"};
+  for (const Change& ch : changes) {
+    SCOPED_TRACE(ch.what);
+    ch.change();
+    std::vector<Tracked> live;
+    for (const Tracked& t : all)
+      if (t.c->IsActiveAndEnabled()) live.push_back(t);
+    std::stable_sort(live.begin(), live.end(), [](const Tracked& x, const Tracked& y) {
+      if (x.c->ExecutionOrder() != y.c->ExecutionOrder())
+        return x.c->ExecutionOrder() < y.c->ExecutionOrder();
+      return x.c->InstanceId() < y.c->InstanceId();
+    });
+    log.clear();
+    scene.Step();
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(kinds[k]);
+      std::vector<std::string> want, got;
+      for (const Tracked& t : live)
+        if (t.calls & (1u << k)) want.push_back(t.tag + kinds[k]);
+      for (const std::string& line : log)
+        if (line.ends_with(kinds[k]) && (k != 1 || !line.ends_with("LateUpdate")) &&
+            (k != 1 || !line.ends_with("FixedUpdate")))
+          got.push_back(line);
+      EXPECT_EQ(got, want);
+    }
+  }
+}
+
 class PauseListener : public Behaviour {
   ENGINE_COMPONENT(PauseListener)
  public:
