@@ -456,6 +456,67 @@ struct CountingListener : TransformListener {
   void OnTransformChanged() override { ++calls; }
 };
 
+// SetRotationIfChanged takes a world rotation like SetRotation, also under turned (and scaled)
+// parents: it stores what SetRotation would, bit for bit, so the world rotation is q; the same q
+// again writes nothing (no change stamp, no listener); after the parent turns, the same q is a
+// new local rotation and is written.
+TEST(TransformTest, SetRotationIfChangedStoresTheWorldRotationInTheParentsFrame) {
+  struct Case {
+    const char* name;
+    Vector3 grandparent, parent;  // Euler angles; the parent also scaled when `scaled`
+    bool scaled;
+  };
+  const Case cases[] = {
+      {"no turn", {}, {}, false},
+      {"parent turned about y", {}, {0, 90, 0}, false},
+      {"parent and grandparent turned", {30, 0, 0}, {0, 45, 10}, false},
+      {"a turned parent scaled unevenly", {0, -20, 0}, {15, 60, 0}, true},
+  };
+  const Quaternion targets[] = {Quaternion::Euler(0, 45, 0), Quaternion::Euler(-10, 120, 5),
+                                Quaternion::Identity()};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene scene;
+    Transform& g = scene.CreateGameObject("g")->GetTransform();
+    Transform& p = scene.CreateGameObject("p", &g)->GetTransform();
+    g.SetRotation(Quaternion::Euler(c.grandparent));
+    p.SetLocalRotation(Quaternion::Euler(c.parent));
+    if (c.scaled) p.SetLocalScale({2, 0.5f, 1.5f});
+    Transform& plain = scene.CreateGameObject("plain", &p)->GetTransform();
+    Transform& cached = scene.CreateGameObject("cached", &p)->GetTransform();
+    CountingListener heard;
+    cached.AddListener(&heard);
+    const auto same = [](const Quaternion& x, const Quaternion& y) {
+      return x.x == y.x && x.y == y.y && x.z == y.z && x.w == y.w;
+    };
+    for (int turn = 0; turn < 2; ++turn) {
+      if (turn == 1) p.Rotate({0, 25, 0});
+      for (const Quaternion& q : targets) {
+        SCOPED_TRACE(testing::Message()
+                     << "turn " << turn << ", q " << q.x << " " << q.y << " " << q.z << " " << q.w);
+        plain.SetRotation(q);
+        const bool changed = !same(cached.LocalRotation(), plain.LocalRotation());
+        heard.calls = 0;
+        const uint64_t stamp = cached.ChangeStamp();
+        EXPECT_EQ(cached.SetRotationIfChanged(q), changed);
+        EXPECT_TRUE(same(cached.LocalRotation(), plain.LocalRotation()));
+        EXPECT_LT(Quaternion::Angle(cached.Rotation(), q), 1e-2f);
+        EXPECT_EQ(heard.calls, changed ? 1 : 0);
+        EXPECT_EQ(cached.ChangeStamp() != stamp, changed);
+        // The same again: nothing written.
+        const uint64_t stamp2 = cached.ChangeStamp();
+        const uint64_t global = Transform::GlobalChangeStamp();
+        heard.calls = 0;
+        EXPECT_FALSE(cached.SetRotationIfChanged(q));
+        EXPECT_EQ(cached.ChangeStamp(), stamp2);
+        EXPECT_EQ(Transform::GlobalChangeStamp(), global);
+        EXPECT_EQ(heard.calls, 0);
+      }
+    }
+    cached.RemoveListener(&heard);
+  }
+}
+
 // A listener hears its own transform and every ancestor it has at the time, through
 // reparenting, and its object's layer; nothing after it is removed.
 TEST(TransformTest, ListenersHearTheirTransformAndItsCurrentAncestors) {
