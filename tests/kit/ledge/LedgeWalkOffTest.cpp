@@ -80,17 +80,24 @@ TEST_F(LedgeWalkOffTest, FullStickJumpsOffAndLandsWithOneEffect) {
 }
 
 // With disableScriptsWhileJumping the grab lists are applied through the jump off's flight (the
-// PlayerController off in every airborne step) and given back on landing; without it the
-// PlayerController stays on throughout. Gravity on, so that the flight comes down.
+// PlayerController off in every airborne step), also in a flight without a hop that falls from
+// its first step, and given back on landing; without it the PlayerController stays on
+// throughout. Gravity on, so that the flight comes down.
 TEST_F(LedgeWalkOffTest, GrabScriptsAreOffThroughTheFlightOnlyWithDisableScriptsWhileJumping) {
-  for (const bool disable : {false, true}) {
-    SCOPED_TRACE(disable);
+  struct Case {
+    bool disable;
+    float jumpHeight;  // 0: no hop, the flight falls from its first step
+  };
+  for (const Case c : {Case{false, 7}, Case{true, 7}, Case{true, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.disable << " " << c.jumpHeight);
+    const bool disable = c.disable;
     Rebuild();
     Walk();
     auto& w = ledge->walkingOffLedgeDetectors;
     w.allowJumpingOffLedges = true;
     w.disableScriptsWhileJumping = disable;
     w.useGravity = true;
+    w.jumpHeight = c.jumpHeight;
     Stick(0, 1);
     ASSERT_TRUE(StepUntil([this] { return ledge->ledgeJumpAirborne; }, 150));
     int airborne = 0;
@@ -101,7 +108,7 @@ TEST_F(LedgeWalkOffTest, GrabScriptsAreOffThroughTheFlightOnlyWithDisableScripts
       if (i == 10) Stick(0, 0);
     }
     ASSERT_FALSE(ledge->ledgeJumpAirborne);
-    EXPECT_GT(airborne, 20);
+    EXPECT_GT(airborne, 10);
     EXPECT_TRUE(ledge->currentStatesOfVariables.grounded);
     EXPECT_LT(Pos().y, -2.5f) << "on the pit floor";
     EXPECT_TRUE(controller->Enabled());
