@@ -1,4 +1,5 @@
-// Object model and frame loop: call order, start timing, activation, destroy and handles.
+// Object model and frame loop: call order and its call lists, start timing, activation, destroy,
+// handles and transforms.
 #include <gtest/gtest.h>
 
 #include <algorithm>

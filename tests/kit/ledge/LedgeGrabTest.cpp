@@ -1,5 +1,6 @@
 // Finding a ledge ahead and grabbing it: the detection flags and hang height for L1-like
-// variants, the grab by contact with its snap and hand-over, and switching the climber off.
+// variants and under a steeper piece, the grab by contact with its snap and hand-over, and
+// switching the climber off.
 #include <cmath>
 #include <functional>
 

@@ -1,7 +1,7 @@
 // Rules of the hang on L1, L2 and small ledges built here: the animator parameters through a hang,
-// a shimmy and a climb over; a contact completing an armed grab; the grab-back permission after a
-// hang; letting go over a blocked space; the ledge tilt's sign and ease; the ledge jump's
-// early-end ray.
+// a shimmy, a blocked side and a climb over; a contact completing an armed grab; the grab-back
+// permission after a hang; letting go over a blocked space; the ledge tilt's sign and ease; the
+// ledge jump's early-end ray.
 #include <algorithm>
 #include <cmath>
 

@@ -1,6 +1,7 @@
 // Switching between L5's two ledges with every probe real: hanging from ledge A at the spawn, the
 // grid and the surface probes find ledge B beyond the gap on the left, and a full push to the left
-// jumps the character across. Then the walking-off and switching scenarios of `runner-race kit`.
+// jumps the character across, also over something that blocks the hang. Then the walking-off and
+// switching scenarios of `runner-race kit`.
 #include <algorithm>
 #include <cmath>
 #include <string>

@@ -1,5 +1,5 @@
 // Walking off L3's platform edge: the turn back to hang from the edge and its time bound, and the
-// jump off instead with its flight settings.
+// jump off instead with its flight settings and the grab scripts through its flight.
 #include <cmath>
 
 #include "LedgeFixture.h"
