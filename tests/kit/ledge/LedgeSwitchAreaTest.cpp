@@ -1,7 +1,7 @@
 // Switching between L5's two ledges with every probe real: hanging from ledge A at the spawn, the
 // grid and the surface probes find ledge B beyond the gap on the left, and a full push to the left
-// jumps the character across, also over something that blocks the hang. Then the walking-off and
-// switching scenarios of `runner-race kit`.
+// jumps the character across, also over something that blocks the hang or with nothing left to
+// hold. Then the walking-off and switching scenarios of `runner-race kit`.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -88,6 +88,35 @@ TEST_F(TwoLedgesTest, ABlockedHangHoldsThroughTheSwitchJumpAndLetsGoOnceItEnds) 
   EXPECT_GT(steps, 5);
   EXPECT_LT(Pos().x, -1.5f) << "at B";
   Step();
+  EXPECT_FALSE(ledge->grabbedOn);
+}
+
+// A switch jump at speed 0 holds the character where it starts. Both ledges taken away and ground
+// close under both sides: no wall, no ledge ahead, no side to move to, which lets go of a hang at
+// once, but not while the jump is under way; forbidding switches ends the jump, and then it does.
+TEST_F(TwoLedgesTest, NothingToHoldLetsGoOnlyOnceAHeldSwitchJumpEnds) {
+  Area("L5");
+  Character({0, 0.35f, 0});
+  ledge->ledgeSwitchingDetectors.switchJumpSpeed = 0;
+  ASSERT_TRUE(FallAndGrab());
+  Step(12);
+  Stick(-1, 0);
+  Step();
+  ASSERT_TRUE(ledge->ledgeSwitchInProgress);
+  Stick(0, 0);
+  for (engine::BoxCollider* box : Scene().FindObjectsOfType<engine::BoxCollider>())
+    if (box->GetGameObject().Name().starts_with("Ledge")) box->SetEnabled(false);
+  Box("Ground", Pos() + Vector3{0, -0.25f, 0}, {6, 0.1f, 6});
+  for (int i = 0; i < 10; ++i) {
+    Step();
+    ASSERT_TRUE(ledge->grabbedOn) << "step " << i;
+    ASSERT_TRUE(ledge->ledgeSwitchInProgress);
+    ASSERT_FALSE(ledge->ledgeDetected);
+    ASSERT_FALSE(ledge->canMoveLeft || ledge->canMoveRight);
+  }
+  ledge->ledgeSwitchingDetectors.allowLedgeSwitching = false;
+  Step(2);
+  EXPECT_FALSE(ledge->ledgeSwitchInProgress);
   EXPECT_FALSE(ledge->grabbedOn);
 }
 
