@@ -6,10 +6,15 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
+#include "content/interface/PlayerColor.h"
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Graphic.h"
 #include "ui/StoreManager.h"
+#include "ui/StoreModelScript.h"
 
 namespace content {
 
@@ -25,7 +30,7 @@ struct StoreItemData {
 // The default shirt is a texture no computer runner wears, so the AI draws stay as they were
 // until the player picks another; the other shirts are the AI skin textures.
 inline constexpr std::array<StoreItemData, 16> kStoreItems = {{
-    {GameUI::StoreItemType::Tshirt, 0, 0, true, "classic", 0},
+    {GameUI::StoreItemType::Tshirt, 0, 0, true, kDefaultShirt, 0},
     {GameUI::StoreItemType::Tshirt, 1, 0, false, "white", 0},
     {GameUI::StoreItemType::Tshirt, 2, 100, false, "red", 0},
     {GameUI::StoreItemType::Tshirt, 3, 150, false, "blue", 0},
@@ -43,6 +48,21 @@ inline constexpr std::array<StoreItemData, 16> kStoreItems = {{
     {GameUI::StoreItemType::Character, 4, 500, false, "Knight", 4},
     {GameUI::StoreItemType::Character, 5, 800, false, "Diver", 5},
 }};
+
+// The preview model as the store shows it, in its right half: a capsule of the character shown,
+// in the colour the player's runner is drawn in (the shirt in use), with the character's name.
+class StorePreviewPicture : public engine::Behaviour {
+  ENGINE_COMPONENT(StorePreviewPicture)
+ public:
+  const GameUI::StoreModelScript* model = nullptr;
+  const GameUI::StoreManager* store = nullptr;
+  std::vector<engine::Image*> capsule;  // its strips, top to bottom
+  engine::Text* name = nullptr;
+
+  void OnEnable() override { Refresh(); }
+  void LateUpdate() override { Refresh(); }
+  void Refresh();
+};
 
 // Builds the store under `parent` (inside the caller's build scope, if any); the main menu opens
 // and closes it.
