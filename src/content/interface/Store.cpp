@@ -151,8 +151,16 @@ struct StoreBuilder : UiBuilder {
 
 }  // namespace
 
+Color WornShirtColor(const GameUI::StoreManager* store) {
+  if (!store) return kPlayerColor;
+  for (const GameUI::ItemTypeData& tab : store->typeDatas)
+    if (tab.type == StoreItemType::Tshirt)
+      return tab.Items.empty() ? kPlayerColor : ShirtColor(store->TshirtInUse());
+  return kPlayerColor;
+}
+
 void StorePreviewPicture::Refresh() {
-  const Color color = store ? ShirtColor(store->TshirtInUse()) : kPlayerColor;
+  const Color color = WornShirtColor(store);
   for (engine::Image* part : capsule)
     if (part) part->color = color;
   const CharacterBase* shown = model ? model->activeCharacter : nullptr;

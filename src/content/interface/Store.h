@@ -49,6 +49,10 @@ inline constexpr std::array<StoreItemData, 16> kStoreItems = {{
     {GameUI::StoreItemType::Character, 5, 800, false, "Diver", 5},
 }};
 
+// The colour the player's runner is drawn in: the shirt in use's, the default shirt's orange
+// while the store has no shirts (it finds its items at its start) or there is no store.
+engine::Color WornShirtColor(const GameUI::StoreManager* store);
+
 // The preview model as the store shows it, in its right half: a capsule of the character shown,
 // in the colour the player's runner is drawn in (the shirt in use), with the character's name.
 class StorePreviewPicture : public engine::Behaviour {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "content/interface/Store.h"
 #include "content/scene/RaceScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
@@ -42,10 +43,6 @@ Color ShadeOf(Color c, size_t k) {
   const float step = kShadeSteps[(k - 1) / 2];
   if (k % 2 == 1) return Color{c.r * (1 - step), c.g * (1 - step), c.b * (1 - step), c.a};
   return Color::Lerp(c, Color{1, 1, 1, c.a}, step);
-}
-
-Color PlayerColorOf(const RaceScene& race) {
-  return race.ui.store ? ShirtColor(race.ui.store->TshirtInUse()) : kPlayerColor;
 }
 
 // The racers' drawn colours, worked out again only when a skin, the shirt or the field changes.
@@ -83,7 +80,7 @@ class RunnerLook {
   void Refresh() {
     // Every racer's capsule is drawn, in the race or not; the race's own come first.
     const std::vector<Controller*>& field = race_.racers;
-    const Color player = PlayerColorOf(race_);
+    const Color player = WornShirtColor(race_.ui.store);
     std::vector<uintptr_t> key;
     for (float v : {player.r, player.g, player.b}) {
       uint32_t bits;
