@@ -140,7 +140,7 @@ struct StoreBuilder : UiBuilder {
         const int k = end > 0 ? kCapStrips - 1 - i : i;  // top to bottom
         const float h = (static_cast<float>(k) + 0.5f) * row;
         const float width = 2 * std::sqrt(std::max(r * r - h * h, 0.0f));
-        strip("Cap" + std::to_string(picture->capsule.size()),
+        strip((end > 0 ? "Top" : "Bottom") + std::to_string(k),
               static_cast<float>(end) * (straight * 0.5f + h), width, row);
         if (end > 0 && i == kCapStrips - 1) strip("Body", 0, kCapsuleWidth, straight);
       }

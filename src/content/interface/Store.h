@@ -1,7 +1,8 @@
 // The gold store's scene data and objects: a tab each of shirts, dances and characters, the buy
 // and free-gold buttons, and the preview model with one visual per racer skin. Built under the
 // main menu, closed until the menu opens it: "Canvas/MainMenu/Store/Tabs/Character",
-// "Canvas/MainMenu/Store/Buy", "Canvas/MainMenu/Store/Items1/Content/Item2".
+// "Canvas/MainMenu/Store/Buy", "Canvas/MainMenu/Store/Items1/Content/Item2", and the preview's
+// picture "Canvas/MainMenu/Store/Preview".
 #pragma once
 
 #include <array>
