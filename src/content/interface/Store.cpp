@@ -1,7 +1,10 @@
 #include "content/interface/Store.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "content/interface/PlayerColor.h"
 #include "content/interface/UiBuilder.h"
 #include "engine/anim/Animator.h"
 #include "engine/math/Vector.h"
@@ -23,11 +26,18 @@ using engine::Vector2;
 using GameUI::StoreItemType;
 
 constexpr Color kStoreBackground{0.12f, 0.1f, 0.22f, 1};
-constexpr Color kCardColor{0.26f, 0.3f, 0.46f, 1};
+// The cards take their colour from their sprite: dark, so the white "Use" reads on it, and
+// brighter for the selected one.
+constexpr const char* kUnselectedCard = "store card blue 2";
+constexpr const char* kSelectedCard = "store card blue";
 constexpr float kItemNameSize = 32;
 // The tabs' words, in the order of their item types. The interface texts have no keys for them.
 constexpr const char* kTabWords[] = {"Shirts", "Dances", "Runners"};
 constexpr engine::Vector3 kPreviewPosition{0, 0, -60};  // away from the courses and the stand
+// The preview's picture: right of the cards, above the buy button.
+constexpr Vector2 kPicturePosition{600, 90};
+constexpr float kCapsuleWidth = 170, kCapsuleHeight = 380;
+constexpr int kCapStrips = 8;  // per rounded end
 
 struct StoreBuilder : UiBuilder {
   explicit StoreBuilder(engine::Scene& scene) : UiBuilder(scene, {.width = 300, .fontSize = 40}) {}
@@ -55,9 +65,10 @@ struct StoreBuilder : UiBuilder {
     item->price = d.price;
     item->defaultItem = d.isDefault;
     item->background = go->AddComponent<engine::Image>();
-    item->background->color = kCardColor;  // dark, so the white "Use" reads on it
-    item->selectedItemSprite = engine::MakeSprite("storeItemSelected");
-    item->unselectedItemSprite = engine::MakeSprite("storeItemUnselected");
+    item->selectedItemSprite =
+        engine::MakeSprite("storeItemSelected", engine::MakeTexture(kSelectedCard));
+    item->unselectedItemSprite =
+        engine::MakeSprite("storeItemUnselected", engine::MakeTexture(kUnselectedCard));
     item->background->sprite = item->unselectedItemSprite;
     item->itemTexture = Element("Picture", go, {0, 40}, {220, 220})->AddComponent<engine::Image>();
     item->itemTexture->sprite = engine::MakeSprite(std::string(d.name));
@@ -65,7 +76,7 @@ struct StoreBuilder : UiBuilder {
     // Sprites carry no pixels: a shirt shows its colour, and every picture its item's name (over
     // the lock in its middle).
     const bool shirt = d.type == StoreItemType::Tshirt;
-    item->itemTexture->color = shirt ? engine::TextureColor(d.name) : Color::Clear();
+    item->itemTexture->color = shirt ? ShirtColor(d.name) : Color::Clear();
     engine::Text* name = Label("Name", &item->itemTexture->GetGameObject(), {0, 75});
     name->SetText(std::string(d.name));
     name->fontSize = kItemNameSize;
@@ -110,9 +121,52 @@ struct StoreBuilder : UiBuilder {
     go->SetActive(false);  // shown while the store is
     return model;
   }
+
+  // Quads are all a window draws, so the capsule is a stack of strips: the rounded ends in rows
+  // as wide as the circle is at their middle, the straight part between them.
+  StorePreviewPicture* PreviewPicture(GameObject* store, const GameUI::StoreModelScript* model,
+                                      const GameUI::StoreManager* manager) {
+    GameObject* go = Element("Preview", store, kPicturePosition, {kCapsuleWidth, kCapsuleHeight});
+    auto* picture = go->AddComponent<StorePreviewPicture>();
+    picture->model = model;
+    picture->store = manager;
+    const float r = kCapsuleWidth * 0.5f, straight = kCapsuleHeight - kCapsuleWidth;
+    const float row = r / kCapStrips;
+    const auto strip = [&](const std::string& name, float y, float width, float height) {
+      picture->capsule.push_back(Picture(name, go, {0, y}, {width, height + 0.5f}));
+    };
+    for (int end : {1, -1})
+      for (int i = 0; i < kCapStrips; ++i) {
+        const int k = end > 0 ? kCapStrips - 1 - i : i;  // top to bottom
+        const float h = (static_cast<float>(k) + 0.5f) * row;
+        const float width = 2 * std::sqrt(std::max(r * r - h * h, 0.0f));
+        strip((end > 0 ? "Top" : "Bottom") + std::to_string(k),
+              static_cast<float>(end) * (straight * 0.5f + h), width, row);
+        if (end > 0 && i == kCapStrips - 1) strip("Body", 0, kCapsuleWidth, straight);
+      }
+    picture->name = Label("Name", go, {0, -kCapsuleHeight * 0.5f - 40});
+    return picture;
+  }
 };
 
 }  // namespace
+
+Color WornShirtColor(const GameUI::StoreManager* store) {
+  if (!store) return kPlayerColor;
+  for (const GameUI::ItemTypeData& tab : store->typeDatas)
+    if (tab.type == StoreItemType::Tshirt)
+      return tab.Items.empty() ? kPlayerColor : ShirtColor(store->TshirtInUse());
+  return kPlayerColor;
+}
+
+void StorePreviewPicture::Refresh() {
+  const Color color = WornShirtColor(store);
+  for (engine::Image* part : capsule)
+    if (part) part->color = color;
+  const CharacterBase* shown = model ? model->activeCharacter : nullptr;
+  const std::string words = shown ? shown->GetGameObject().Name() : std::string();
+  if (name && name->text() != words) name->SetText(words);
+}
 
 GameUI::StoreManager* BuildStore(engine::Scene& scene, GameObject* parent) {
   StoreBuilder b{scene};
@@ -155,6 +209,7 @@ GameUI::StoreManager* BuildStore(engine::Scene& scene, GameObject* parent) {
   store->buyButtonPriceText = b.Label("Price", &store->buyButton->GetGameObject(), {0, 0});
   store->coinRewardButton = b.Button("FreeGold", go, {600, -440});
   store->storeModel = b.Preview();
+  b.PreviewPicture(go, store->storeModel, store);
   return store;
 }
 

@@ -1,15 +1,21 @@
 // The gold store's scene data and objects: a tab each of shirts, dances and characters, the buy
 // and free-gold buttons, and the preview model with one visual per racer skin. Built under the
 // main menu, closed until the menu opens it: "Canvas/MainMenu/Store/Tabs/Character",
-// "Canvas/MainMenu/Store/Buy", "Canvas/MainMenu/Store/Items1/Content/Item2".
+// "Canvas/MainMenu/Store/Buy", "Canvas/MainMenu/Store/Items1/Content/Item2", and the preview's
+// picture "Canvas/MainMenu/Store/Preview".
 #pragma once
 
 #include <array>
 #include <string_view>
+#include <vector>
 
+#include "content/interface/PlayerColor.h"
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Graphic.h"
 #include "ui/StoreManager.h"
+#include "ui/StoreModelScript.h"
 
 namespace content {
 
@@ -25,7 +31,7 @@ struct StoreItemData {
 // The default shirt is a texture no computer runner wears, so the AI draws stay as they were
 // until the player picks another; the other shirts are the AI skin textures.
 inline constexpr std::array<StoreItemData, 16> kStoreItems = {{
-    {GameUI::StoreItemType::Tshirt, 0, 0, true, "classic", 0},
+    {GameUI::StoreItemType::Tshirt, 0, 0, true, kDefaultShirt, 0},
     {GameUI::StoreItemType::Tshirt, 1, 0, false, "white", 0},
     {GameUI::StoreItemType::Tshirt, 2, 100, false, "red", 0},
     {GameUI::StoreItemType::Tshirt, 3, 150, false, "blue", 0},
@@ -43,6 +49,25 @@ inline constexpr std::array<StoreItemData, 16> kStoreItems = {{
     {GameUI::StoreItemType::Character, 4, 500, false, "Knight", 4},
     {GameUI::StoreItemType::Character, 5, 800, false, "Diver", 5},
 }};
+
+// The colour the player's runner is drawn in: the shirt in use's, the default shirt's orange
+// while the store has no shirts (it finds its items at its start) or there is no store.
+engine::Color WornShirtColor(const GameUI::StoreManager* store);
+
+// The preview model as the store shows it, in its right half: a capsule of the character shown,
+// in the colour the player's runner is drawn in (the shirt in use), with the character's name.
+class StorePreviewPicture : public engine::Behaviour {
+  ENGINE_COMPONENT(StorePreviewPicture)
+ public:
+  const GameUI::StoreModelScript* model = nullptr;
+  const GameUI::StoreManager* store = nullptr;
+  std::vector<engine::Image*> capsule;  // its strips, top to bottom
+  engine::Text* name = nullptr;
+
+  void OnEnable() override { Refresh(); }
+  void LateUpdate() override { Refresh(); }
+  void Refresh();
+};
 
 // Builds the store under `parent` (inside the caller's build scope, if any); the main menu opens
 // and closes it.

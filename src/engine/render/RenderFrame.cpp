@@ -238,6 +238,8 @@ RenderFrame BuildRenderFrame(const Scene& scene, const Camera& camera,
       if (m.HasColor(kGradientTopProperty) && m.HasColor(kGradientBottomProperty)) {
         item.color = m.GetColor(kGradientTopProperty);
         item.gradientBottom = m.GetColor(kGradientBottomProperty);
+      } else if (settings.meshColor) {
+        if (const std::optional<Color> chosen = settings.meshColor(*go)) item.color = *chosen;
       }
       out.items.push_back(std::move(item));
     } else if (!go->GetComponentInChildren<MeshRenderer>()) {

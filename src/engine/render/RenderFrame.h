@@ -100,6 +100,8 @@ struct RenderFrameSettings {
   // A colour chosen by the game for an object's collider stand-in (a runner's skin colour);
   // none keeps the palette's.
   std::function<std::optional<Color>(const GameObject&)> colliderColor;
+  // The same for an object drawn by its mesh renderer; none keeps its material's colour.
+  std::function<std::optional<Color>(const GameObject&)> meshColor;
 };
 
 RenderFrame BuildRenderFrame(const Scene& scene, const Camera& camera,

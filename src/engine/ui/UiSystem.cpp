@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderFrame.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
@@ -401,10 +402,27 @@ std::string UiSystem::FormatVisibleTexts(const std::vector<VisibleText>& texts) 
   return out;
 }
 
+namespace {
+// On or under an enabled control that is not interactable (up to the canvas).
+bool UnderDisabledControl(const GameObject& go, const Transform& canvas) {
+  for (const Transform* t = &go.GetTransform(); t; t = t->Parent()) {
+    for (const Selectable* s : t->GetGameObject().GetComponents<Selectable>())
+      if (s->Enabled() && !s->interactable) return true;
+    if (t == &canvas) break;
+  }
+  return false;
+}
+
+Color Times(Color a, Color b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+}  // namespace
+
 std::vector<DrawItem> UiSystem::BuildDrawList(const Canvas& canvas) {
   std::vector<DrawItem> out;
   WalkActive(canvas.GetGameObject(), [&](const GameObject& go) {
     const float groupAlpha = GroupAlpha(go);
+    const bool disabled = UnderDisabledControl(go, canvas.GetTransform());
     // The scale the element is seen at on the canvas: a pop-in at scale 0 is not drawn at all.
     Vector2 scale{1, 1};
     for (const Transform* t = &go.GetTransform(); t && t != &canvas.GetTransform(); t = t->Parent())
@@ -415,9 +433,14 @@ std::vector<DrawItem> UiSystem::BuildDrawList(const Canvas& canvas) {
       DrawItem item;
       item.source = g;
       item.scale = scale;
-      item.color = g->color.WithAlpha(g->color.a * groupAlpha);
+      Color color = g->color;
+      const auto* image = dynamic_cast<const Image*>(g);
+      if (image && image->sprite && image->sprite->texture)
+        color = Times(color, TextureColor(image->sprite->texture->name));
+      if (disabled) color = Times(color, kDisabledTint);
+      item.color = color.WithAlpha(color.a * groupAlpha);
       item.rect = g->GetRectTransform().RectIn(canvas.GetTransform());
-      if (const auto* image = dynamic_cast<const Image*>(g)) {
+      if (image) {
         item.sprite = image->sprite;
         if (image->type == ImageType::Filled) {
           item.fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
@@ -428,7 +451,11 @@ std::vector<DrawItem> UiSystem::BuildDrawList(const Canvas& canvas) {
         item.font = text->font;
         item.fontSize = text->fontSize * std::min(std::fabs(scale.x), std::fabs(scale.y));
         for (TextRun run : text->Runs()) {
-          if (run.color) run.color = run.color->WithAlpha(run.color->a * item.color.a);
+          if (run.color) {
+            Color c = *run.color;
+            if (disabled) c = Times(c, kDisabledTint.WithAlpha(1));
+            run.color = c.WithAlpha(c.a * item.color.a);
+          }
           item.runs.push_back(std::move(run));
         }
       }

@@ -50,7 +50,12 @@ struct VisibleText {
 };
 
 // One thing to draw, in drawing order (later on top). Rectangles are canvas layout units with
-// the origin at the canvas centre, y up.
+// the origin at the canvas centre, y up. An image whose sprite has a texture is tinted by the
+// colour the texture stands for (TextureColor), as meshes are; whatever lies on or under a
+// control that is not interactable is drawn in kDisabledTint.
+// The disabled look of a control (times the colours on it and below it): greyed and half seen.
+inline constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+
 struct DrawItem {
   enum class Kind { Quad, Text };
   Kind kind = Kind::Quad;

@@ -11,7 +11,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -238,6 +240,134 @@ TEST(PlayFromMenuTest, ClicksBuyAndWearInTheStoreRaceToTheFinishAndTheSaveHoldsI
                 .find("_1_"),
             std::string::npos);
   engine::Prefs::UseMemoryOnly();
+  fs::remove_all(dir);
+}
+
+// The buy button by real clicks: with 500 gold it is drawn dimmed for the 800 character, drawn
+// as it is for the 500 one (which a click then buys) and dimmed again for the 300 one, with no
+// gold left. Read from the window's own pixels, on the button's edge clear of its price.
+TEST(PlayFromMenuTest, TheBuyButtonShowsDimmedBelowThePriceAndPlainFromItOn) {
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  const fs::path dir = fs::temp_directory_path() / ("rr-play-buy-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  engine::Prefs::Open(dir);
+  engine::Prefs::SetInt("PlayerGoldCount", 500);
+  ASSERT_TRUE(engine::Prefs::Save());
+  engine::Prefs::UseMemoryOnly();
+  std::string error;
+  auto viewer =
+      engine::window::Viewer::Open({.width = kWidth, .height = kHeight, .hidden = true}, error);
+  ASSERT_NE(viewer, nullptr) << error;
+  const engine::window::Viewer* window = viewer.get();
+
+  RaceArgs args;
+  args.seed = 2;
+  args.dataDir = dir.string();
+  using Ui = const content::Interface&;
+  const auto shown = [](const engine::Component* c) -> const engine::GameObject* {
+    return c && engine::UiSystem::CanInteract(c) ? &c->GetGameObject() : nullptr;
+  };
+  const auto character = [](Ui ui, int id) -> GameUI::StoreItemScript* {
+    for (GameUI::StoreItemScript* item : ui.store->typeDatas[2].Items)
+      if (item->itemId == id) return item;
+    return nullptr;
+  };
+  struct Step {
+    const char* what;
+    std::function<const engine::GameObject*(Ui)> target;
+    int gold;                         // before the click
+    std::optional<bool> dimmedAfter;  // how the buy button shows once the click is done
+  };
+  const std::vector<Step> steps = {
+      {"open the store", [&](Ui ui) { return shown(ui.mainMenuUi->openStoreButton); }, 500, {}},
+      {"the character tab", [&](Ui ui) { return shown(ui.store->typeDatas[2].tab); }, 500, {}},
+      {"the 800 character", [&](Ui ui) { return shown(character(ui, 5)); }, 500, true},
+      {"the 500 character", [&](Ui ui) { return shown(character(ui, 3)); }, 500, false},
+      {"buy", [&](Ui ui) { return shown(ui.store->buyButton); }, 500, {}},
+      {"the 300 character", [&](Ui ui) { return shown(character(ui, 1)); }, 0, true},
+  };
+  size_t next = 0;
+  int frame = 0, released = -1;
+  bool pressed = false, quit = false;
+  engine::Rect at, buy;
+  std::vector<std::pair<std::string, engine::Color>> seen;  // the button's edge after a step
+  const auto pixel = [&](float x, float y) {
+    const engine::window::Picture p = window->ReadPixels();
+    const uint32_t v = p.At(static_cast<int>(x), static_cast<int>(y));
+    return engine::Color{((v >> 24) & 255) / 255.0f, ((v >> 16) & 255) / 255.0f,
+                         ((v >> 8) & 255) / 255.0f, 1};
+  };
+  const int code = PlayFromMenu(args, std::move(viewer), [&](content::MenuRun& run) {
+    ++frame;
+    const content::Interface& ui = run.Race().ui;
+    const engine::Canvas& canvas = *ui.canvas;
+    const auto pixels = [&](const engine::GameObject& go) {
+      return engine::window::CanvasToPixels(
+          engine::window::ViewportOf(canvas, kWidth, kHeight),
+          engine::EnsureRectTransform(const_cast<engine::GameObject&>(go))
+              .RectIn(canvas.GetTransform()));
+    };
+    if (pressed) {  // the release, a frame after the press
+      PushMouse(SDL_MOUSEBUTTONUP, at.x + at.width / 2, at.y + at.height / 2);
+      pressed = false;
+      released = frame;
+      return;
+    }
+    if (released >= 0) {  // the frame after the release shows what the click did
+      if (steps[next].dimmedAfter) {
+        buy = pixels(ui.store->buyButton->GetGameObject());
+        seen.push_back(
+            {steps[next].what, pixel(buy.x + buy.width * 0.08f, buy.y + buy.height / 2)});
+        // RR_KEEP_PICTURES=folder keeps each of these pictures, to look at.
+        if (const char* keep = std::getenv("RR_KEEP_PICTURES")) {
+          std::string ignored;
+          window->SavePicture(std::string(keep) + "/buy-" + std::to_string(seen.size()) + ".png",
+                              ignored);
+        }
+      }
+      released = -1;
+      ++next;
+    }
+    if (next < steps.size()) {
+      const engine::GameObject* target = steps[next].target(ui);
+      if (!target) {
+        if (frame > 2000 && !quit) {
+          ADD_FAILURE() << "never reached: " << steps[next].what;
+          PushQuit();
+          quit = true;
+        }
+        return;
+      }
+      EXPECT_EQ(engine::Prefs::GetInt("PlayerGoldCount", -1), steps[next].gold) << steps[next].what;
+      at = pixels(*target);
+      PushMouse(SDL_MOUSEBUTTONDOWN, at.x + at.width / 2, at.y + at.height / 2);
+      pressed = true;
+      return;
+    }
+    if (!quit) {
+      PushQuit();
+      quit = true;
+    }
+  });
+  engine::Screen::Reset();
+  engine::Prefs::UseMemoryOnly();
+  EXPECT_EQ(code, cli::kOk);
+  EXPECT_EQ(next, steps.size());
+  // The plain button is the builder's green; dimmed, it is greyed and half seen over the store.
+  size_t k = 0;
+  for (const Step& step : steps) {
+    if (!step.dimmedAfter) continue;
+    ASSERT_LT(k, seen.size());
+    const engine::Color c = seen[k++].second;
+    SCOPED_TRACE(step.what);
+    if (*step.dimmedAfter) {
+      EXPECT_LT(c.g, 0.6f) << c.r << " " << c.g << " " << c.b;
+      EXPECT_GT(c.g, 0.3f) << "the button is gone";
+    } else {
+      EXPECT_GT(c.g, 0.95f) << c.r << " " << c.g << " " << c.b;
+      EXPECT_LT(c.r + c.b, 0.1f);
+    }
+  }
   fs::remove_all(dir);
 }
 

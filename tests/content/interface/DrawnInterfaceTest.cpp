@@ -5,21 +5,27 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "InterfaceFixture.h"
+#include "content/interface/PlayerColor.h"
+#include "content/interface/Store.h"
 #include "content/runs/RaceRun.h"
 #include "content/scene/RaceLook.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/services/Platform.h"
 #include "engine/ui/Ui.h"
+#include "race/CharacterBase.h"
 #include "race/Controller.h"
 #include "ui/FinalLapTextAnim.h"
 #include "ui/GamePlayUi.h"
 #include "ui/MultiLanguageControl.h"
+#include "ui/SearchingPlayer.h"
 #include "ui/StoreItemScript.h"
+#include "ui/StoreManager.h"
 
 namespace {
 
@@ -175,16 +181,155 @@ TEST_F(DrawnMenu, EveryStoreItemOfEachTabLiesOnTheCanvasAndAClickOnItSelectsIt) 
   }
 }
 
-// The white "Use" of an owned card must not sit on a white card.
+// The colour a graphic is drawn in, if it is drawn.
+std::optional<engine::Color> DrawnColour(const engine::Canvas& canvas, const engine::Graphic* g) {
+  for (const DrawItem& item : UiSystem::BuildDrawList(canvas))
+    if (item.source == g) return item.color;
+  return std::nullopt;
+}
+
+float ColourGap(engine::Color a, engine::Color b) {
+  return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
+}
+
+// The white "Use" of an owned card must not sit on a white card, selected or not.
 TEST_F(DrawnMenu, AnOwnedCardsUseLabelStandsOutFromTheCard) {
   scene->Step();
   ASSERT_TRUE(UiSystem::Press(ui->mainMenuUi->openStoreButton));
   scene->Step();
-  GameUI::StoreItemScript* owned = ui->store->typeDatas.front().Items.front();
-  ASSERT_TRUE(UiSystem::IsShown(owned->useText));
-  const engine::Color text = owned->useText->color, card = owned->background->color;
-  EXPECT_GT(std::fabs(text.r - card.r) + std::fabs(text.g - card.g) + std::fabs(text.b - card.b),
-            1.0f);
+  const std::vector<GameUI::StoreItemScript*>& shirts = ui->store->typeDatas.front().Items;
+  ASSERT_GE(shirts.size(), 2u);
+  for (GameUI::StoreItemScript* owned : {shirts[0], shirts[1]}) {  // the default and a free one
+    SCOPED_TRACE(owned->GetGameObject().Name());
+    ASSERT_TRUE(UiSystem::IsShown(owned->useText));
+    const std::optional<engine::Color> card = DrawnColour(*ui->canvas, owned->background);
+    ASSERT_TRUE(card);
+    EXPECT_GT(ColourGap(owned->useText->color, *card), 1.0f);
+  }
+}
+
+// The selected card is drawn apart from the others, in every tab, and the mark moves with a tap.
+TEST_F(DrawnMenu, TheSelectedCardIsDrawnApartFromTheOthers) {
+  scene->Step();
+  Tap(RectOf(ui->mainMenuUi->openStoreButton->GetGameObject()).Center());
+  ASSERT_TRUE(UiSystem::IsShown(&ui->store->GetGameObject()));
+  for (GameUI::ItemTypeData& tab : ui->store->typeDatas) {
+    SCOPED_TRACE(GameUI::StoreItemTypeName(tab.type));
+    Tap(RectOf(tab.tab->GetGameObject()).Center());
+    ASSERT_GE(tab.Items.size(), 2u);
+    for (GameUI::StoreItemScript* pick : {tab.Items.back(), tab.Items.front()}) {
+      Tap(RectOf(pick->GetGameObject()).Center());
+      ASSERT_EQ(ui->store->selectedItem, pick);
+      const std::optional<engine::Color> marked = DrawnColour(*ui->canvas, pick->background);
+      ASSERT_TRUE(marked);
+      for (GameUI::StoreItemScript* other : tab.Items) {
+        if (other == pick) continue;
+        const std::optional<engine::Color> card = DrawnColour(*ui->canvas, other->background);
+        ASSERT_TRUE(card) << other->GetGameObject().Name();
+        EXPECT_GT(ColourGap(*marked, *card), 0.3f) << other->GetGameObject().Name();
+      }
+    }
+  }
+}
+
+// The preview model is a capsule in the store's right half: rounded ends narrower than its
+// middle, named after the character shown, in the colour the player's runner is drawn in.
+TEST_F(DrawnMenu, ThePreviewIsACapsuleOfTheCharacterShownInTheStoresRightHalf) {
+  scene->Step();
+  Tap(RectOf(ui->mainMenuUi->openStoreButton->GetGameObject()).Center());
+  ASSERT_TRUE(UiSystem::IsShown(&ui->store->GetGameObject()));
+  GameUI::StoreManager& store = *ui->store;
+  const auto capsule = [&] {
+    struct Seen {
+      std::vector<Rect> parts;
+      std::vector<engine::Color> colours;
+      std::string name;
+    } seen;
+    UiSystem::Of(*scene).ForceLayout();
+    for (const DrawItem& item : UiSystem::BuildDrawList(*ui->canvas)) {
+      const engine::Transform* parent = item.source->GetTransform().Parent();
+      if (!parent || parent->GetGameObject().Name() != "Preview") continue;
+      if (item.kind == DrawItem::Kind::Text) {
+        seen.name = static_cast<const engine::Text*>(item.source)->PlainText();
+        continue;
+      }
+      seen.parts.push_back(item.rect);
+      seen.colours.push_back(item.color);
+    }
+    return seen;
+  };
+  const auto expectACapsule = [&](engine::Color colour, const std::string& name) {
+    const auto seen = capsule();
+    ASSERT_GE(seen.parts.size(), 3u);
+    float top = -kHalfHeight, bottom = kHalfHeight, widest = 0;
+    for (const Rect& r : seen.parts) {
+      EXPECT_GT(r.xMin(), 0.0f) << "left of the store's middle";
+      EXPECT_TRUE(OnCanvas(r));
+      top = std::max(top, r.yMax());
+      bottom = std::min(bottom, r.yMin());
+      widest = std::max(widest, r.width);
+    }
+    EXPECT_GT(top - bottom, 1.5f * widest) << "upright";
+    for (const Rect& r : seen.parts) {
+      if (r.yMax() == top || r.yMin() == bottom) {
+        EXPECT_LT(r.width, 0.5f * widest) << "a round end";
+      }
+    }
+    for (const engine::Color& c : seen.colours) EXPECT_EQ(c, colour);
+    EXPECT_EQ(seen.name, name);
+  };
+  // Nothing worn yet: the default character in the default shirt's orange.
+  expectACapsule(content::kPlayerColor, "Runner");
+
+  // A tap on a character card shows it, owned or not.
+  GameUI::ItemTypeData& characters = store.typeDatas[2];
+  Tap(RectOf(characters.tab->GetGameObject()).Center());
+  GameUI::StoreItemScript* fox = store.GetItemWithData(GameUI::StoreItemType::Character, 3);
+  ASSERT_NE(fox, nullptr);
+  Tap(RectOf(fox->GetGameObject()).Center());
+  expectACapsule(content::kPlayerColor, "Fox");
+
+  // A shirt bought is worn: the capsule takes its colour; the default shirt's card stays orange.
+  GameUI::ItemTypeData& shirts = store.typeDatas[0];
+  Tap(RectOf(shirts.tab->GetGameObject()).Center());
+  GameUI::StoreItemScript* red = store.GetItemWithData(GameUI::StoreItemType::Tshirt, 2);
+  ASSERT_NE(red, nullptr);
+  Tap(RectOf(red->GetGameObject()).Center());
+  Tap(RectOf(store.buyButton->GetGameObject()).Center());
+  ASSERT_EQ(engine::Prefs::GetInt("StoreItemInUse_Tshirt", -1), 2) << "the red shirt not bought";
+  expectACapsule(engine::TextureColor("red"), "Runner");
+  const GameUI::StoreItemScript* classic = store.GetItemWithData(GameUI::StoreItemType::Tshirt, 0);
+  ASSERT_NE(classic, nullptr);
+  EXPECT_EQ(DrawnColour(*ui->canvas, classic->itemTexture), content::kPlayerColor);
+}
+
+// A control that cannot be used now is drawn dimmed, with what is on it; usable, it is drawn as
+// it is. The buy button is usable from the selected item's price on.
+TEST_F(DrawnMenu, TheBuyButtonIsDrawnDimmedWhileTheGoldIsBelowThePrice) {
+  scene->Step();
+  Tap(RectOf(ui->mainMenuUi->openStoreButton->GetGameObject()).Center());
+  GameUI::StoreManager& store = *ui->store;
+  Tap(RectOf(store.typeDatas[2].tab->GetGameObject()).Center());
+  GameUI::StoreItemScript* fox = store.GetItemWithData(GameUI::StoreItemType::Character, 3);
+  ASSERT_NE(fox, nullptr);
+  const engine::Image* button = store.buyButton->GetGameObject().GetComponent<engine::Image>();
+  const engine::Color green = button->color, label = store.buyButtonPriceText->color;
+  const auto dimmed = [](engine::Color c) {
+    return engine::Color{c.r * engine::kDisabledTint.r, c.g * engine::kDisabledTint.g,
+                         c.b * engine::kDisabledTint.b, c.a * engine::kDisabledTint.a};
+  };
+  struct Case {
+    int gold;
+    bool dim;
+  };
+  for (const Case& c : {Case{fox->price - 1, true}, Case{fox->price, false},
+                        Case{fox->price + 1, false}, Case{0, true}}) {
+    SCOPED_TRACE("gold " + std::to_string(c.gold));
+    director->SetGoldCount(c.gold);
+    Tap(RectOf(fox->GetGameObject()).Center());
+    EXPECT_EQ(DrawnColour(*ui->canvas, button), c.dim ? dimmed(green) : green);
+    EXPECT_EQ(DrawnColour(*ui->canvas, store.buyButtonPriceText), c.dim ? dimmed(label) : label);
+  }
 }
 
 // --- The search stand ---
@@ -229,25 +374,62 @@ float ColourDistance(engine::Color a, engine::Color b) {
                    (a.b - b.b) * (a.b - b.b));
 }
 
-// At the race's first frame: every runner's drawn colour, the player's first.
+// Every runner's drawn colour, the player's first: on the search stand once each slot is named,
+// and at the race's first frame.
 struct ColourView : content::RaceView {
+  engine::Scene* scene = nullptr;
   const content::RaceScene* race = nullptr;
-  std::vector<engine::Color> colours;
-  void Attach(engine::Scene&, const content::RaceScene& r) override { race = &r; }
+  std::vector<engine::Color> stand, colours;
+  std::vector<engine::Color> skins;  // each AI runner's own skin colour, in the race
+
+  void Attach(engine::Scene& s, const content::RaceScene& r) override {
+    scene = &s;
+    race = &r;
+  }
   bool AfterFrame(int, bool) override {
+    const int count = race->director->GetActivePlayerCount();
+    if (UiSystem::IsShown(&race->ui.search->GetGameObject())) {
+      if (stand.empty()) LookAtTheStand(count);
+      return true;
+    }
     if (!UiSystem::IsShown(&race->ui.gamePlay->GetGameObject())) return true;
     const engine::RenderFrameSettings look = content::RaceLook(*race);
-    const int count = race->director->GetActivePlayerCount();
     for (int i = 0; i < count && i < static_cast<int>(race->racers.size()); ++i) {
-      const std::optional<engine::Color> c = look.colliderColor(race->racers[i]->GetGameObject());
+      const Controller& racer = *race->racers[i];
+      const std::optional<engine::Color> c = look.colliderColor(racer.GetGameObject());
       if (c) colours.push_back(*c);
+      if (i > 0 && racer.activeCharacter && racer.activeCharacter->GetSkinRenderer())
+        skins.push_back(
+            engine::FlatColor(*racer.activeCharacter->GetSkinRenderer()->SharedMaterial()));
     }
     return false;
   }
+
+  // The stand's bodies as the window draws them, once every slot of the race has its name.
+  void LookAtTheStand(int count) {
+    const std::vector<GameUI::SearchingPlayer*>& slots = race->ui.slots;
+    for (int i = 0; i < count; ++i)
+      if (slots[i]->playerName->text.empty()) return;
+    const engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    const engine::RenderFrame frame =
+        engine::BuildRenderFrame(*scene, *camera, content::RaceLook(*race));
+    for (int i = 0; i < count; ++i) {
+      for (const engine::RenderItem& item : frame.items)
+        if (item.object && item.object->GetTransform().IsChildOf(slots[i]->GetTransform())) {
+          stand.push_back(item.color);
+          break;
+        }
+    }
+  }
 };
 
-TEST(DrawnInterface, NoComputerRunnerIsDrawnInOrNearThePlayersColour) {
-  constexpr float kMargin = 0.3f;  // RGB distance; the nearest palette colour, red, is 0.33 away
+// The player's colour is the shirt in use, and no computer runner is drawn in or near it: a
+// numbered copy of the shirt's texture, or another colour near it, takes another shade. Nor do
+// two computer runners look alike.
+TEST(DrawnInterface, NoComputerRunnerIsDrawnInOrNearThePlayersShirtColour) {
+  constexpr float kMargin = 0.3f;  // RGB distance; the nearest palette colour to orange is 0.33
+  constexpr float kTwins = 0.1f;   // two AI runners closer than this look alike
   struct Case {
     uint32_t seed;
     int racers;
@@ -256,30 +438,41 @@ TEST(DrawnInterface, NoComputerRunnerIsDrawnInOrNearThePlayersColour) {
   const Case cases[] = {{7, 4, 1}, {12, 4, 1},  {34, 4, 4}, {41, 4, 6},
                         {3, 8, 2}, {21, 16, 4}, {5, 30, 6}, {99, 30, 1}};
   engine::Log::SetEchoToStderr(false);
-  for (const Case& c : cases) {
-    SCOPED_TRACE("seed " + std::to_string(c.seed) + ", " + std::to_string(c.racers) + " racers");
-    engine::Prefs::UseMemoryOnly();
-    engine::Prefs::SetInt("CurrentSeason", c.season);
-    ColourView view;
-    content::RaceOptions options;
-    options.mode = GameMode::fixedLap;
-    options.racers = c.racers;
-    options.seed = c.seed;
-    options.view = &view;
-    content::RunRace(options);
-    ASSERT_EQ(static_cast<int>(view.colours.size()), c.racers);
-    EXPECT_EQ(view.colours.front(), content::kPlayerColor);
-    for (size_t i = 1; i < view.colours.size(); ++i)
-      EXPECT_GT(ColourDistance(view.colours[i], content::kPlayerColor), kMargin) << "runner " << i;
-    // The mode's own field of four: the palette has room for each to look different. Larger
-    // fields wear more copies of each colour than there are shades to tell them apart.
-    if (c.racers > 4) continue;
-    for (size_t i = 1; i < view.colours.size(); ++i) {
-      for (size_t j = i + 1; j < view.colours.size(); ++j) {
-        EXPECT_GT(ColourDistance(view.colours[i], view.colours[j]), 0.1f) << i << " and " << j;
+  int ownNearThePlayer = 0;  // AI skins whose own colour had to give way
+  for (const content::StoreItemData& shirt : content::kStoreItems) {
+    if (shirt.type != GameUI::StoreItemType::Tshirt) continue;
+    const engine::Color player = content::ShirtColor(shirt.name);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(shirt.name) + ", seed " + std::to_string(c.seed) + ", " +
+                   std::to_string(c.racers) + " racers");
+      engine::Prefs::UseMemoryOnly();
+      engine::Prefs::SetInt("CurrentSeason", c.season);
+      engine::Prefs::SetString("PurchasedStoreItems_Tshirt", "_" + std::to_string(shirt.id) + "_");
+      engine::Prefs::SetInt("StoreItemInUse_Tshirt", shirt.id);
+      ColourView view;
+      content::RaceOptions options;
+      options.mode = GameMode::fixedLap;
+      options.racers = c.racers;
+      options.seed = c.seed;
+      options.view = &view;
+      content::RunRace(options);
+      ASSERT_EQ(static_cast<int>(view.colours.size()), c.racers);
+      ASSERT_EQ(view.stand.size(), view.colours.size());
+      EXPECT_EQ(view.colours.front(), player);
+      for (size_t i = 1; i < view.colours.size(); ++i) {
+        EXPECT_GT(ColourDistance(view.colours[i], player), kMargin) << "runner " << i;
+        for (size_t j = i + 1; j < view.colours.size(); ++j)
+          EXPECT_GT(ColourDistance(view.colours[i], view.colours[j]), kTwins) << i << ", " << j;
       }
+      // The stand shows the runners as the race does.
+      for (size_t i = 0; i < view.stand.size(); ++i)
+        EXPECT_EQ(view.stand[i], view.colours[i]) << "slot " << i;
+      for (const engine::Color& own : view.skins)
+        if (ColourDistance(own, player) <= kMargin) ++ownNearThePlayer;
     }
   }
+  // The table holds fields in which a skin's own colour is near the shirt's.
+  EXPECT_GT(ownNearThePlayer, 0);
   engine::Log::SetEchoToStderr(true);
 }
 

@@ -1,5 +1,10 @@
-// The race scene through a window's eyes: which colour each runner's capsule is drawn in.
+// The race scene through a window's eyes: which colour each runner's capsule is drawn in, with
+// one look kept across start requests and a shirt put on between them.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
 
 #include "content/scene/RaceLook.h"
 #include "content/scene/RaceScene.h"
@@ -13,37 +18,64 @@
 
 namespace {
 
-TEST(RaceLookTest, ThePlayerHasItsOwnColourAndAiRunnersWearTheirSkinsColour) {
+// `drawn` is `own` itself, or `own` darkened (each channel scaled alike) or lightened (each
+// channel's distance to white scaled alike).
+bool ShadeOf(engine::Color drawn, engine::Color own) {
+  const auto alike = [](float a0, float b0, float a1, float b1, float a2, float b2) {
+    constexpr float kEps = 1e-3f;
+    return std::fabs(a0 * b1 - a1 * b0) < kEps && std::fabs(a0 * b2 - a2 * b0) < kEps;
+  };
+  return alike(drawn.r, own.r, drawn.g, own.g, drawn.b, own.b) ||
+         alike(1 - drawn.r, 1 - own.r, 1 - drawn.g, 1 - own.g, 1 - drawn.b, 1 - own.b);
+}
+
+TEST(RaceLookTest, ThePlayerWearsItsShirtsColourAndAiRunnersTheirSkinsOrAShadeOfIt) {
   engine::Log::SetEchoToStderr(false);
   engine::Prefs::UseMemoryOnly();
   engine::Scene scene("race");
   content::UseRaceFrames(scene);
   content::RaceScene race = content::BuildRaceScene(scene);
   scene.Step();
-  race.director->LoadingFinished();
-  race.director->StartSearching();
-  scene.Step(200);  // the search is over and the skins are on
-
-  const engine::RenderFrame frame = engine::BuildRenderFrame(
-      scene, *scene.FindObjectOfType<engine::Camera>(), content::RaceLook(race));
+  // One look for the whole session, as a window keeps it: taken before the skins are on.
+  const engine::RenderFrameSettings look = content::RaceLook(race);
+  const engine::Camera& camera = *scene.FindObjectOfType<engine::Camera>();
+  engine::RenderFrame frame = engine::BuildRenderFrame(scene, camera, look);
   const auto colourOf = [&](const Controller* racer) -> std::optional<engine::Color> {
     for (const engine::RenderItem& item : frame.items)
       if (item.object == &racer->GetGameObject()) return item.color;
     return std::nullopt;
   };
-  EXPECT_EQ(colourOf(race.Player()), content::kPlayerColor);
+  EXPECT_EQ(colourOf(race.Player()), content::kPlayerColor) << "the default shirt";
+  // A shirt put on at the menu is worn from then on.
+  engine::Prefs::SetInt("StoreItemInUse_Tshirt", 3);
+  frame = engine::BuildRenderFrame(scene, camera, look);
+  EXPECT_EQ(colourOf(race.Player()), engine::TextureColor("blue"));
+  engine::Prefs::DeleteKey("StoreItemInUse_Tshirt");
+
+  race.director->LoadingFinished();
   int ai = 0;
-  for (const Controller* racer : race.racers) {
-    if (racer == race.Player() || !racer->GetGameObject().ActiveInHierarchy()) continue;
-    ASSERT_NE(racer->activeCharacter, nullptr);
-    const engine::MaterialPtr skin = racer->activeCharacter->GetSkinRenderer()->SharedMaterial();
-    ASSERT_NE(skin, nullptr);
-    ASSERT_NE(skin->MainTexture(), nullptr);  // the AI skins are coloured textures
-    EXPECT_EQ(colourOf(racer), engine::FlatColor(*skin)) << racer->GetGameObject().Name();
-    EXPECT_NE(colourOf(racer), content::kPlayerColor);
-    ++ai;
+  // Each start request dresses the AI runners anew; the same look follows.
+  for (int start = 0; start < 8; ++start) {
+    SCOPED_TRACE("start request " + std::to_string(start + 1));
+    race.director->StartSearching();
+    scene.Step(200);  // the search is over and the skins are on
+    frame = engine::BuildRenderFrame(scene, camera, look);
+    EXPECT_EQ(colourOf(race.Player()), content::kPlayerColor);
+    for (const Controller* racer : race.racers) {
+      if (racer == race.Player() || !racer->GetGameObject().ActiveInHierarchy()) continue;
+      ASSERT_NE(racer->activeCharacter, nullptr);
+      const engine::MaterialPtr skin = racer->activeCharacter->GetSkinRenderer()->SharedMaterial();
+      ASSERT_NE(skin, nullptr);
+      ASSERT_NE(skin->MainTexture(), nullptr);  // the AI skins are coloured textures
+      const std::optional<engine::Color> drawn = colourOf(racer);
+      ASSERT_TRUE(drawn);
+      const engine::Color own = engine::FlatColor(*skin);
+      EXPECT_TRUE(ShadeOf(*drawn, own)) << racer->GetGameObject().Name();
+      EXPECT_NE(drawn, content::kPlayerColor);
+      if (*drawn == own) ++ai;
+    }
   }
-  EXPECT_GT(ai, 0);
+  EXPECT_GT(ai, 0) << "most AI runners keep their skin's own colour";
   engine::Log::SetEchoToStderr(true);
 }
 

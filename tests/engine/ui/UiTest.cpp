@@ -4,6 +4,7 @@
 
 #include "UiTestScene.h"
 #include "engine/core/Routine.h"
+#include "engine/render/RenderFrame.h"
 #include "engine/render/TextMesh.h"
 
 namespace engine {
@@ -440,6 +441,77 @@ TEST_F(UiCanvasTest, DrawListFollowsDrawingOrderWithFillAndMultipliedAlphas) {
   EXPECT_EQ(texts[0].path, "Canvas/Panel/Name");
   EXPECT_EQ(texts[0].text, "Ann is out");
   EXPECT_EQ(UiSystem::FormatVisibleTexts(texts), "Canvas/Panel/Name: Ann is out\n");
+}
+
+// Every kind of control that cannot be used is drawn in the disabled tint, with what is on it
+// and the coloured runs of its texts; usable again, or with the control switched off, it is
+// drawn as it is. Its neighbours never are.
+TEST_F(UiCanvasTest, ControlsThatCannotBeUsedAreDrawnDimmedWithWhatIsOnThem) {
+  const Color base{0.2f, 0.9f, 0.4f, 1};
+  const Color dim{base.r * kDisabledTint.r, base.g * kDisabledTint.g, base.b * kDisabledTint.b,
+                  kDisabledTint.a};
+  struct Case {
+    const char* kind;
+    Selectable* (*add)(GameObject&);
+  };
+  const Case cases[] = {
+      {"button", [](GameObject& go) -> Selectable* { return go.AddComponent<Button>(); }},
+      {"toggle", [](GameObject& go) -> Selectable* { return go.AddComponent<Toggle>(); }},
+      {"slider", [](GameObject& go) -> Selectable* { return go.AddComponent<Slider>(); }},
+      {"text field", [](GameObject& go) -> Selectable* { return go.AddComponent<InputField>(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    GameObject* go = Element(c.kind, nullptr, {200, 80});
+    auto* face = go->AddComponent<Image>();
+    face->color = base;
+    Selectable* control = c.add(*go);
+    auto* label = Element("Label", &go->GetTransform(), {200, 40})->AddComponent<Text>();
+    label->color = base;
+    label->SetText("<color=#FFFFFF>Buy</color>");
+    auto* beside = Element("Beside", nullptr, {50, 50}, {300, 0})->AddComponent<Image>();
+    beside->color = base;
+    scene.Step();
+    const auto drawn = [&](const Graphic* g) -> DrawItem {
+      for (const DrawItem& item : UiSystem::BuildDrawList(*canvas))
+        if (item.source == g) return item;
+      ADD_FAILURE() << "not drawn";
+      return {};
+    };
+    control->interactable = false;
+    EXPECT_EQ(drawn(face).color, dim);
+    EXPECT_EQ(drawn(label).color, dim);
+    ASSERT_EQ(drawn(label).runs.size(), 1u);
+    EXPECT_EQ(*drawn(label).runs[0].color, kDisabledTint);
+    EXPECT_EQ(drawn(beside).color, base);
+    control->SetEnabled(false);
+    EXPECT_EQ(drawn(face).color, base) << "a control switched off has no look of its own";
+    control->SetEnabled(true);
+    control->interactable = true;
+    EXPECT_EQ(drawn(face).color, base);
+    EXPECT_EQ(*drawn(label).runs[0].color, Color::White());
+    Destroy(go);
+    Destroy(&beside->GetGameObject());
+    scene.Step();
+  }
+}
+
+// Sprites have no pixels: a sprite cut from a texture is drawn in the colour the texture's name
+// stands for, times the image's; one without a texture in the image's colour alone.
+TEST_F(UiCanvasTest, AnImageIsTintedByTheColourOfItsSpritesTexture) {
+  const Color base{0.5f, 1, 1, 1};
+  auto* image = Element("Card", nullptr, {100, 100})->AddComponent<Image>();
+  image->color = base;
+  scene.Step();
+  const auto drawn = [&] { return UiSystem::BuildDrawList(*canvas).at(0).color; };
+  image->sprite = MakeSprite("card");
+  EXPECT_EQ(drawn(), base);
+  for (const char* texture : {"card red", "card red 2", "card blue"}) {
+    SCOPED_TRACE(texture);
+    image->sprite = MakeSprite("card", MakeTexture(texture));
+    const Color t = TextureColor(texture);
+    EXPECT_EQ(drawn(), (Color{base.r * t.r, base.g * t.g, base.b * t.b, 1}));
+  }
 }
 
 class DebugPanel : public Behaviour {
