@@ -38,6 +38,7 @@
 #include "race/SlidePlatform.h"
 #include "race/SpeedArea.h"
 #include "race/Swing.h"
+#include "race/SwingRotate.h"
 #include "race/Trampoline.h"
 #include "race/Zipline.h"
 
@@ -109,6 +110,12 @@ std::vector<Vector3> OnTheGround(const GameObject& go) {
   }
   return out;
 }
+// ... the whole box of a block drawn as it stands ...
+std::vector<Vector3> Corners(const GameObject& go) {
+  const Box b = WorldBox(go);
+  constexpr float kIn = 0.05f;
+  return {{b.lo.x + kIn, b.lo.y + kIn, 0}, {b.hi.x - kIn, b.hi.y - kIn, 0}};
+}
 // ... the middle of the others.
 std::vector<Vector3> Middle(const GameObject& go) {
   const Box b = WorldBox(go);
@@ -126,8 +133,13 @@ std::vector<Site> Sites(GameObject& level) {
   const auto add = [&](const engine::Component& c, DeviceKind kind, std::vector<Vector3> points) {
     out.push_back({c.GetGameObject().Name(), kind, std::move(points)});
   };
-  for (const Swing* s : level.GetComponentsInChildren<Swing>())
-    add(*s, DeviceKind::swingBar, {s->GetTransform().Position()});
+  for (const Swing* s : level.GetComponentsInChildren<Swing>()) {
+    // The bar a runner grabs, across its arm, and the arm up to the pivot.
+    const engine::Transform& bar = s->GetTransform();
+    add(*s, DeviceKind::swingBar,
+        {bar.Position() - bar.Right() * 0.5f, bar.Position() + bar.Right() * 0.5f});
+    add(*s, DeviceKind::swingBar, {bar.Position(), s->swingRotate->GetTransform().Position()});
+  }
   for (const Rope* r : level.GetComponentsInChildren<Rope>())
     if (r->GetComponent<engine::Rigidbody>())
       add(*r, DeviceKind::ropePart, Middle(r->GetGameObject()));
@@ -155,14 +167,19 @@ std::vector<Site> Sites(GameObject& level) {
     if (b->GetGameObject().Name() == "mud")
       add(*b, DeviceKind::mud, OnTheGround(b->GetGameObject()));
     else
-      add(*b, DeviceKind::brake, Middle(b->GetGameObject()));
+      add(*b, DeviceKind::brake, Corners(b->GetGameObject()));
   }
-  for (const SlidePlatform* s : level.GetComponentsInChildren<SlidePlatform>())
-    add(*s, DeviceKind::slide, Middle(s->GetGameObject()));
+  for (const SlidePlatform* s : level.GetComponentsInChildren<SlidePlatform>()) {
+    std::vector<Vector3> points = Middle(s->GetGameObject());
+    // The ends of the top face a runner slides down.
+    for (const GameObject* end : {s->distanceStartTransform, s->distanceFinishTransform})
+      points.push_back(end->GetTransform().Position());
+    add(*s, DeviceKind::slide, points);
+  }
   for (const Ramp* r : level.GetComponentsInChildren<Ramp>())
     add(*r, DeviceKind::ramp, Middle(r->GetGameObject()));
   for (const FlipPlatform* f : level.GetComponentsInChildren<FlipPlatform>())
-    add(*f, DeviceKind::flipPlatform, Middle(f->GetGameObject()));
+    add(*f, DeviceKind::flipPlatform, Corners(f->GetGameObject()));
   for (const LevelFinish* f : level.GetComponentsInChildren<LevelFinish>())
     add(*f, DeviceKind::finishLine, OnTheGround(f->GetGameObject()));
   return out;
