@@ -34,7 +34,7 @@ constexpr std::array<DeviceLookStyle, kDeviceKindCount> kStyles = {{
      LookShape::pendulum,
      0.3f,
      kBarDepth},
-    {DeviceKind::ropePart, "RopePart", {0.78f, 0.62f, 0.38f, 1}, LookShape::rod, 0.28f, kLane},
+    {DeviceKind::ropePart, "RopePart", {0.85f, 0.8f, 0.6f, 1}, LookShape::rod, 0.28f, kLane},
     {DeviceKind::trampoline, "Trampoline", {0.9f, 0.1f, 0.1f, 1}, LookShape::pad, 0.35f, kAcross},
     {DeviceKind::pole, "Pole", {0.8f, 0.82f, 0.88f, 1}, LookShape::rod, 0.22f, kLane},
     {DeviceKind::zipline, "Zipline", {0.1f, 0.1f, 0.12f, 1}, LookShape::line, 0.15f, kLane},

@@ -12,6 +12,7 @@
 #include "content/interface/PlayerColor.h"
 #include "content/maps/DemoMaps.h"
 #include "content/maps/DeviceLook.h"
+#include "content/maps/LevelLook.h"
 #include "content/runs/TunablesGuard.h"
 #include "content/scene/RaceLook.h"
 #include "content/scene/RaceScene.h"
@@ -41,6 +42,7 @@
 #include "race/SwingRotate.h"
 #include "race/Trampoline.h"
 #include "race/Zipline.h"
+#include "ui/ThemeManager.h"
 
 namespace {
 
@@ -216,17 +218,27 @@ TEST(DeviceLook, EveryDeviceOfEveryMapIsDrawnWhereRunnersMeetItInItsKindsColour)
   }
 }
 
-// Told apart at a glance: no two kinds alike, and none like the course or the player's runner.
+// Told apart at a glance: no two kinds alike, and none like the course in any theme or the
+// player's runner.
 TEST(DeviceLook, KindsHaveColoursOfTheirOwn) {
   const auto distance = [](engine::Color a, engine::Color b) {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
   };
   constexpr float kApart = 0.3f;
+  // The course: the grounds and sides every theme paints, and the solids drawn without a look.
+  engine::Scene scene;
+  const GameUI::ThemeManager* themes = content::BuildThemeManager(scene);
+  std::vector<engine::Color> course = {engine::kColliderPalette.box};
+  for (const auto& theme : themes->newThemes) {
+    course.push_back(theme.groundColor);
+    course.push_back(theme.sideLineColor);
+  }
   const auto& styles = content::DeviceLookStyles();
   for (size_t i = 0; i < styles.size(); ++i) {
     EXPECT_EQ(static_cast<size_t>(styles[i].kind), i) << styles[i].name;
     EXPECT_GT(distance(styles[i].color, content::kPlayerColor), kApart) << styles[i].name;
-    EXPECT_GT(distance(styles[i].color, engine::kColliderPalette.box), kApart) << styles[i].name;
+    for (const engine::Color& c : course)
+      EXPECT_GT(distance(styles[i].color, c), kApart) << styles[i].name;
     for (size_t j = i + 1; j < styles.size(); ++j)
       EXPECT_GT(distance(styles[i].color, styles[j].color), kApart)
           << styles[i].name << " and " << styles[j].name;
