@@ -1,5 +1,6 @@
 #include "content/maps/DemoMaps.h"
 
+#include "content/maps/DeviceLook.h"
 #include "content/maps/LevelLook.h"
 
 #include <algorithm>
@@ -143,7 +144,14 @@ constexpr float kBootsTopHeight = 4;
 // A root-motion stretch: the move (5 units/s) carries the model over a pit; the start volume is
 // shorter than 0.3 s of it, so the watch does not find the model still inside.
 constexpr float kMotionStartWidth = 0.5f;
-constexpr float kMotionRun = 6;  // from the start volume to the end volume
+constexpr float kMotionRun = 6;            // from the start volume to the end volume
+constexpr float kFinishBandMargin = 0.5f;  // the drawn finish line reaches past its volume
+
+// A device drawn over its own box, in its kind's look.
+GameObject* DrawnDevice(engine::Scene& s, DeviceKind kind, GameObject* go) {
+  BuildDeviceLook(s, kind, go->GetTransform(), BoxSpan(*go));
+  return go;
+}
 
 class MapBuilder {
  public:
@@ -168,6 +176,10 @@ class MapBuilder {
     finish->teleportPosition = &level_->startPosition->GetTransform();
     finish->teleportDirection = {1, 0, 0};
     finish->finishDirection = {1, 0, 0};
+    // Drawn on the floor it is crossed over, not down the volume that catches fallers too, and
+    // wider than the volume so that it reads as a line from the side.
+    BuildDeviceLook(s_, DeviceKind::finishLine, line->GetTransform(),
+                    {{x_ - kFinishBandMargin, y_, 0}, {x_ + 0.5f + kFinishBandMargin, y_, 0}});
     auto* finishPoint = s_.CreateGameObject("finishPoint", at_);
     finishPoint->GetTransform().SetPosition({x_, y_ + kStandHeight, NavMeshManager::kSurfaceDepth});
     level_->finishPosition = &finishPoint->GetTransform();
@@ -264,10 +276,10 @@ class MapBuilder {
   // A speed area at its start and one at its end that takes the boost back.
   void SpeedStretch() {
     const float x = x_;
-    Volume("speedArea", x + 1, x + 2, y_, y_ + kVolumeHeight)
+    Device(DeviceKind::speedArea, Volume("speedArea", x + 1, x + 2, y_, y_ + kVolumeHeight))
         ->AddComponent<SpeedArea>()
         ->speedMultiplier = kSpeedBoost;
-    Volume("speedAreaEnd", x + 15, x + 16, y_, y_ + kVolumeHeight)
+    Device(DeviceKind::speedArea, Volume("speedAreaEnd", x + 15, x + 16, y_, y_ + kVolumeHeight))
         ->AddComponent<SpeedArea>()
         ->speedMultiplier = 1 / kSpeedBoost;
     Coins({{x + 3, y_ + kCoinHeight, 0}, {x + 14, y_ + kCoinHeight, 0}});
@@ -298,7 +310,7 @@ class MapBuilder {
   void Trap() {
     const float x = x_;
     Zone("trapZone", x + 4, x + 5)->isTrap = true;
-    Brake("trapBrake", x + 5.5f, x + 9.5f, y_ + 2.6f, y_ + 6, kBrakePower);
+    Brake(DeviceKind::brake, "trapBrake", x + 5.5f, x + 9.5f, y_ + 2.6f, y_ + 6, kBrakePower);
     Floor(14);
   }
 
@@ -314,14 +326,16 @@ class MapBuilder {
   void BestWay() {
     const float x = x_;
     Zone("bestWayZone", x + 3.5f, x + 4.5f)->isBestWay = true;
-    Brake("mud", x + 5.5f, x + 7.5f, y_, y_ + 0.6f, kMudBrakePower);
+    Brake(DeviceKind::mud, "mud", x + 5.5f, x + 7.5f, y_, y_ + 0.6f, kMudBrakePower);
     Floor(14);
   }
 
   void FlipRun() {
     const float x = x_;
     Floor(4);
-    GameObject* flip = Solid("flipPlatform", x + 4, x + 12, y_ - kFloorThickness, y_);
+    GameObject* flip =
+        Device(DeviceKind::flipPlatform,
+               Box("flipPlatform", x + 4, x + 12, y_ - kFloorThickness, y_, kGroundLayer, false));
     flip->AddComponent<FlipPlatform>()->speedMultiplier = kFlipFactor;
     x_ = x + 12;
     Floor(4);
@@ -332,7 +346,8 @@ class MapBuilder {
     const float x = x_;
     TurnForward(x + 0.5f);
     Floor(10);
-    GameObject* pad = Volume("trampoline", x + 6, x + 7, y_, y_ + 1);
+    GameObject* pad =
+        Device(DeviceKind::trampoline, Volume("trampoline", x + 6, x + 7, y_, y_ + 1));
     auto* trampoline = pad->AddComponent<Trampoline>();
     trampoline->jumpPower = static_cast<int>(kTrampolinePower);
     trampoline->jumpDirection = kTrampolineDirection;
@@ -342,7 +357,7 @@ class MapBuilder {
     // The slide's top face runs from the hill's edge down to the floor.
     const Vector3 high{x + 18, top, 0};
     const Vector3 low{x + 30, y_, 0};
-    GameObject* slide = Slab("slide", high, low, 0.4f);
+    GameObject* slide = Slab("slide", high, low, 0.4f, DeviceKind::slide);
     auto* platform = slide->AddComponent<SlidePlatform>();
     platform->exitDirection = {1, 0, 0};
     platform->slideSpeedPower = kSlidePower;
@@ -366,7 +381,7 @@ class MapBuilder {
     // Starts a unit early and below the floor so the runner meets the slope, not an edge.
     const Vector3 low{x + 3, y_ - rise / run, 0};
     const Vector3 high{x + 4 + run, y_ + rise, 0};
-    Slab("ramp", low, high, 1.0f)->AddComponent<Ramp>();
+    Slab("ramp", low, high, 1.0f, DeviceKind::ramp)->AddComponent<Ramp>();
     Solid("rampTop", x + 4 + run, x + 20, y_ - kFloorThickness, y_ + rise);
     x_ = x + 20;
     Floor(8);
@@ -386,6 +401,7 @@ class MapBuilder {
     ladder->finishPosition = s_.CreateGameObject("ladderFinish", at_);
     ladder->finishPosition->GetTransform().SetPosition(finish);
     ladder->ladderMultiplier = 1;
+    BuildDeviceLook(s_, DeviceKind::ladder, grab->GetTransform(), {start, finish});
     Volume("ladderExit", finish.x + 0.4f, finish.x + 2, y_ + 5.3f, y_ + 8)
         ->AddComponent<LadderExit>();
     const float top = y_ + 4.6f;
@@ -434,6 +450,9 @@ class MapBuilder {
     bar->exitDirection = {1, 0, 0};
     bar->exitForce = kSwingExitForce;
     bar->exitGravity = kSwingExitGravity;
+    // On the bar, so that the look swings with it.
+    BuildDeviceLook(s_, DeviceKind::swingBar, barObject->GetTransform(),
+                    {barObject->GetTransform().Position(), pivotAt});
     // Round the back of the arc, where a rider's spin ends: the release side of a bar left
     // towards +x. Nobody jumping off the floor reaches it.
     TriggerInfo* release = Zone("swingReleaseZone", pivotAt.x - 2.6f, pivotAt.x - 0.8f,
@@ -455,7 +474,8 @@ class MapBuilder {
     const float x = x_;
     TurnForward(x + 0.5f);
     Floor(10);
-    GameObject* pad = Volume("poleTrampoline", x + 6, x + 7, y_, y_ + 1);
+    GameObject* pad =
+        Device(DeviceKind::trampoline, Volume("poleTrampoline", x + 6, x + 7, y_, y_ + 1));
     auto* trampoline = pad->AddComponent<Trampoline>();
     trampoline->jumpPower = static_cast<int>(kTrampolinePower);
     trampoline->jumpDirection = kTrampolineDirection;
@@ -465,7 +485,8 @@ class MapBuilder {
     Teleporter("poleMissed", x + 9, x + 10, y_, y_ + 2, {x + 12, top + kStandHeight, 0});
     Coins({{x + 11, top + kCoinHeight, 0}, {x + 17, top + kCoinHeight, 0}});
     // Beyond the edge, so a runner reaches it with no ground below; it stands on the floor.
-    GameObject* poleObject = Volume("pole", x + 18.6f, x + 19.4f, y_, y_ + kPoleHeight);
+    GameObject* poleObject =
+        Device(DeviceKind::pole, Volume("pole", x + 18.6f, x + 19.4f, y_, y_ + kPoleHeight));
     auto* pole = poleObject->AddComponent<PolePlatform>();
     pole->poleType = type;
     pole->downGravity = kPoleDownGravity;
@@ -481,7 +502,8 @@ class MapBuilder {
     const float x = x_;
     TurnForward(x + 0.5f);
     Floor(8);
-    GameObject* pad = Volume("ziplineTrampoline", x + 5, x + 6, y_, y_ + 1);
+    GameObject* pad =
+        Device(DeviceKind::trampoline, Volume("ziplineTrampoline", x + 5, x + 6, y_, y_ + 1));
     auto* trampoline = pad->AddComponent<Trampoline>();
     trampoline->jumpPower = static_cast<int>(kTrampolinePower);
     trampoline->jumpDirection = kTrampolineDirection;
@@ -496,6 +518,7 @@ class MapBuilder {
     zipline->finishPosition = s_.CreateGameObject("ziplineFinish", at_);
     zipline->finishPosition->GetTransform().SetPosition(finish);
     zipline->speedMultiplier = kZiplineMultiplier;
+    BuildDeviceLook(s_, DeviceKind::zipline, grab->GetTransform(), {start, finish});
     Pit("ziplinePit", x_, pitEnd, {x + 2, y_ + kStandHeight, 0});
     x_ = pitEnd;
     TurnForward(x_ + 2.5f);
@@ -510,9 +533,9 @@ class MapBuilder {
     TurnForward(x + 0.5f);
     Floor(6);
     GameObject* pad = Solid("forcePad", x + 6, x + 10, y_ - kFloorThickness, y_);
-    for (ForceArea* area :
-         {pad->AddComponent<ForceArea>(),
-          Volume("forceArea", x + 6, x + 10, y_, y_ + kVolumeHeight)->AddComponent<ForceArea>()}) {
+    GameObject* volume =
+        Device(DeviceKind::forceArea, Volume("forceArea", x + 6, x + 10, y_, y_ + kVolumeHeight));
+    for (ForceArea* area : {pad->AddComponent<ForceArea>(), volume->AddComponent<ForceArea>()}) {
       area->speedMultiplier = kForceSpeed;
       area->jumpMultiplier = kForceJump;
     }
@@ -551,8 +574,7 @@ class MapBuilder {
     end->GetTransform().SetLocalPosition({0, kRopeTop - 1 - 2 * kRopeHalfLength, 0});
     auto* spawn = root->AddComponent<RopeSpawn>();
     spawn->ropeFinishPosition = &end->GetTransform();
-    spawn->ropePartTemplate =
-        MakeRopePartTemplate(kDeviceLayer, kRopeDrag, kRopePartScale, kRopePartMass);
+    spawn->ropePartTemplate = RopePartTemplate();
     // Mid-rope, where climbers time their leap; the exit throws off whoever climbs on.
     Zone("ropeLeapZone", ropeX - 2, ropeX + 2, y_ + 5.5f, y_ + 7)->isDelayedJump = true;
     Volume("ropeExit", ropeX - 2, ropeX + 2, y_ + 8.5f, y_ + 10)->AddComponent<RopeExit>();
@@ -578,6 +600,7 @@ class MapBuilder {
     zoneObject->GetTransform().SetLocalScale({4, kBootsZoneHeight, kDepth});
     auto* box = zoneObject->AddComponent<engine::BoxCollider>();
     box->SetIsTrigger(true);
+    Device(DeviceKind::airBoots, zoneObject);
     auto* boots = zoneObject->AddComponent<AirBootsPlatform>();
     boots->airForce = kBootsLift;
     boots->forceAcceleration = kBootsLiftGrowth;
@@ -659,8 +682,18 @@ class MapBuilder {
   GameObject* Volume(const std::string& name, float x0, float x1, float y0, float y1) {
     return Box(name, x0, x1, y0, y1, kDeviceLayer, true);
   }
-  // A solid tilted box whose top face runs from a to b.
-  GameObject* Slab(const std::string& name, Vector3 a, Vector3 b, float thickness) {
+  GameObject* Device(DeviceKind kind, GameObject* go) { return DrawnDevice(s_, kind, go); }
+  // The standard rope part with its look, which moves with the part.
+  static engine::PrefabRef RopePartTemplate() {
+    const engine::PrefabRef body =
+        MakeRopePartTemplate(kDeviceLayer, kRopeDrag, kRopePartScale, kRopePartMass);
+    return engine::MakePrefab("ropePart", [body](engine::Scene& s) {
+      return DrawnDevice(s, DeviceKind::ropePart, s.Instantiate(*body));
+    });
+  }
+  // A solid tilted box whose top face runs from a to b, drawn in its kind's look.
+  GameObject* Slab(const std::string& name, Vector3 a, Vector3 b, float thickness,
+                   DeviceKind kind) {
     const Vector3 along = b - a;
     const float length = along.Magnitude();
     const float degrees = std::atan2(along.y, along.x) * 180 / 3.14159265f;
@@ -670,7 +703,8 @@ class MapBuilder {
     go->GetTransform().SetPosition((a + b) * 0.5f - up * (thickness * 0.5f));
     go->GetTransform().SetRotation(engine::Quaternion::Euler(0, 0, degrees));
     go->AddComponent<engine::BoxCollider>()->SetSize({length, thickness, kDepth});
-    Look(go, {length, thickness, kDepth}, LevelGroundMaterial());
+    const Vector3 below = up * (thickness * 0.5f);
+    BuildDeviceLook(s_, kind, go->GetTransform(), {a - below, b - below, thickness});
     return go;
   }
   TriggerInfo* Zone(const std::string& name, float x0, float x1) {
@@ -686,8 +720,9 @@ class MapBuilder {
   void TurnForwardAt(float x, float floor, float height = kVolumeHeight) {
     Volume("forward", x, x + 1, floor, floor + height)->AddComponent<DirectionCheck>();
   }
-  void Brake(const std::string& name, float x0, float x1, float y0, float y1, float power) {
-    auto* brake = Volume(name, x0, x1, y0, y1)->AddComponent<BreakForce>();
+  void Brake(DeviceKind kind, const std::string& name, float x0, float x1, float y0, float y1,
+             float power) {
+    auto* brake = Device(kind, Volume(name, x0, x1, y0, y1))->AddComponent<BreakForce>();
     brake->breakDirection = {-1, 0, 0};
     brake->breakPower = power;
   }

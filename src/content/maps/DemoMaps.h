@@ -1,7 +1,8 @@
 // The demo maps: side-on obstacle courses built in code, each a Level template for the race
 // director's `levels` list. Runners travel towards +x in the x-y plane; every map holds a start,
 // a teleporting finish line, coin paths, a navigation surface, AI hint zones in front of the
-// obstacles, and every kind of level object the racers know.
+// obstacles, and every kind of level object the racers know, each device drawn in its kind's
+// look (DeviceLook.h).
 #pragma once
 
 #include <string>

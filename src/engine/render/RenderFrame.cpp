@@ -104,11 +104,13 @@ Matrix4x4 ViewMatrix(const Camera& camera) {
   return Matrix4x4::Rotate(Quaternion::Inverse(t.Rotation())) * Matrix4x4::Translate(-t.Position());
 }
 
-void AddColliders(const GameObject& go, const RenderFrameSettings& settings, RenderFrame& out) {
+// Solids only as stand-ins for an object nobody drew; triggers whenever they are asked for.
+void AddColliders(const GameObject& go, const RenderFrameSettings& settings, bool solids,
+                  RenderFrame& out) {
   for (const Collider* c : go.GetComponents<Collider>()) {
     if (!c->Enabled()) continue;
     const bool trigger = c->IsTrigger();
-    if (trigger && !settings.showTriggers) continue;
+    if (trigger ? !settings.showTriggers : !solids) continue;
     RenderItem item;
     item.object = &go;
     item.wireframe = trigger;
@@ -227,7 +229,8 @@ RenderFrame BuildRenderFrame(const Scene& scene, const Camera& camera,
     if (((camera.cullingMask >> go->Layer()) & 1) == 0) continue;
     const auto* renderer = go->GetComponent<MeshRenderer>();
     const auto* filter = go->GetComponent<MeshFilter>();
-    if (renderer && renderer->Enabled() && filter && filter->sharedMesh) {
+    const bool drawn = renderer && renderer->Enabled() && filter && filter->sharedMesh;
+    if (drawn) {
       RenderItem item;
       item.object = go;
       item.mesh = filter->sharedMesh;
@@ -242,9 +245,10 @@ RenderFrame BuildRenderFrame(const Scene& scene, const Camera& camera,
         if (const std::optional<Color> chosen = settings.meshColor(*go)) item.color = *chosen;
       }
       out.items.push_back(std::move(item));
-    } else if (!go->GetComponentInChildren<MeshRenderer>()) {
-      AddColliders(*go, settings, out);
     }
+    // A drawn look (the object's own or a child's) hides the solid stand-ins, not the triggers.
+    const bool standIn = !drawn && !go->GetComponentInChildren<MeshRenderer>();
+    if (standIn || settings.showTriggers) AddColliders(*go, settings, standIn, out);
     for (const TextMesh* label : go->GetComponents<TextMesh>())
       if (label->Enabled()) AddText(*go, *label, camera, out);
     for (const LineRenderer* line : go->GetComponents<LineRenderer>())

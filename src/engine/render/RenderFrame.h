@@ -9,7 +9,7 @@
 // shader's gradient. An object with no MeshRenderer on it or below it shows its solid colliders
 // instead (a level piece that carries its look on a child shows only the look): a box collider
 // as a box, a capsule collider as a capsule, in the colour its kind has in kColliderPalette.
-// Triggers show only when asked for, as wireframes.
+// Triggers show only when asked for, as wireframes, whether or not a look is drawn for them.
 #pragma once
 
 #include <functional>

@@ -11,10 +11,12 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 
 #include "app/WindowView.h"
+#include "content/maps/DeviceLook.h"
 #include "content/runs/RaceRun.h"
 #include "content/scene/RaceLook.h"
 #include "content/scene/RaceScene.h"
@@ -60,8 +62,17 @@ fs::path WorkDir(const std::string& name) {
   return dir;
 }
 
+// A device's look on the picture: where the middle of its face towards the camera lands, and the
+// colour it is drawn in.
+struct DeviceSample {
+  std::string kind;
+  int x = 0, y = 0;  // pixels, origin top-left as the picture's
+  Color color;
+};
+
 // Watches a race through the hidden window and notes, at each frame, where the player's runner
-// is on screen and whether another runner is close enough to cover it.
+// is on screen and whether another runner is close enough to cover it; at the shot, where the
+// devices' looks are.
 class WatchingView : public WindowRaceView {
  public:
   using WindowRaceView::WindowRaceView;
@@ -87,6 +98,8 @@ class WatchingView : public WindowRaceView {
       const engine::RenderFrame f =
           engine::BuildRenderFrame(*engine::Scene::Current(), *camera, content::RaceLook(*race_));
       cameraBackground = skyTop = skyBottom = f.background;
+      light = f.light.color * f.light.intensity;
+      SampleDevices(f, *camera);
       for (const engine::RenderItem& item : f.items)
         if (item.object->Name().starts_with("bgPlane")) {
           skyTop = item.color;
@@ -96,6 +109,34 @@ class WatchingView : public WindowRaceView {
     return WindowRaceView::AfterFrame(frame, raceOver);
   }
 
+  // Looks seen whole and big enough to sample, away from the runners (their capsules and name
+  // labels) and below the interface's texts at the top.
+  void SampleDevices(const engine::RenderFrame& f, const engine::Camera& camera) {
+    constexpr float kMinPixels = 4, kEdge = 10, kTextBand = 200;
+    for (const engine::RenderItem& item : f.items) {
+      const content::DeviceLookStyle* style = nullptr;
+      for (const content::DeviceLookStyle& s : content::DeviceLookStyles())
+        if (!item.wireframe && item.color == s.color) style = &s;
+      if (!style) continue;
+      const auto screen = [&](engine::Vector3 local) {
+        return camera.WorldToScreenPoint(item.world.MultiplyPoint(local));
+      };
+      const engine::Vector3 face = item.world.MultiplyPoint({0, 0, -0.5f});
+      const engine::Vector3 at = screen({0, 0, -0.5f});
+      const float wide = std::fabs(screen({0.5f, 0, -0.5f}).x - screen({-0.5f, 0, -0.5f}).x);
+      const float tall = std::fabs(screen({0, 0.5f, -0.5f}).y - screen({0, -0.5f, -0.5f}).y);
+      bool clear = wide >= kMinPixels && tall >= kMinPixels && at.x > kEdge &&
+                   at.x < kWidth - kEdge && at.y > kEdge && kHeight - at.y > kTextBand;
+      for (const Controller* racer : race_->racers) {
+        const engine::Vector3 r = racer->GetTransform().Position();
+        clear = clear && std::hypot(r.x - face.x, r.y - face.y) > kCoverDistance;
+      }
+      if (clear)
+        devices.push_back({std::string(style->name), static_cast<int>(at.x),
+                           kHeight - 1 - static_cast<int>(at.y), item.color});
+    }
+  }
+
   static constexpr float kCoverDistance = 2.0f;  // units: two capsule widths
   static constexpr int kEarliest = 350;          // frames: the race runs by then
   int shotFrame = -1;
@@ -103,6 +144,8 @@ class WatchingView : public WindowRaceView {
   engine::Vector3 playerOnScreen, playerTop;
   Color skyTop, skyBottom;  // a gradient, or one colour twice
   Color cameraBackground;
+  Color light;  // the sun's colour times its intensity
+  std::vector<DeviceSample> devices;
 
  private:
   const content::RaceScene* race_ = nullptr;
@@ -121,7 +164,7 @@ class RacePictureTest : public ::testing::Test {
   }
 
   // One seeded race watched through a hidden window, with its picture.
-  std::unique_ptr<WatchingView> Watch(const ScreenshotArgs& shot) {
+  std::unique_ptr<WatchingView> Watch(const ScreenshotArgs& shot, int mapId = 0) {
     std::string error;
     auto viewer =
         engine::window::Viewer::Open({.width = kWidth, .height = kHeight, .hidden = true}, error);
@@ -131,6 +174,7 @@ class RacePictureTest : public ::testing::Test {
     view->shotFrame = shot.frame;
     content::RaceOptions options;
     options.seed = kSeed;
+    options.mapId = mapId;
     options.view = view.get();
     engine::Prefs::UseMemoryOnly();
     EXPECT_TRUE(content::RunRace(options).finished);
@@ -175,6 +219,32 @@ TEST_F(RacePictureTest, ThePlayersCapsuleShowsInItsColourAndTheSkyInTheBackgroun
   for (int sy = 10; sy < 40; sy += 5)
     for (int sx = 400; sx < 880; sx += 40)
       ASSERT_LT(onSky(PixelColor(p, sx, sy)), 0.03f) << sx << ", " << sy;
+}
+
+TEST_F(RacePictureTest, DevicesShowInTheColourOfTheirKindWhereTheirLooksAre) {
+  // On the first map, past the swing: the hill's trampoline, its slide and the rope lie in view.
+  constexpr int kShotFrame = 1100;
+  const fs::path file = WorkDir("devices") / "shot.png";
+  const auto view = Watch(ScreenshotArgs{file.string(), kShotFrame}, 1);
+  ASSERT_TRUE(view && view->PictureWritten());
+  Picture p;
+  std::string error;
+  ASSERT_TRUE(engine::window::ReadPng(file.string(), p, error)) << error;
+
+  // Lit or in shade, a face keeps its colour's proportions.
+  std::set<std::string> seen;
+  for (const DeviceSample& d : view->devices) {
+    const Color want = d.color * view->light;
+    const Color got = PixelColor(p, d.x, d.y);
+    const float k = (got.r + got.g + got.b) / std::max(0.01f, want.r + want.g + want.b);
+    const bool same = k > 0.45f && k < 1.05f && std::fabs(got.r - want.r * k) < 0.05f &&
+                      std::fabs(got.g - want.g * k) < 0.05f &&
+                      std::fabs(got.b - want.b * k) < 0.05f;
+    EXPECT_TRUE(same) << d.kind << " at " << d.x << ", " << d.y << ": " << got.r << " " << got.g
+                      << " " << got.b;
+    if (same) seen.insert(d.kind);
+  }
+  EXPECT_GE(seen.size(), 3u) << "devices in view: " << view->devices.size();
 }
 
 // --- The command line ---

@@ -105,6 +105,36 @@ TEST_F(RenderFrameTest, BoxCapsuleAndMeshDrawWithTheirMatricesAndColoursTriggers
   EXPECT_EQ(t->color, kColliderPalette.trigger);
 }
 
+TEST_F(RenderFrameTest, ADrawnLookHidesTheSolidStandInButNotTheTriggerAskedFor) {
+  // A level piece with a solid and a trigger, drawn by a look on a child, and a trigger that
+  // draws a mesh of its own.
+  GameObject* piece = scene.CreateGameObject("piece");
+  piece->AddComponent<BoxCollider>();
+  piece->AddComponent<BoxCollider>()->SetIsTrigger(true);
+  GameObject* look = CreatePrimitive(scene, PrimitiveType::Cube, "look");
+  look->GetTransform().SetParent(&piece->GetTransform(), false);
+  sign->AddComponent<BoxCollider>()->SetIsTrigger(true);
+  const auto count = [](const RenderFrame& f, const GameObject* go, bool wireframe) {
+    int n = 0;
+    for (const RenderItem& item : f.items) n += item.object == go && item.wireframe == wireframe;
+    return n;
+  };
+  const RenderFrame plain = BuildRenderFrame(scene, *camera);
+  EXPECT_EQ(count(plain, piece, false), 0);
+  EXPECT_EQ(count(plain, piece, true), 0);
+  EXPECT_EQ(count(plain, look, false), 1);
+  EXPECT_EQ(count(plain, sign, true), 0);
+
+  RenderFrameSettings withTriggers;
+  withTriggers.showTriggers = true;
+  const RenderFrame all = BuildRenderFrame(scene, *camera, withTriggers);
+  EXPECT_EQ(count(all, piece, false), 0);
+  EXPECT_EQ(count(all, piece, true), 1);
+  EXPECT_EQ(count(all, look, false), 1);
+  EXPECT_EQ(count(all, sign, false), 1);
+  EXPECT_EQ(count(all, sign, true), 1);
+}
+
 TEST_F(RenderFrameTest, ProjectionTimesViewAgreesWithTheCameraAndColoursFollowSharedMaterials) {
   // A point the camera puts at a known pixel lands there through the frame's matrices too.
   const Vector3 p{2, 3, 4};
