@@ -65,15 +65,20 @@ TEST_F(PlayerClimbTest, WalkingInGrabsClimbsInBurstsAndPullsUpOntoTheTop) {
   EXPECT_TRUE(ledge->Enabled());
 }
 
-// The climbing velocity by the entry's climbing directions and the stick, on a wide "Ladder"
-// wall: up only by default, sideways and up when both are on, sideways only without vertical
-// climbing; a side-scrolling lock takes the sideways part away.
+// The climbing velocity by the entry's climbing directions and the stick, on a thin "Ladder"
+// 3 wide and 5 high: up only by default, sideways and up when both are on, sideways only without
+// vertical climbing; a side-scrolling lock takes the sideways part away. At a side end (or the top
+// right corner, with no pull-up) stopAtSides holds the move into that side and leaves the rest;
+// off, the character climbs on past the end.
 TEST_F(PlayerClimbTest, ClimbingVelocityTable) {
+  enum class At { Middle, RightEnd, LeftEnd, TopRight };
   struct Case {
     const char* name;
     bool horizontally, vertically, locked;
     float h, v;
     int right, up;  // the sign of the move along the character's right and up
+    At at = At::Middle;
+    bool stopAtSides = true;
   };
   const Case cases[] = {
       {"up only, the default", false, true, false, 1, 1, 0, 1},
@@ -81,29 +86,56 @@ TEST_F(PlayerClimbTest, ClimbingVelocityTable) {
       {"both ways, to the left", true, true, false, -1, 1, -1, 1},
       {"sideways only", true, false, false, 1, 1, 1, 0},
       {"both ways, side-scrolling lock", true, true, true, 1, 1, 0, 1},
+      {"both ways into the right end", true, true, false, 1, 1, 0, 1, At::RightEnd},
+      {"both ways into the right end, not stopping", true, true, false, 1, 1, 1, 1, At::RightEnd,
+       false},
+      {"both ways away from the right end", true, true, false, -1, 1, -1, 1, At::RightEnd},
+      {"both ways into the left end", true, true, false, -1, 1, 0, 1, At::LeftEnd},
+      {"sideways only into the right end", true, false, false, 1, 1, 0, 0, At::RightEnd},
+      {"sideways only into the right end, not stopping", true, false, false, 1, 1, 1, 0,
+       At::RightEnd, false},
+      {"both ways into the top right corner", true, true, false, 1, 1, 0, 0, At::TopRight},
+      {"both ways into the top right corner, not stopping", true, true, false, 1, 1, 1, 0,
+       At::TopRight, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rebuild();
-    content::BuildKitArea(*scene, *content::FindKitArea("walls"), Vector3{});
-    Player({8, 0.05f, 0}, 0, true);
+    Floor();
+    Box("Ladder", {0, 2.5f, 0.75f}, {3, 5, 0.1f}, {}, "Ladder");  // its face 0.7 ahead
+    Player({0, 0.05f, 0}, 0, true);
     ledge = player->GetGameObject().AddComponent<LedgeClimbController>();
     PlayerController::Climbing& e = player->climbing[0];
     e.climbingSurfaceDetectorsLength = 0.5f;
     e.climbHorizontally = c.horizontally;
     e.climbVertically = c.vertically;
     e.moveInBursts = false;
+    e.pullUpAtTop = false;
     Frames(5);
     ASSERT_TRUE(Grab());
     Input::SimulateAxis("Vertical", 0);
     Frames(10);
+    if (c.at != At::Middle) {
+      // Climbed to the end with the sides stopping it.
+      const bool left = c.at == At::LeftEnd, top = c.at == At::TopRight;
+      Input::SimulateAxis("Horizontal", left ? -1.0f : 1.0f);
+      Input::SimulateAxis("Vertical", top ? 1.0f : 0.0f);
+      ASSERT_TRUE(FramesUntil(
+          [&] {
+            return (left ? player->blockedOnLeft : player->blockedOnRight) &&
+                   (!top || player->blockedAbove);
+          },
+          400));
+      Frames(5);
+    }
+    e.stopAtSides = c.stopAtSides;
     auto& lock = player->movement.sideScrolling;
     lock.lockMovementOnZAxis = c.locked;
     lock.zValue = Position().z;
     const Vector3 start = Position();
     Input::SimulateAxis("Horizontal", c.h);
     Input::SimulateAxis("Vertical", c.v);
-    Frames(10);
+    Frames(3);  // past an end that does not stop it, the climb soon ends
     Input::SimulateAxis("Horizontal", 0);
     Input::SimulateAxis("Vertical", 0);
     ASSERT_TRUE(player->currentlyClimbingWall);
