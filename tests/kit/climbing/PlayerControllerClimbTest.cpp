@@ -175,9 +175,10 @@ TEST_F(PlayerClimbTest, EveryLetGoPushesBackFromTheSurface) {
   }
 }
 
-// The pull-up ends as soon as the character is within 0.2 of its target (the point found on the
-// top, a tenth ahead), long before its time limit (pullUpSpeed / 4 = 1 s).
-TEST_F(PlayerClimbTest, ThePullUpEndsWithinATenthAheadOfItsTarget) {
+// The pull-up rises to a tenth above the point found on the top, then goes forward, and ends as
+// soon as the character is within 0.2 of its target (that point, a tenth ahead), long before its
+// time limit (pullUpSpeed / 4 = 1 s).
+TEST_F(PlayerClimbTest, ThePullUpRisesATenthAboveTheTopAndEndsWithinATenthAheadOfIt) {
   Ladders();
   Stand();
   ASSERT_TRUE(Grab());
@@ -185,11 +186,18 @@ TEST_F(PlayerClimbTest, ThePullUpEndsWithinATenthAheadOfItsTarget) {
   Input::SimulateAxis("Vertical", 0);
   int steps = 0;
   Vector3 last;
+  float riseEnd = 0;  // height when the rise ended, relative to the point found on the top
   while (player->pullingUp && steps < 100) {
     last = Position();
+    const bool rising = player->pullUpRising;
     Frames(1);
     ++steps;
+    if (rising && !player->pullUpRising) riseEnd = Position().y - player->pullUpTarget.y;
   }
+  // The rise aims a tenth above the found point and ends within 0.2 of that, at most one rise
+  // step (0.08 at pullUpSpeed 4) past it; the first forward move of that step lifts a little more.
+  EXPECT_GE(riseEnd, 0.1f - 0.2f - 1e-3f);
+  EXPECT_LT(riseEnd, 0.1f - 0.2f + 0.08f + 0.015f);
   EXPECT_LT(steps, 40);
   const Vector3 end = player->pullUpTarget + player->GetTransform().Forward() / 10.0f;
   EXPECT_LE(Vector3::Distance(Position(), end), 0.2f + 1e-3f);
@@ -489,6 +497,36 @@ TEST_F(WalkOffTest, WithoutABodyOnlyTheSnapMovesTheTurnBack) {
     else
       EXPECT_LT(moved, 1e-4f);
   }
+}
+
+// Walking off a ledge whose ladder face below is short (an untagged ledge front under it), the
+// stick held back through the turn: the turn hands over to climbing already at the face's lower
+// end. The step of the hand-over has a fresh facing and a grab check that did not yet count the
+// face climbable, so the drop-off there waits for the next step: the climb lasts one step.
+TEST_F(WalkOffTest, AtAShortFaceTheBottomDropOffWaitsForAClimbingStepAfterTheTurn) {
+  Box("Floor", {0, -3.5f, 0}, {30, 1, 30});
+  Box("Ledge", {0, -1.5f, -1.4f}, {4, 3, 4});
+  Box("Ladder", {0, -0.3f, 0.65f}, {1, 0.6f, 0.1f}, {}, "Ladder");
+  Player({0, 0.05f, 0}, 0, true);
+  player->climbing[0].climbingSurfaceDetectorsLength = 0.5f;
+  player->climbing[0].dropOffAtBottom = true;
+  Frames(5);
+  Input::SimulateAxis("Vertical", 1);
+  int climbing = 0;
+  bool letGo = false;
+  for (int i = 0; i < 120 && !letGo; ++i) {
+    Frames(1);
+    if (player->turnBack) {
+      turnedBack = true;
+      Input::SimulateAxis("Vertical", -1);
+    }
+    if (player->currentlyClimbingWall) ++climbing;
+    letGo = turnedBack && climbing > 0 && !player->currentlyClimbingWall && !player->turnBack;
+  }
+  ASSERT_TRUE(turnedBack);
+  EXPECT_GE(climbing, 1);
+  EXPECT_TRUE(letGo);
+  EXPECT_TRUE(player->blockedBelow);
 }
 
 TEST_F(WalkOffTest, WithGrabbingBackOnSwitchedOffTheCharacterFalls) {
