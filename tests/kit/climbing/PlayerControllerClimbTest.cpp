@@ -372,6 +372,58 @@ TEST_F(PlayerClimbTest, AnUntaggedSurfaceGoingOnIsAnEdge) {
   }
 }
 
+// At the top of a ladder (nothing climbable in the top row) the side edge is decided by the side
+// column beside the character once no probe sees the ladder: all five lines missing or all five
+// on untagged things make an edge; an untagged box beside the ladder that covers only the lower
+// part of the column (some lines miss, some hit it) does not, and the climber goes on past the
+// ladder's end, where it loses the ladder.
+TEST_F(PlayerClimbTest, AtTheTopASideColumnPartlyCoveredIsNoEdge) {
+  struct Case {
+    const char* name;
+    float cover;  // height of the untagged box beside the ladder above the feet, 0 for none
+    bool edge;
+  };
+  const Case cases[] = {
+      {"nothing beside", 0, true},
+      {"a low box beside", 0.6f, false},
+      {"a box as high as the column", 1.3f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rebuild();
+    Floor();
+    // A thin ladder: its own side face is too narrow for the lines crossing in front to meet.
+    Box("Ladder", {0, 1.5f, 0.61f}, {1, 3, 0.02f}, {}, "Ladder");
+    Stand();
+    PlayerController::Climbing& e = player->climbing[0];
+    e.climbHorizontally = true;
+    e.pullUpAtTop = false;
+    e.moveInBursts = false;
+    e.climbMovementSpeed = 1;
+    ASSERT_TRUE(Grab());
+    ASSERT_TRUE(FramesUntil([&] { return player->noSurfaceAtTop; }, 300));
+    Input::SimulateAxis("Vertical", 0);
+    Frames(5);
+    const float feet = Position().y;
+    if (c.cover > 0) Box("Beside", {1.5f, (feet + c.cover) / 2, 0.61f}, {2, feet + c.cover, 0.02f});
+    Input::SimulateAxis("Horizontal", 1);
+    bool blocked = false;  // at the last step still climbing
+    for (int i = 0; i < 100 && player->currentlyClimbingWall; ++i) {
+      blocked = player->blockedOnRight;
+      Frames(1);
+    }
+    Input::SimulateAxis("Horizontal", 0);
+    EXPECT_EQ(blocked, c.edge);
+    // Held at the ladder's right end (x = 0.5), or past it, where the ladder is lost.
+    EXPECT_EQ(player->currentlyClimbingWall, c.edge);
+    if (c.edge) {
+      EXPECT_LT(Position().x, 0.6f);
+    } else {
+      EXPECT_GT(Position().x, 0.5f);
+    }
+  }
+}
+
 TEST_F(PlayerClimbTest, ASecondEntryKeepsItsTagWhileClimbing) {
   // A rope-tagged climbable with a second entry; the first stays "Ladder".
   Floor();
