@@ -74,6 +74,25 @@ TEST_F(EdgeTest, WithoutPullUpTheClimbStopsBelowTheTop) {
   EXPECT_NEAR(Pos().y, y, 0.01f);
 }
 
+// Under a ceiling over a climbable wall the climber stops once the line from its collider's centre
+// to a sixth above its top meets the ceiling: with the head a sixth below it, not touching it.
+TEST_F(EdgeTest, ACeilingStopsTheClimbASixthAboveTheHead) {
+  Floor();
+  Wall(5);
+  constexpr float kCeiling = 3;
+  Box("Ceiling", {0, kCeiling + 0.1f, -0.1f}, {2, 0.2f, 0.9f});  // over the character only
+  Character();
+  climber->climbing[0].moveInBursts = false;
+  climber->climbing[0].climbMovementSpeed = 1;  // 0.02 a step
+  Grab();
+  ASSERT_TRUE(scene.StepUntil([this] { return climber->noSurfaceAbove; }, 200));
+  Step(10);
+  EXPECT_TRUE(climber->currentlyClimbingWall);
+  const float gap = kCeiling - (Pos().y + kHeight);
+  EXPECT_GT(gap, 1.0f / 6 - 0.03f);
+  EXPECT_LE(gap, 1.0f / 6 + 1e-3f);
+}
+
 TEST_F(EdgeTest, StoppingAtTheSidesKeepsTheClimberOnTheWall) {
   for (float side : {1.0f, -1.0f}) {
     SCOPED_TRACE(side);
