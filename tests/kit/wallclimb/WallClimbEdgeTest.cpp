@@ -243,6 +243,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, WalkOffTest,
                                            std::tuple{true, Vector3{}},
                                            std::tuple{false, Vector3{100, 0, 100}}));
 
+// Walking off the top 1 to the right of the block's centre with the snap on: the turn back is
+// straight back (its target keeps the character's x), and from 0.1 into the turn the centring
+// moves the character 13 x dt of its offset toward the block's centre each step, before the turn's
+// own ease (a fifth of the way back to its target) in the same step. Once it climbs, 15 x dt.
+TEST_F(WallClimbTest, TheTurnBackCentresAtThirteenAndTheClimbAtFifteen) {
+  Area("W3");
+  Character(BodyKind::Capsule, {1, 2, 0});
+  climber->climbing[0].snapToCenterOfObject = true;
+  Step(2);
+  Stick(1);
+  ASSERT_TRUE(scene.StepUntil([this] { return climber->turnBack; }, 60));
+  const float x0 = Pos().x;
+  ASSERT_NEAR(climber->grabBackOnPoint.x, x0, 1e-4f);
+  float dx = 0;
+  while (climber->turnBack && std::fabs(dx) < 1e-3f) {
+    Step();
+    dx = Pos().x - x0;
+  }
+  ASSERT_TRUE(climber->turnBack);
+  const float offset = climber->offsetToSurfaceObject.x;
+  EXPECT_NEAR(offset, -1, 1e-3f);
+  EXPECT_NEAR(dx, offset * 13 * kStep * (1 - 10 * kStep), 1e-3f);
+  ASSERT_TRUE(scene.StepUntil([this] { return climber->currentlyClimbingWall; }, 40));
+  Stick(0);
+  Step();
+  const float x = Pos().x;
+  Step();
+  EXPECT_NEAR(Pos().x - x, climber->offsetToSurfaceObject.x * 15 * kStep, 1e-3f);
+}
+
 class FarPathTest : public WallClimbTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(FarPathTest, ABodyTurnsBackOnTheSamePathFarFromTheOrigin) {
