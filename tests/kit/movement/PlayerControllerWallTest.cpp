@@ -125,6 +125,38 @@ TEST_F(WallTest, OnlyARigidBodyWithoutWallJumpingPressesAgainstAWall) {
   }
 }
 
+// A rigid body climbing a ladder mounted on a plain wall whose foot is bare: the wall detectors'
+// lowest lines meet the plain wall below the ladder, yet a character on a climbable surface does
+// not press against a wall.
+TEST_F(WallTest, ABodyClimbingALadderOnAWallDoesNotPressAgainstIt) {
+  Floor();
+  Box("Wall", {0, 3, 0.75f + 0.25f}, {4, 6, 0.5f}, {}, "Wall");
+  Box("Ladder", {0, 3.1f, 0.7f}, {1, 5.8f, 0.1f}, {}, "Ladder");  // from 0.2 up
+  Player({0, 0.1f, 0}, 0, true);
+  GameObject& go = player->GetGameObject();
+  go.GetComponent<CharacterController>()->SetEnabled(false);
+  go.AddComponent<CapsuleCollider>()->SetCenter({0, 1, 0});
+  go.AddComponent<Rigidbody>()->SetFreezeRotation(true);
+  player->wallJumping.allowWallJumping = false;
+  player->wallJumping.spaceOnWallNeededToWallJumpLength = 0.5f;
+  player->climbing[0].climbingSurfaceDetectorsLength = 0.5f;
+  player->climbing[0].moveInBursts = false;
+  player->climbing[0].climbMovementSpeed = 0.5f;
+  Frames(10);
+  Input::SimulateAxis("Vertical", 1);
+  int climbing = 0, seen = 0;
+  for (int f = 0; f < 60; ++f) {
+    Frames(1);
+    if (!player->currentlyClimbingWall) continue;
+    ++climbing;
+    seen += player->wallInFront ? 1 : 0;
+    EXPECT_FALSE(player->pressingAgainstWall) << f;
+  }
+  Input::SimulateAxis("Vertical", 0);
+  EXPECT_GT(climbing, 10);
+  EXPECT_GT(seen, 0);  // the plain wall was in front of the detectors while climbing
+}
+
 TEST_F(WallTest, RefusalTable) {
   struct Case {
     const char* name;
