@@ -375,18 +375,20 @@ TEST_F(PlayerClimbTest, AnUntaggedSurfaceGoingOnIsAnEdge) {
 // At the top of a ladder (nothing climbable in the top row) the side edge is decided by the side
 // column beside the character once no probe sees the ladder: all five lines missing or all five
 // on untagged things make an edge; an untagged box beside the ladder that covers only the lower
-// part of the column (some lines miss, some hit it) does not, and the climber goes on past the
-// ladder's end, where it loses the ladder.
+// part of the column (some lines miss, some hit it) does not, also once the climber was held at
+// the open end, and the climber goes on past the ladder's end, where it loses the ladder.
 TEST_F(PlayerClimbTest, AtTheTopASideColumnPartlyCoveredIsNoEdge) {
   struct Case {
     const char* name;
     float cover;  // height of the untagged box beside the ladder above the feet, 0 for none
     bool edge;
+    bool late = false;  // the box is put there once the climber is held at the open end
   };
   const Case cases[] = {
       {"nothing beside", 0, true},
       {"a low box beside", 0.6f, false},
       {"a box as high as the column", 1.3f, true},
+      {"a low box put beside the held climber", 0.6f, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -405,8 +407,17 @@ TEST_F(PlayerClimbTest, AtTheTopASideColumnPartlyCoveredIsNoEdge) {
     Input::SimulateAxis("Vertical", 0);
     Frames(5);
     const float feet = Position().y;
-    if (c.cover > 0) Box("Beside", {1.5f, (feet + c.cover) / 2, 0.61f}, {2, feet + c.cover, 0.02f});
+    auto beside = [&] {
+      Box("Beside", {1.5f, (feet + c.cover) / 2, 0.61f}, {2, feet + c.cover, 0.02f});
+    };
+    if (c.cover > 0 && !c.late) beside();
     Input::SimulateAxis("Horizontal", 1);
+    if (c.late) {
+      ASSERT_TRUE(FramesUntil([&] { return player->blockedOnRight; }, 100));
+      Frames(10);
+      ASSERT_TRUE(player->currentlyClimbingWall);
+      beside();
+    }
     bool blocked = false;  // at the last step still climbing
     for (int i = 0; i < 100 && player->currentlyClimbingWall; ++i) {
       blocked = player->blockedOnRight;
