@@ -451,6 +451,31 @@ TEST_F(PlayerClimbTest, ASecondEntryKeepsItsTagWhileClimbing) {
   EXPECT_GT(Position().y, 0.5f);
 }
 
+// The side checks hold an entry loaded while they see its tag, and let it go once that side shows
+// nothing: walking past a ladder and on to a rope of a second entry, the rope is grabbed.
+TEST_F(PlayerClimbTest, WalkingPastALadderLeavesARopeOfASecondEntryGrabbable) {
+  Floor();
+  Box("Ladder", {0, 2, 0.7f}, {1, 4, 0.2f}, {}, "Ladder");
+  Box("Rope", {4, 2, 0.7f}, {1, 4, 0.2f}, {}, "Rope");
+  Stand();
+  player->climbing.push_back({});
+  player->climbing[1].climbableTag = "Rope";
+  player->climbing[1].climbingSurfaceDetectorsLength = 0.5f;
+  bool sawLadder = false;
+  Input::SimulateAxis("Horizontal", 1);
+  ASSERT_TRUE(FramesUntil(
+      [&] {
+        sawLadder |= player->thirdTest && player->climbableTag2 == "Ladder";
+        return Position().x > 4;
+      },
+      200));
+  Input::SimulateAxis("Horizontal", 0);
+  EXPECT_TRUE(sawLadder);
+  EXPECT_FALSE(player->currentlyClimbingWall);
+  ASSERT_TRUE(Grab());
+  EXPECT_EQ(player->climbableTag2, "Rope");
+}
+
 TEST_F(PlayerClimbTest, AJumpOfTheHeightWhileClimbingIsUndone) {
   Ladders();
   Stand();
