@@ -1,11 +1,14 @@
 // Climbing a tagged surface with the player controller: the grab on walking in, bursts, the
-// pull-up, a ceiling over the ladder, dropping off at the floor, the jump off, the side edge, a
-// second climbing entry, the height hold and climbing without bursts.
+// velocity by directions and edges, the pull-up, a ceiling over the ladder, dropping off at the
+// floor, the jump off, the side edges, a second climbing entry, the height hold, climbing without
+// bursts, and turning back onto a face after walking off a ledge.
 #include <cmath>
 
 #include "../movement/KitSceneFixture.h"
 #include "engine/core/DebugDraw.h"
 #include "engine/core/Log.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Rigidbody.h"
 #include "kit/common/SwitchScripts.h"
 #include "kit/course/Course.h"
 #include "kit/ledge/LedgeClimbController.h"
@@ -615,6 +618,37 @@ TEST_F(WalkOffTest, AtAShortFaceTheBottomDropOffWaitsForAClimbingStepAfterTheTur
   EXPECT_GE(climbing, 1);
   EXPECT_TRUE(letGo);
   EXPECT_TRUE(player->blockedBelow);
+}
+
+// A rigid body without wall jumping walks off a ledge above a narrow ladder face: while it turns
+// back, the wall detectors meet the untagged ledge front beside the face, yet a character turning
+// back onto a climbable surface does not press against a wall.
+TEST_F(WalkOffTest, ABodyTurningBackDoesNotPressAgainstTheLedgeFront) {
+  Box("Floor", {0, -3.5f, 0}, {30, 1, 30});
+  Box("Ledge", {0, -1.5f, -1.4f}, {4, 3, 4});
+  Box("Ladder", {0, -1.5f, 0.65f}, {0.4f, 3, 0.1f}, {}, "Ladder");
+  Player({0, 0.05f, 0}, 0, true);
+  GameObject& go = player->GetGameObject();
+  go.GetComponent<CharacterController>()->SetEnabled(false);
+  go.AddComponent<CapsuleCollider>()->SetCenter({0, 1, 0});
+  go.AddComponent<Rigidbody>()->SetFreezeRotation(true);
+  player->wallJumping.allowWallJumping = false;
+  player->wallJumping.spaceOnWallNeededToWallJumpLength = 0.5f;
+  player->climbing[0].climbingSurfaceDetectorsLength = 0.5f;
+  Frames(5);
+  Input::SimulateAxis("Vertical", 1);
+  int seen = 0;
+  for (int i = 0; i < 60 && !player->currentlyClimbingWall; ++i) {
+    Frames(1);
+    if (!player->turnBack) continue;
+    turnedBack = true;
+    Input::SimulateAxis("Vertical", 0);
+    seen += player->wallInFront || player->wallInFrontLeft || player->wallInFrontRight;
+    EXPECT_FALSE(player->pressingAgainstWall) << i;
+  }
+  EXPECT_TRUE(turnedBack);
+  EXPECT_TRUE(player->currentlyClimbingWall);
+  EXPECT_GT(seen, 0);
 }
 
 TEST_F(WalkOffTest, WithGrabbingBackOnSwitchedOffTheCharacterFalls) {
