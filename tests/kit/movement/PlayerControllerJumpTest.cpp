@@ -1,5 +1,5 @@
-// Jumps: the sequence of growing jumps, the press buffer before landing, the double jump, and
-// crouching with its collider and standing room.
+// Jumps: the sequence of growing jumps, the press buffer before landing, a take-off held on the
+// ground, the double jump, and crouching with its collider and standing room.
 #include <cmath>
 
 #include "KitSceneFixture.h"

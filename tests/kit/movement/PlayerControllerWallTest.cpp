@@ -1,5 +1,6 @@
-// Wall jumps: catching a wall in the air, hanging and letting go, the launch, the refusals, and a
-// flight that a side-scrolling lock turns against its launch.
+// Wall jumps: catching a wall in the air, hanging and letting go, the launch, the refusals, a
+// flight that a side-scrolling lock turns against its launch, and pressing against a wall without
+// wall jumping.
 #include <cmath>
 
 #include "KitSceneFixture.h"

@@ -1,6 +1,6 @@
-// The wall climber at the edges of a wall: the pull-up over the top, the stop below it and at the
-// sides, the inside corner, losing the wall, letting go, and grabbing back on after walking off
-// the top of a block.
+// The wall climber at the edges of a wall: the pull-up over the top, the stop below it, under a
+// ceiling and at the sides, the inside corner, losing the wall, letting go, and grabbing back on
+// after walking off the top of a block, centred on it.
 #include <cmath>
 
 #include "WallClimbFixture.h"

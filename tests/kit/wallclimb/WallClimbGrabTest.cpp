@@ -1,4 +1,5 @@
-// Taking hold, climbing, gravity, the height hold and the ground probes of the wall climber.
+// Taking hold, centring, climbing, gravity, the height hold and the ground probes of the wall
+// climber.
 #include <cmath>
 
 #include "WallClimbFixture.h"
