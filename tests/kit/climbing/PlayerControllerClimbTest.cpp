@@ -1,11 +1,14 @@
 // Climbing a tagged surface with the player controller: the grab on walking in, bursts, the
-// pull-up, a ceiling over the ladder, dropping off at the floor, the jump off, the side edge, a
-// second climbing entry, the height hold and climbing without bursts.
+// velocity by directions and edges, the pull-up, a ceiling over the ladder, dropping off at the
+// floor, the jump off, the side edges, a second climbing entry, the height hold, climbing without
+// bursts, and turning back onto a face after walking off a ledge.
 #include <cmath>
 
 #include "../movement/KitSceneFixture.h"
 #include "engine/core/DebugDraw.h"
 #include "engine/core/Log.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Rigidbody.h"
 #include "kit/common/SwitchScripts.h"
 #include "kit/course/Course.h"
 #include "kit/ledge/LedgeClimbController.h"
@@ -65,15 +68,20 @@ TEST_F(PlayerClimbTest, WalkingInGrabsClimbsInBurstsAndPullsUpOntoTheTop) {
   EXPECT_TRUE(ledge->Enabled());
 }
 
-// The climbing velocity by the entry's climbing directions and the stick, on a wide "Ladder"
-// wall: up only by default, sideways and up when both are on, sideways only without vertical
-// climbing; a side-scrolling lock takes the sideways part away.
+// The climbing velocity by the entry's climbing directions and the stick, on a thin "Ladder"
+// 3 wide and 5 high: up only by default, sideways and up when both are on, sideways only without
+// vertical climbing; a side-scrolling lock takes the sideways part away. At a side end (or the top
+// right corner, with no pull-up) stopAtSides holds the move into that side and leaves the rest;
+// off, the character climbs on past the end.
 TEST_F(PlayerClimbTest, ClimbingVelocityTable) {
+  enum class At { Middle, RightEnd, LeftEnd, TopRight };
   struct Case {
     const char* name;
     bool horizontally, vertically, locked;
     float h, v;
     int right, up;  // the sign of the move along the character's right and up
+    At at = At::Middle;
+    bool stopAtSides = true;
   };
   const Case cases[] = {
       {"up only, the default", false, true, false, 1, 1, 0, 1},
@@ -81,29 +89,56 @@ TEST_F(PlayerClimbTest, ClimbingVelocityTable) {
       {"both ways, to the left", true, true, false, -1, 1, -1, 1},
       {"sideways only", true, false, false, 1, 1, 1, 0},
       {"both ways, side-scrolling lock", true, true, true, 1, 1, 0, 1},
+      {"both ways into the right end", true, true, false, 1, 1, 0, 1, At::RightEnd},
+      {"both ways into the right end, not stopping", true, true, false, 1, 1, 1, 1, At::RightEnd,
+       false},
+      {"both ways away from the right end", true, true, false, -1, 1, -1, 1, At::RightEnd},
+      {"both ways into the left end", true, true, false, -1, 1, 0, 1, At::LeftEnd},
+      {"sideways only into the right end", true, false, false, 1, 1, 0, 0, At::RightEnd},
+      {"sideways only into the right end, not stopping", true, false, false, 1, 1, 1, 0,
+       At::RightEnd, false},
+      {"both ways into the top right corner", true, true, false, 1, 1, 0, 0, At::TopRight},
+      {"both ways into the top right corner, not stopping", true, true, false, 1, 1, 1, 0,
+       At::TopRight, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rebuild();
-    content::BuildKitArea(*scene, *content::FindKitArea("walls"), Vector3{});
-    Player({8, 0.05f, 0}, 0, true);
+    Floor();
+    Box("Ladder", {0, 2.5f, 0.75f}, {3, 5, 0.1f}, {}, "Ladder");  // its face 0.7 ahead
+    Player({0, 0.05f, 0}, 0, true);
     ledge = player->GetGameObject().AddComponent<LedgeClimbController>();
     PlayerController::Climbing& e = player->climbing[0];
     e.climbingSurfaceDetectorsLength = 0.5f;
     e.climbHorizontally = c.horizontally;
     e.climbVertically = c.vertically;
     e.moveInBursts = false;
+    e.pullUpAtTop = false;
     Frames(5);
     ASSERT_TRUE(Grab());
     Input::SimulateAxis("Vertical", 0);
     Frames(10);
+    if (c.at != At::Middle) {
+      // Climbed to the end with the sides stopping it.
+      const bool left = c.at == At::LeftEnd, top = c.at == At::TopRight;
+      Input::SimulateAxis("Horizontal", left ? -1.0f : 1.0f);
+      Input::SimulateAxis("Vertical", top ? 1.0f : 0.0f);
+      ASSERT_TRUE(FramesUntil(
+          [&] {
+            return (left ? player->blockedOnLeft : player->blockedOnRight) &&
+                   (!top || player->blockedAbove);
+          },
+          400));
+      Frames(5);
+    }
+    e.stopAtSides = c.stopAtSides;
     auto& lock = player->movement.sideScrolling;
     lock.lockMovementOnZAxis = c.locked;
     lock.zValue = Position().z;
     const Vector3 start = Position();
     Input::SimulateAxis("Horizontal", c.h);
     Input::SimulateAxis("Vertical", c.v);
-    Frames(10);
+    Frames(3);  // past an end that does not stop it, the climb soon ends
     Input::SimulateAxis("Horizontal", 0);
     Input::SimulateAxis("Vertical", 0);
     ASSERT_TRUE(player->currentlyClimbingWall);
@@ -143,9 +178,10 @@ TEST_F(PlayerClimbTest, EveryLetGoPushesBackFromTheSurface) {
   }
 }
 
-// The pull-up ends as soon as the character is within 0.2 of its target (the point found on the
-// top, a tenth ahead), long before its time limit (pullUpSpeed / 4 = 1 s).
-TEST_F(PlayerClimbTest, ThePullUpEndsWithinATenthAheadOfItsTarget) {
+// The pull-up rises to a tenth above the point found on the top, then goes forward, and ends as
+// soon as the character is within 0.2 of its target (that point, a tenth ahead), long before its
+// time limit (pullUpSpeed / 4 = 1 s).
+TEST_F(PlayerClimbTest, ThePullUpRisesATenthAboveTheTopAndEndsWithinATenthAheadOfIt) {
   Ladders();
   Stand();
   ASSERT_TRUE(Grab());
@@ -153,11 +189,18 @@ TEST_F(PlayerClimbTest, ThePullUpEndsWithinATenthAheadOfItsTarget) {
   Input::SimulateAxis("Vertical", 0);
   int steps = 0;
   Vector3 last;
+  float riseEnd = 0;  // height when the rise ended, relative to the point found on the top
   while (player->pullingUp && steps < 100) {
     last = Position();
+    const bool rising = player->pullUpRising;
     Frames(1);
     ++steps;
+    if (rising && !player->pullUpRising) riseEnd = Position().y - player->pullUpTarget.y;
   }
+  // The rise aims a tenth above the found point and ends within 0.2 of that, at most one rise
+  // step (0.08 at pullUpSpeed 4) past it; the first forward move of that step lifts a little more.
+  EXPECT_GE(riseEnd, 0.1f - 0.2f - 1e-3f);
+  EXPECT_LT(riseEnd, 0.1f - 0.2f + 0.08f + 0.015f);
   EXPECT_LT(steps, 40);
   const Vector3 end = player->pullUpTarget + player->GetTransform().Forward() / 10.0f;
   EXPECT_LE(Vector3::Distance(Position(), end), 0.2f + 1e-3f);
@@ -332,6 +375,69 @@ TEST_F(PlayerClimbTest, AnUntaggedSurfaceGoingOnIsAnEdge) {
   }
 }
 
+// At the top of a ladder (nothing climbable in the top row) the side edge is decided by the side
+// column beside the character once no probe sees the ladder: all five lines missing or all five
+// on untagged things make an edge; an untagged box beside the ladder that covers only the lower
+// part of the column (some lines miss, some hit it) does not, also once the climber was held at
+// the open end, and the climber goes on past the ladder's end, where it loses the ladder.
+TEST_F(PlayerClimbTest, AtTheTopASideColumnPartlyCoveredIsNoEdge) {
+  struct Case {
+    const char* name;
+    float cover;  // height of the untagged box beside the ladder above the feet, 0 for none
+    bool edge;
+    bool late = false;  // the box is put there once the climber is held at the open end
+  };
+  const Case cases[] = {
+      {"nothing beside", 0, true},
+      {"a low box beside", 0.6f, false},
+      {"a box as high as the column", 1.3f, true},
+      {"a low box put beside the held climber", 0.6f, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rebuild();
+    Floor();
+    // A thin ladder: its own side face is too narrow for the lines crossing in front to meet.
+    Box("Ladder", {0, 1.5f, 0.61f}, {1, 3, 0.02f}, {}, "Ladder");
+    Stand();
+    PlayerController::Climbing& e = player->climbing[0];
+    e.climbHorizontally = true;
+    e.pullUpAtTop = false;
+    e.moveInBursts = false;
+    e.climbMovementSpeed = 1;
+    ASSERT_TRUE(Grab());
+    ASSERT_TRUE(FramesUntil([&] { return player->noSurfaceAtTop; }, 300));
+    Input::SimulateAxis("Vertical", 0);
+    Frames(5);
+    const float feet = Position().y;
+    auto beside = [&] {
+      Box("Beside", {1.5f, (feet + c.cover) / 2, 0.61f}, {2, feet + c.cover, 0.02f});
+    };
+    if (c.cover > 0 && !c.late) beside();
+    Input::SimulateAxis("Horizontal", 1);
+    if (c.late) {
+      ASSERT_TRUE(FramesUntil([&] { return player->blockedOnRight; }, 100));
+      Frames(10);
+      ASSERT_TRUE(player->currentlyClimbingWall);
+      beside();
+    }
+    bool blocked = false;  // at the last step still climbing
+    for (int i = 0; i < 100 && player->currentlyClimbingWall; ++i) {
+      blocked = player->blockedOnRight;
+      Frames(1);
+    }
+    Input::SimulateAxis("Horizontal", 0);
+    EXPECT_EQ(blocked, c.edge);
+    // Held at the ladder's right end (x = 0.5), or past it, where the ladder is lost.
+    EXPECT_EQ(player->currentlyClimbingWall, c.edge);
+    if (c.edge) {
+      EXPECT_LT(Position().x, 0.6f);
+    } else {
+      EXPECT_GT(Position().x, 0.5f);
+    }
+  }
+}
+
 TEST_F(PlayerClimbTest, ASecondEntryKeepsItsTagWhileClimbing) {
   // A rope-tagged climbable with a second entry; the first stays "Ladder".
   Floor();
@@ -346,6 +452,31 @@ TEST_F(PlayerClimbTest, ASecondEntryKeepsItsTagWhileClimbing) {
     ASSERT_EQ(player->climbableTag2, "Rope") << i;
   }
   EXPECT_GT(Position().y, 0.5f);
+}
+
+// The side checks hold an entry loaded while they see its tag, and let it go once that side shows
+// nothing: walking past a ladder and on to a rope of a second entry, the rope is grabbed.
+TEST_F(PlayerClimbTest, WalkingPastALadderLeavesARopeOfASecondEntryGrabbable) {
+  Floor();
+  Box("Ladder", {0, 2, 0.7f}, {1, 4, 0.2f}, {}, "Ladder");
+  Box("Rope", {4, 2, 0.7f}, {1, 4, 0.2f}, {}, "Rope");
+  Stand();
+  player->climbing.push_back({});
+  player->climbing[1].climbableTag = "Rope";
+  player->climbing[1].climbingSurfaceDetectorsLength = 0.5f;
+  bool sawLadder = false;
+  Input::SimulateAxis("Horizontal", 1);
+  ASSERT_TRUE(FramesUntil(
+      [&] {
+        sawLadder |= player->thirdTest && player->climbableTag2 == "Ladder";
+        return Position().x > 4;
+      },
+      200));
+  Input::SimulateAxis("Horizontal", 0);
+  EXPECT_TRUE(sawLadder);
+  EXPECT_FALSE(player->currentlyClimbingWall);
+  ASSERT_TRUE(Grab());
+  EXPECT_EQ(player->climbableTag2, "Rope");
 }
 
 TEST_F(PlayerClimbTest, AJumpOfTheHeightWhileClimbingIsUndone) {
@@ -457,6 +588,67 @@ TEST_F(WalkOffTest, WithoutABodyOnlyTheSnapMovesTheTurnBack) {
     else
       EXPECT_LT(moved, 1e-4f);
   }
+}
+
+// Walking off a ledge whose ladder face below is short (an untagged ledge front under it), the
+// stick held back through the turn: the turn hands over to climbing already at the face's lower
+// end. The step of the hand-over has a fresh facing and a grab check that did not yet count the
+// face climbable, so the drop-off there waits for the next step: the climb lasts one step.
+TEST_F(WalkOffTest, AtAShortFaceTheBottomDropOffWaitsForAClimbingStepAfterTheTurn) {
+  Box("Floor", {0, -3.5f, 0}, {30, 1, 30});
+  Box("Ledge", {0, -1.5f, -1.4f}, {4, 3, 4});
+  Box("Ladder", {0, -0.3f, 0.65f}, {1, 0.6f, 0.1f}, {}, "Ladder");
+  Player({0, 0.05f, 0}, 0, true);
+  player->climbing[0].climbingSurfaceDetectorsLength = 0.5f;
+  player->climbing[0].dropOffAtBottom = true;
+  Frames(5);
+  Input::SimulateAxis("Vertical", 1);
+  int climbing = 0;
+  bool letGo = false;
+  for (int i = 0; i < 120 && !letGo; ++i) {
+    Frames(1);
+    if (player->turnBack) {
+      turnedBack = true;
+      Input::SimulateAxis("Vertical", -1);
+    }
+    if (player->currentlyClimbingWall) ++climbing;
+    letGo = turnedBack && climbing > 0 && !player->currentlyClimbingWall && !player->turnBack;
+  }
+  ASSERT_TRUE(turnedBack);
+  EXPECT_GE(climbing, 1);
+  EXPECT_TRUE(letGo);
+  EXPECT_TRUE(player->blockedBelow);
+}
+
+// A rigid body without wall jumping walks off a ledge above a narrow ladder face: while it turns
+// back, the wall detectors meet the untagged ledge front beside the face, yet a character turning
+// back onto a climbable surface does not press against a wall.
+TEST_F(WalkOffTest, ABodyTurningBackDoesNotPressAgainstTheLedgeFront) {
+  Box("Floor", {0, -3.5f, 0}, {30, 1, 30});
+  Box("Ledge", {0, -1.5f, -1.4f}, {4, 3, 4});
+  Box("Ladder", {0, -1.5f, 0.65f}, {0.4f, 3, 0.1f}, {}, "Ladder");
+  Player({0, 0.05f, 0}, 0, true);
+  GameObject& go = player->GetGameObject();
+  go.GetComponent<CharacterController>()->SetEnabled(false);
+  go.AddComponent<CapsuleCollider>()->SetCenter({0, 1, 0});
+  go.AddComponent<Rigidbody>()->SetFreezeRotation(true);
+  player->wallJumping.allowWallJumping = false;
+  player->wallJumping.spaceOnWallNeededToWallJumpLength = 0.5f;
+  player->climbing[0].climbingSurfaceDetectorsLength = 0.5f;
+  Frames(5);
+  Input::SimulateAxis("Vertical", 1);
+  int seen = 0;
+  for (int i = 0; i < 60 && !player->currentlyClimbingWall; ++i) {
+    Frames(1);
+    if (!player->turnBack) continue;
+    turnedBack = true;
+    Input::SimulateAxis("Vertical", 0);
+    seen += player->wallInFront || player->wallInFrontLeft || player->wallInFrontRight;
+    EXPECT_FALSE(player->pressingAgainstWall) << i;
+  }
+  EXPECT_TRUE(turnedBack);
+  EXPECT_TRUE(player->currentlyClimbingWall);
+  EXPECT_GT(seen, 0);
 }
 
 TEST_F(WalkOffTest, WithGrabbingBackOnSwitchedOffTheCharacterFalls) {

@@ -1,5 +1,5 @@
-// Jumps: the sequence of growing jumps, the press buffer before landing, the double jump, and
-// crouching with its collider and standing room.
+// Jumps: the sequence of growing jumps, the press buffer before landing, a take-off held on the
+// ground, the double jump, and crouching with its collider and standing room.
 #include <cmath>
 
 #include "KitSceneFixture.h"
@@ -47,6 +47,27 @@ TEST_F(JumpTest, AJumpBlockedByALowCeilingFallsAtOnce) {
   // Up 0.4 in about 0.08 s, down again in about 0.2 s; pressing on until gravity spent the
   // 6 m/s would keep it up 0.2 s longer.
   EXPECT_LT(airborne, 20);
+}
+
+// A ceiling touching the head: the jump cannot leave the ground, so the character stays grounded
+// with its take-off pending. The landing ends such a take-off once it has lasted more than 0.1 s
+// (six frames), and the next press jumps again.
+TEST_F(JumpTest, ATakeOffHeldOnTheGroundEndsAfterSixFramesAndTheNextPressJumps) {
+  Stand();
+  Box("Ceiling", {0, 2.02f + 0.25f, 0}, {4, 0.5f, 4});  // 0.02 above the head
+  Frames(5);
+  ASSERT_GT(Jump(), 0);
+  ASSERT_TRUE(player->jumpTakeOff);
+  int frames = 1;  // the press's frame
+  while (player->inJump && frames < 30) {
+    ASSERT_TRUE(player->grounded.currentlyGrounded) << frames;
+    Frames(1);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 6);
+  EXPECT_FALSE(player->jumpTakeOff);
+  Frames(5);
+  EXPECT_GT(Jump(), 0);
 }
 
 // In the air the character keeps its ground speed times midAirMovementSpeedMultiple.

@@ -1,5 +1,6 @@
-// Wall jumps: catching a wall in the air, hanging and letting go, the launch, the refusals, and a
-// flight that a side-scrolling lock turns against its launch.
+// Wall jumps: catching a wall in the air, hanging and letting go, the launch, the refusals, a
+// flight that a side-scrolling lock turns against its launch, and pressing against a wall without
+// wall jumping.
 #include <cmath>
 
 #include "KitSceneFixture.h"
@@ -76,36 +77,85 @@ TEST_F(WallTest, AJumpOnTheWallLaunchesForwardSixAndUpTenAndLandingResetsTheStat
   EXPECT_LT(Position().z, -1);  // flew away from the wall
 }
 
-// Without wall jumping, walking into a wall counts as pressing against it only for a character
-// moved by a rigid body; the capsule's own collide-and-slide takes care of the wall. (The body
-// detectors that find the wall run only with a rigid body too, so this does not single out the
-// contact's own rigid-body guard.)
-TEST_F(WallTest, OnlyARigidBodyPressesAgainstAWall) {
-  for (const bool body : {false, true}) {
-    SCOPED_TRACE(body ? "rigid body" : "capsule");
+// Walking into a wall counts as pressing against it only for a character moved by a rigid body
+// and only while wall jumping is off; the capsule's own collide-and-slide takes care of the wall.
+// The detectors reach 0.5 beyond the radius, so that they see the wall for either body.
+TEST_F(WallTest, OnlyARigidBodyWithoutWallJumpingPressesAgainstAWall) {
+  struct Case {
+    const char* name;
+    bool body, wallJumping, presses;
+  };
+  const Case cases[] = {
+      {"capsule", false, false, false},
+      {"rigid body", true, false, true},
+      {"rigid body, wall jumping on", true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     Rebuild();
     Floor();
     Box("Wall", {0, 3, 1.25f + 0.5f}, {4, 6, 0.5f}, {}, "Wall");
     Player({0, 0.1f, 0}, 0, true);
-    if (body) {
+    if (c.body) {
       GameObject& go = player->GetGameObject();
       go.GetComponent<CharacterController>()->SetEnabled(false);
       auto* capsule = go.AddComponent<CapsuleCollider>();
       capsule->SetCenter({0, 1, 0});
       go.AddComponent<Rigidbody>()->SetFreezeRotation(true);
     }
-    player->wallJumping.allowWallJumping = false;
+    player->wallJumping.allowWallJumping = c.wallJumping;
+    player->wallJumping.spaceOnWallNeededToWallJumpLength = 0.5f;
     Frames(10);
+    EXPECT_FALSE(player->pressingAgainstWall);  // standing clear of the wall
     Input::SimulateAxis("Vertical", 1);
-    bool pressed = false;
+    bool pressed = false, seen = false;
     for (int f = 0; f < 60; ++f) {
       Frames(1);
       pressed |= player->pressingAgainstWall;
+      seen |= player->wallInFront;
     }
     Input::SimulateAxis("Vertical", 0);
     EXPECT_GT(Position().z, 0.5f);  // it walked up to the wall
-    EXPECT_EQ(pressed, body);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(pressed, c.presses);
+    EXPECT_FALSE(player->currentlyOnWall);  // on the ground: no wall is caught
+    // The wall's normal is taken from the centre column while pressing.
+    if (c.presses) {
+      EXPECT_LT(player->wallNormal.z, -0.99f);
+    }
   }
+}
+
+// A rigid body climbing a ladder mounted on a plain wall whose foot is bare: the wall detectors'
+// lowest lines meet the plain wall below the ladder, yet a character on a climbable surface does
+// not press against a wall.
+TEST_F(WallTest, ABodyClimbingALadderOnAWallDoesNotPressAgainstIt) {
+  Floor();
+  Box("Wall", {0, 3, 0.75f + 0.25f}, {4, 6, 0.5f}, {}, "Wall");
+  Box("Ladder", {0, 3.1f, 0.7f}, {1, 5.8f, 0.1f}, {}, "Ladder");  // from 0.2 up
+  Player({0, 0.1f, 0}, 0, true);
+  GameObject& go = player->GetGameObject();
+  go.GetComponent<CharacterController>()->SetEnabled(false);
+  go.AddComponent<CapsuleCollider>()->SetCenter({0, 1, 0});
+  go.AddComponent<Rigidbody>()->SetFreezeRotation(true);
+  player->wallJumping.allowWallJumping = false;
+  player->wallJumping.spaceOnWallNeededToWallJumpLength = 0.5f;
+  player->climbing[0].climbingSurfaceDetectorsLength = 0.5f;
+  player->climbing[0].moveInBursts = false;
+  player->climbing[0].climbMovementSpeed = 0.5f;
+  Frames(10);
+  Input::SimulateAxis("Vertical", 1);
+  int climbing = 0, seen = 0;
+  for (int f = 0; f < 60; ++f) {
+    Frames(1);
+    if (!player->currentlyClimbingWall) continue;
+    ++climbing;
+    seen += player->wallInFront ? 1 : 0;
+    EXPECT_FALSE(player->pressingAgainstWall) << f;
+  }
+  Input::SimulateAxis("Vertical", 0);
+  EXPECT_GT(climbing, 10);
+  EXPECT_GT(seen, 0);  // the plain wall was in front of the detectors while climbing
 }
 
 TEST_F(WallTest, RefusalTable) {

@@ -1,6 +1,6 @@
-// The wall climber at the edges of a wall: the pull-up over the top, the stop below it and at the
-// sides, the inside corner, losing the wall, letting go, and grabbing back on after walking off
-// the top of a block.
+// The wall climber at the edges of a wall: the pull-up over the top, the stop below it, under a
+// ceiling and at the sides, the inside corner, losing the wall, letting go, and grabbing back on
+// after walking off the top of a block, centred on it.
 #include <cmath>
 
 #include "WallClimbFixture.h"
@@ -72,6 +72,25 @@ TEST_F(EdgeTest, WithoutPullUpTheClimbStopsBelowTheTop) {
   const float y = Pos().y;
   Step(10);
   EXPECT_NEAR(Pos().y, y, 0.01f);
+}
+
+// Under a ceiling over a climbable wall the climber stops once the line from its collider's centre
+// to a sixth above its top meets the ceiling: with the head a sixth below it, not touching it.
+TEST_F(EdgeTest, ACeilingStopsTheClimbASixthAboveTheHead) {
+  Floor();
+  Wall(5);
+  constexpr float kCeiling = 3;
+  Box("Ceiling", {0, kCeiling + 0.1f, -0.1f}, {2, 0.2f, 0.9f});  // over the character only
+  Character();
+  climber->climbing[0].moveInBursts = false;
+  climber->climbing[0].climbMovementSpeed = 1;  // 0.02 a step
+  Grab();
+  ASSERT_TRUE(scene.StepUntil([this] { return climber->noSurfaceAbove; }, 200));
+  Step(10);
+  EXPECT_TRUE(climber->currentlyClimbingWall);
+  const float gap = kCeiling - (Pos().y + kHeight);
+  EXPECT_GT(gap, 1.0f / 6 - 0.03f);
+  EXPECT_LE(gap, 1.0f / 6 + 1e-3f);
 }
 
 TEST_F(EdgeTest, StoppingAtTheSidesKeepsTheClimberOnTheWall) {
@@ -223,6 +242,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, WalkOffTest,
                          ::testing::Values(std::tuple{false, Vector3{}},
                                            std::tuple{true, Vector3{}},
                                            std::tuple{false, Vector3{100, 0, 100}}));
+
+// Walking off the top 1 to the right of the block's centre with the snap on: the turn back is
+// straight back (its target keeps the character's x), and from 0.1 into the turn the centring
+// moves the character 13 x dt of its offset toward the block's centre each step, before the turn's
+// own ease (a fifth of the way back to its target) in the same step. Once it climbs, 15 x dt.
+TEST_F(WallClimbTest, TheTurnBackCentresAtThirteenAndTheClimbAtFifteen) {
+  Area("W3");
+  Character(BodyKind::Capsule, {1, 2, 0});
+  climber->climbing[0].snapToCenterOfObject = true;
+  Step(2);
+  Stick(1);
+  ASSERT_TRUE(scene.StepUntil([this] { return climber->turnBack; }, 60));
+  const float x0 = Pos().x;
+  ASSERT_NEAR(climber->grabBackOnPoint.x, x0, 1e-4f);
+  float dx = 0;
+  while (climber->turnBack && std::fabs(dx) < 1e-3f) {
+    Step();
+    dx = Pos().x - x0;
+  }
+  ASSERT_TRUE(climber->turnBack);
+  const float offset = climber->offsetToSurfaceObject.x;
+  EXPECT_NEAR(offset, -1, 1e-3f);
+  EXPECT_NEAR(dx, offset * 13 * kStep * (1 - 10 * kStep), 1e-3f);
+  ASSERT_TRUE(scene.StepUntil([this] { return climber->currentlyClimbingWall; }, 40));
+  Stick(0);
+  Step();
+  const float x = Pos().x;
+  Step();
+  EXPECT_NEAR(Pos().x - x, climber->offsetToSurfaceObject.x * 15 * kStep, 1e-3f);
+}
 
 class FarPathTest : public WallClimbTest, public ::testing::WithParamInterface<bool> {};
 

@@ -1,4 +1,5 @@
-// Taking hold, climbing, gravity, the height hold and the ground probes of the wall climber.
+// Taking hold, centring, climbing, gravity, the height hold and the ground probes of the wall
+// climber.
 #include <cmath>
 
 #include "WallClimbFixture.h"
@@ -135,6 +136,26 @@ TEST_F(ClimbTest, ASecondEntryClimbsItsOwnTagAtItsOwnSpeed) {
   EXPECT_NEAR(Pos().y - y, 2 * kStep, 1e-4f);
 }
 
+// Grabbing a wall off its centre with the entry's snap on, each of the next steps moves the
+// climber 15 x dt (0.3) of its offset toward the wall object's position; with the snap off, never.
+TEST_F(ClimbTest, AGrabOffCentreMovesThreeTenthsOfTheOffsetEachStep) {
+  for (const bool snap : {true, false}) {
+    SCOPED_TRACE(snap ? "snap" : "no snap");
+    origin = {snap ? 0.0f : 20.0f, 0, 0};
+    Floor();
+    Box("Wall", {0, 1.5f, 0.65f}, {1, 3, 0.5f}, "Wall");  // its centre at x = 0
+    Character(BodyKind::Capsule, {0.4f, 0, 0});
+    climber->climbing[0].snapToCenterOfObject = snap;
+    Stick(1);
+    ASSERT_TRUE(StepUntilClimbing());
+    for (int i = 0; i < 3; ++i) {
+      const float x = Pos().x - origin.x;
+      Step();
+      EXPECT_NEAR(Pos().x - origin.x - x, snap ? -x * 15 * kStep : 0, 1e-3f) << i;
+    }
+  }
+}
+
 class FloorTable : public ClimbTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(FloorTable, ClimbingDownOntoTheFloorDropsOffOrStopsThere) {
@@ -148,10 +169,14 @@ TEST_P(FloorTable, ClimbingDownOntoTheFloorDropsOffOrStopsThere) {
     Step();
   if (dropOff) {
     EXPECT_FALSE(climber->currentlyClimbingWall);
-    // The glide: a grab is refused for 15 steps from the let-go.
+    // The glide: back from the wall (at +z), and a grab is refused for 15 steps from the let-go.
     EXPECT_LT(climber->pushOffTimer, 0.3f);
+    const float z = Pos().z;
+    Stick(0);
+    Step(3);
+    EXPECT_LT(Pos().z, z - 0.01f);
     Stick(1);
-    Step(13);
+    Step(10);
     EXPECT_FALSE(climber->currentlyClimbingWall);
   } else {
     EXPECT_TRUE(climber->currentlyClimbingWall);
