@@ -284,7 +284,10 @@ TEST_F(PrefsTest, ALinkedFileStaysALinkAndIsWrittenThrough) {
   Prefs::SetInt("Gold", 7);
   ASSERT_TRUE(Prefs::Save());
   EXPECT_TRUE(fs::is_symlink(File()));
-  EXPECT_EQ(FileNames(real.parent_path()), std::vector<std::string>{"saved.json"});
+  // The lock is the linked file's, so every folder linked to it takes the same one.
+  EXPECT_EQ(FileNames(real.parent_path()),
+            (std::vector<std::string>{"saved.json", "saved.json.lock"}));
+  EXPECT_EQ(FileNames(dir_), std::vector<std::string>{"prefs.json"});
   Prefs::Open(dir_);
   EXPECT_EQ(Prefs::GetInt("Gold"), 7);
   Prefs::SetInt("Gold", 8);
