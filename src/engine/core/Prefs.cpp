@@ -77,6 +77,9 @@ struct Store {
   std::uint64_t viewVersion = 0;
   // Set while Update's change runs: the update saves once the change is done.
   bool inUpdate = false;
+  // Set when a save gave up waiting for another process's lock: the save at exit, after the
+  // failure was told, tries once instead of waiting all over again.
+  bool lockGaveUp = false;
   std::function<void(const std::string&)> waitNotice;
   fs::path dir;
   bool opened = false;
@@ -519,12 +522,12 @@ int OpenLockFile(const fs::path& file, std::string& error) {
 // another process keeps (one stopped mid-save, say) is waited for only so long.
 class FolderLock {
  public:
-  bool Take(const Store& s, std::string& error) {
+  bool Take(Store& s, std::string& error, bool atExit) {
     const fs::path file = LockPath(s.dir / kFileName);
     fd_ = OpenLockFile(file, error);
     if (fd_ < 0) return false;
     using Clock = std::chrono::steady_clock;
-    const double bound = LockWaitSeconds();
+    const double bound = atExit && s.lockGaveUp ? 0 : LockWaitSeconds();
     const Clock::time_point start = Clock::now();
     bool told = false;
     auto pause = std::chrono::milliseconds(1);
@@ -536,6 +539,7 @@ class FolderLock {
       }
       const double waited = std::chrono::duration<double>(Clock::now() - start).count();
       if (waited >= bound) {
+        s.lockGaveUp = true;
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%g", bound);
         error = "another run kept the lock of " + file.string() + " for " + seconds +
@@ -544,8 +548,7 @@ class FolderLock {
       }
       if (!told && waited >= kLockNoticeSeconds) {
         told = true;
-        const std::string notice =
-            "waiting for another run to finish saving to " + s.dir.string();
+        const std::string notice = "waiting for another run to finish saving to " + s.dir.string();
         if (s.waitNotice)
           s.waitNotice(notice);
         else
@@ -554,6 +557,7 @@ class FolderLock {
       std::this_thread::sleep_for(pause);
       pause = std::min(pause * 2, std::chrono::milliseconds(50));
     }
+    s.lockGaveUp = false;
     return true;
   }
   ~FolderLock() {
@@ -702,14 +706,16 @@ void TakeView(Store& s, Values view) {
 
 // Under the lock: the file as it is now, maybe written by another process since this one read
 // it. False (with the reason) when it cannot be locked or read.
-bool LockAndRead(Store& s, FolderLock& lock, Values& disk, bool& rewrite, std::string& error) {
-  return PrepareFolder(s.dir, error) && lock.Take(s, error) && ReadBack(s, disk, rewrite, error);
+bool LockAndRead(Store& s, FolderLock& lock, Values& disk, bool& rewrite, std::string& error,
+                 bool atExit = false) {
+  return PrepareFolder(s.dir, error) && lock.Take(s, error, atExit) &&
+         ReadBack(s, disk, rewrite, error);
 }
 
 // Several processes may save into one folder: under the folder's lock, the file is read again,
 // this process's changes are applied to it and the result replaces it. Nothing another process
 // saved in the meantime is lost. A save with nothing to write takes no lock and writes nothing.
-bool SaveStore(Store& s) {
+bool SaveStore(Store& s, bool atExit = false) {
   if (s.memoryOnly || !s.dirty) return true;
   if (!AnyChange(s)) {
     s.dirty = false;
@@ -724,7 +730,7 @@ bool SaveStore(Store& s) {
   FolderLock lock;
   Values disk;
   bool rewrite = false;
-  const bool ok = LockAndRead(s, lock, disk, rewrite, error) &&
+  const bool ok = LockAndRead(s, lock, disk, rewrite, error, atExit) &&
                   ((!Merge(s, disk) && !rewrite) || WriteAtomically(s.dir, Serialize(disk), error));
   if (!ok) {
     Log::Error("Prefs: cannot save " + file.string() + ": " + error);
@@ -739,7 +745,7 @@ bool SaveStore(Store& s) {
 
 // Saves at normal process exit. Works on *this only: the static is mid-destruction here.
 Store::~Store() {
-  if (opened) SaveStore(*this);
+  if (opened) SaveStore(*this, true);
 }
 
 const char* TypeName(const Value& v) {

@@ -50,9 +50,8 @@ class Prefs {
   static void SetCount(std::string_view key, int value, int def = 0);
   // How a text another process changed too is saved: (stored, loaded, mine) -> the text saved,
   // where stored is what the file holds now and loaded what this process last read or wrote.
-  using TextMerge =
-      std::function<std::string(const std::string& stored, const std::string& loaded,
-                                const std::string& mine)>;
+  using TextMerge = std::function<std::string(const std::string& stored, const std::string& loaded,
+                                              const std::string& mine)>;
   // SetString for a text whose changes merge: when another process changed it too, a save
   // writes merge(stored, loaded, value) instead of this process's value.
   static void SetMergedString(std::string_view key, std::string_view value, TextMerge merge);
