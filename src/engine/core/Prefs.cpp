@@ -77,6 +77,9 @@ struct Store {
   std::uint64_t viewVersion = 0;
   // Set while Update's change runs: the update saves once the change is done.
   bool inUpdate = false;
+  // What merges found that another run changed too, told by the next save (a change made by
+  // Update is not a save the caller hears about).
+  std::vector<std::string> notices;
   // Set when a save gave up waiting for another process's lock: the save at exit, after the
   // failure was told, tries once instead of waiting all over again.
   bool lockGaveUp = false;
@@ -621,7 +624,7 @@ bool Same(const Value* a, const Value* b) {
 // changed since it last read or wrote the file (set to another value, or deleted). A count both
 // changed takes both changes; any other key both changed takes this save's value and is named.
 // Returns whether anything changed.
-bool Merge(const Store& s, Values& disk) {
+bool Merge(Store& s, Values& disk) {
   bool changed = false;
   const auto apply = [&](const std::string& key, const Value* mine, const Value* loaded) {
     if (Same(mine, loaded)) return;
@@ -656,9 +659,9 @@ bool Merge(const Store& s, Values& disk) {
     if (Same(stored, mine)) return;
     changed = true;
     if (theyChanged)
-      Log::Warning("Prefs: \"" + key +
-                   "\" was changed by another run since this one loaded it; keeping this run's "
-                   "value");
+      s.notices.push_back("Prefs: \"" + key +
+                          "\" was changed by another run since this one loaded it; keeping this "
+                          "run's value");
     if (mine)
       disk.insert_or_assign(key, *mine);
     else
@@ -716,6 +719,13 @@ bool LockAndRead(Store& s, FolderLock& lock, Values& disk, bool& rewrite, std::s
 // this process's changes are applied to it and the result replaces it. Nothing another process
 // saved in the meantime is lost. A save with nothing to write takes no lock and writes nothing.
 bool SaveStore(Store& s, bool atExit = false) {
+  struct Tell {
+    Store& s;
+    ~Tell() {
+      for (const std::string& notice : s.notices) Log::Warning(notice);
+      s.notices.clear();
+    }
+  } tell{s};
   if (s.memoryOnly || !s.dirty) return true;
   if (!AnyChange(s)) {
     s.dirty = false;
