@@ -293,6 +293,8 @@ TEST_F(SharedDataFolder, ASaveWaitsForAHeldLockOnlySoLong) {
     const size_t said = race.err.find(waiting);
     EXPECT_NE(said, std::string::npos) << race.err;
     EXPECT_EQ(race.err.find(waiting, said + 1), std::string::npos) << "said once";
+    EXPECT_NE(race.err.find("prefs.json.lock for 1.5 s; nothing was written"), std::string::npos)
+        << race.err;
     EXPECT_NE(race.err.find("runner-race race: the saved data could not be written to "
                             "data/prefs.json"),
               std::string::npos)
