@@ -275,6 +275,14 @@ TEST_F(SharedDataFolder, FoldersLinkedToOneFileKeepEveryItem) {
     EXPECT_EQ(Int(saved, "PlayerGoldCount"), kStartGold - kShirtPrices[2] - kShirtPrices[3]);
     EXPECT_TRUE(fs::is_symlink(work / "one" / "prefs.json"));
   }
+  // The lock is the linked file's: while it is held, a run on either folder waits for it.
+  HeldLock held(work / "shared" / "prefs.json.lock");
+  ASSERT_TRUE(held.locked);
+  std::ofstream(work / "c.txt") << BuyShirt(4) << "quit\n";
+  const Outcome waiting = RunProgram(work, "menu --seed 3 --data-dir one --script c.txt",
+                                     "RR_ADS_STATE_URL= RR_SAVE_LOCK_WAIT=0.2", "c.err");
+  EXPECT_EQ(waiting.exitCode, 3) << waiting.err;
+  EXPECT_FALSE(fs::exists(work / "one" / "prefs.json.lock"));
 }
 
 // Another run holds the lock (stopped while saving, say): the save waits, says so once after a
@@ -414,9 +422,10 @@ TEST_F(SharedDataFolder, AMenuLeftOpenDuringARaceKeepsTheRaceAndTellsWhatBothCha
   EXPECT_EQ(Text(saved, "PurchasedStoreItems_Tshirt"), Token(2));
   const int gold = Int(saved, "PlayerGoldCount");
   EXPECT_GE(gold, afterShirt + raceGold) << "the menu's race adds its own gold";
-  // The menu's line shows the file as written, the other run's gold with its own.
-  EXPECT_NE(open.out.find("saved: gold " + std::to_string(gold) + ","), std::string::npos)
-      << open.out;
+  // The menu's line shows the file as written: the other run's gold and race with its own.
+  const size_t line = open.out.find("saved: gold " + std::to_string(gold) + ",");
+  ASSERT_NE(line, std::string::npos) << open.out;
+  EXPECT_NE(open.out.find(", games played 2\n", line), std::string::npos) << open.out;
   // Both races kept a record time: the menu's save, the later one, keeps its records and says
   // so on the error stream.
   EXPECT_NE(open.err.find("runner-race menu: Prefs: \"MyRecords\" was changed by another run"),
