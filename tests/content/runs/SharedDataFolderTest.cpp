@@ -319,11 +319,17 @@ TEST_F(SharedDataFolder, ASaveWaitsForAHeldLockOnlySoLong) {
                         "RR_ADS_STATE_URL=", "waiting.err");
     ASSERT_TRUE(
         WaitUntil([&] { return waiting_run.Err().find(waiting) != std::string::npos; }, 30));
+    // Meanwhile the lock's holder saves four races of its own.
+    nlohmann::json file = nlohmann::json::parse(ReadFile(work / "data" / "prefs.json"));
+    file["values"]["GameCount"] = {{"type", "int"}, {"value", 4}};
+    std::ofstream(work / "data" / "prefs.json") << file.dump(2);
     held.LetGo();
     const Outcome saved = waiting_run.Finish();
     EXPECT_EQ(saved.exitCode, 0) << saved.err;
+    EXPECT_NE(saved.out.find(", games played 5\n"), std::string::npos)
+        << "the file as written: " << saved.out;
   }
-  EXPECT_EQ(Int(Saved(), "GameCount"), 1);
+  EXPECT_EQ(Int(Saved(), "GameCount"), 5);
 }
 
 // The lock file needs no write access, a link at its place leading nowhere is not followed, and
