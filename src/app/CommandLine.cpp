@@ -116,6 +116,10 @@ void PrintProblems(std::string_view command, const std::vector<std::string>& lin
 
 void OpenSavedData(std::string_view command, const std::optional<std::string>& dataDir,
                    bool verbose) {
+  // Said while it waits, not once the save is over.
+  engine::Prefs::SetWaitNotice([name = std::string(command)](const std::string& notice) {
+    std::fprintf(stderr, "runner-race %s: %s\n", name.c_str(), notice.c_str());
+  });
   const auto opening = ProblemsOf([&] {
     engine::Prefs::Open(dataDir ? std::filesystem::path(*dataDir)
                                 : engine::Prefs::DefaultDirectory());

@@ -1,6 +1,7 @@
 #include "app/MenuCommand.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -10,6 +11,7 @@
 
 #include "app/CommandLine.h"
 #include "content/runs/MenuRun.h"
+#include "content/runs/RaceRun.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "ui/Language.h"
@@ -122,7 +124,10 @@ int RunMenuCommand() {
     saved = run.SavedLine();
   }
   // What the game did before a bad line is kept, as a player's progress would be.
+  const std::uint64_t view = engine::Prefs::ViewVersion();
   if (!cli::SaveData("menu", a.verbose)) return cli::kSaveFailed;
+  // The file as written, with what other runs saved too.
+  if (engine::Prefs::ViewVersion() != view) saved = content::StoredSavedLine();
   Print(saved);
   if (!loaded) {
     std::fprintf(stderr, "runner-race menu: the loading screen did not finish\n");

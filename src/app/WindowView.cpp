@@ -1,12 +1,14 @@
 #include "app/WindowView.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "content/runs/RaceRun.h"
 #include "content/scene/RaceLook.h"
 #include "content/scene/RaceScene.h"
 #include "engine/core/Log.h"
@@ -129,7 +131,10 @@ int PlayFromMenu(const RaceArgs& o, std::unique_ptr<engine::window::Viewer> view
     }
     saved = run.SavedLine();
   }
+  const std::uint64_t view = engine::Prefs::ViewVersion();
   if (!cli::SaveData("play", o.verbose)) return cli::kSaveFailed;
+  // The file as written, with what other runs saved too.
+  if (engine::Prefs::ViewVersion() != view) saved = content::StoredSavedLine();
   Print(saved);
   if (!loaded) {
     std::fprintf(stderr, "runner-race play: the loading screen did not finish\n");

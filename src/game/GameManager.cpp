@@ -88,7 +88,22 @@ void GameManager::Start() {
   NumberPlayers();
 }
 
+int GameManager::GoldCount() const {
+  FollowSavedGold();
+  return goldCount_;
+}
+
+void GameManager::FollowSavedGold() const {
+  if (goldViewVersion_ == Prefs::ViewVersion()) return;
+  goldViewVersion_ = Prefs::ViewVersion();
+  const int saved = Prefs::GetInt(kGoldKey, kDefaultGold, 0, std::numeric_limits<int>::max());
+  if (saved == goldCount_) return;
+  goldCount_ = saved;
+  if (GoldCountChanged.HasSubscribers()) GoldCountChanged.Raise(saved);
+}
+
 void GameManager::SetGoldCount(int value) {
+  FollowSavedGold();
   if (value == goldCount_) return;
   goldCount_ = value;
   Prefs::SetCount(kGoldKey, value, kDefaultGold);

@@ -3,6 +3,7 @@
 // progress keepers follow a race.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Static.h"
@@ -98,9 +100,10 @@ class GameManager : public engine::Behaviour, public IRaceDirector {
   void Update() override;  // ticks the race timer
 
   // --- Gold and name ---
-  int GoldCount() const { return goldCount_; }
+  // The count as saved: after a save that took in another run's gold, the stored count.
+  int GoldCount() const;
   void SetGoldCount(int value);
-  int GetGoldAmount() const { return goldCount_; }
+  int GetGoldAmount() const { return GoldCount(); }
   std::string GetPlayerName() const;
   void SavePlayerName(std::string_view name);
 
@@ -193,7 +196,11 @@ class GameManager : public engine::Behaviour, public IRaceDirector {
   engine::Routine WorldRecordStartRoutine(int mapIndex);
   void ShowCountdown(const engine::SpritePtr& picture);
 
-  int goldCount_ = 0;
+  // Read again when the saved data's view changed (another run's save taken in).
+  void FollowSavedGold() const;
+
+  mutable int goldCount_ = 0;
+  mutable std::uint64_t goldViewVersion_ = engine::Prefs::ViewVersion();
   engine::RoutineHandle countdown_;       // the running countdown, if any
   engine::RoutineHandle finishSequence_;  // the player's running finish sequence, if any
 };

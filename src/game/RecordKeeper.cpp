@@ -111,7 +111,9 @@ std::optional<LevelRecordData> ReadRecords(const std::string& text, std::string&
 }  // namespace
 
 LevelRecordData& RecordKeeper::GetRecords() {
-  if (records) return *records;
+  if (records && recordsViewVersion == engine::Prefs::ViewVersion()) return *records;
+  records.reset();
+  recordsViewVersion = engine::Prefs::ViewVersion();
   const std::string text = engine::Prefs::GetString(kPrefKey, "");
   if (!text.empty()) {
     std::string error;
@@ -126,6 +128,7 @@ LevelRecordData& RecordKeeper::GetRecords() {
 
 void RecordKeeper::SaveRecords(const LevelRecordData& data) {
   records = data;
+  recordsViewVersion = engine::Prefs::ViewVersion();
   engine::Prefs::SetString(kPrefKey, engine::ToJson(data));
 }
 

@@ -1,9 +1,11 @@
 // The race timer, and the player's best time per map, kept in the saved preference "MyRecords".
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "engine/core/Event.h"
+#include "engine/core/Prefs.h"
 #include "game/LevelRecordData.h"
 #include "game/WorldRecordData.h"
 
@@ -15,6 +17,9 @@ class RecordKeeper {
   static RecordKeeper& Instance();
 
   std::optional<LevelRecordData> records;  // read from the preference on first use
+  // The saved data's view the records were read from: another run's, taken in by a save, is
+  // read again.
+  std::uint64_t recordsViewVersion = engine::Prefs::ViewVersion();
   bool isRunning = false;
   float elapsedTime = 0;  // s of game time since StartRaceTimer
   // Each tick of a running timer, with the new elapsed time; listeners add and remove

@@ -1,8 +1,10 @@
 #include "ui/StoreManager.h"
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -26,6 +28,41 @@ engine::Singleton<StoreManager> StoreManager::Instance;
 namespace {
 std::string Token(int id) {
   return "_" + std::to_string(id) + "_";
+}
+
+// The "_<id>_" tokens of a purchase list, in order; anything else in it is skipped.
+std::vector<std::string> Tokens(const std::string& list) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < list.size();) {
+    if (list[i] == '_') {
+      size_t j = i + 1;
+      if (j < list.size() && list[j] == '-') ++j;
+      const size_t digits = j;
+      while (j < list.size() && list[j] >= '0' && list[j] <= '9') ++j;
+      if (j > digits && j < list.size() && list[j] == '_') {
+        out.push_back(list.substr(i, j - i + 1));
+        i = j + 1;
+        continue;
+      }
+    }
+    ++i;
+  }
+  return out;
+}
+
+// Another run bought from the same tab since this one read the list: the items this run bought
+// are added to the stored list, so every item any run bought stays owned.
+std::string MergeOwnedItems(const std::string& stored, const std::string& loaded,
+                            const std::string& mine) {
+  const std::vector<std::string> had = Tokens(loaded);
+  const std::vector<std::string> kept = Tokens(stored);
+  std::set<std::string> owned(kept.begin(), kept.end());
+  std::string out = stored;
+  for (const std::string& token : Tokens(mine)) {
+    if (std::find(had.begin(), had.end(), token) != had.end()) continue;
+    if (owned.insert(token).second) out += token;
+  }
+  return out;
 }
 }  // namespace
 
@@ -238,16 +275,25 @@ void StoreManager::OnBuyButtonClicked() {
 
 void StoreManager::PurchaseItem(StoreItemScript* item) {
   if (!item) return;
-  if (IsItemPurchased(*item)) {
-    Log::Warning("store: item " + std::to_string(item->itemId) + " is owned already");
-    return;
-  }
-  if (StoreGoldCount() < item->price) return;
-  SetStoreGoldCount(StoreGoldCount() - item->price);
-  const std::string key = PrefsKeys::PurchasedItemsKey(item->itemType);
-  Prefs::SetString(key, Prefs::GetString(key) + Token(item->itemId));
-  if (buyButton) buyButton->GetGameObject().SetActive(false);
-  SetItemInUse(*item);
+  // Under the saved data's lock, on what every run saved: gold another run spent meanwhile is
+  // gone, an item it bought is owned, and the purchase is saved before the lock is let go.
+  bool owned = false;
+  Prefs::Update([&] {
+    owned = IsItemPurchased(*item);
+    if (owned) {
+      Log::Warning("store: item " + std::to_string(item->itemId) + " is owned already");
+      return false;
+    }
+    if (StoreGoldCount() < item->price) return false;
+    SetStoreGoldCount(StoreGoldCount() - item->price);
+    const std::string key = PrefsKeys::PurchasedItemsKey(item->itemType);
+    Prefs::SetMergedString(key, Prefs::GetString(key) + Token(item->itemId), MergeOwnedItems);
+    owned = true;
+    if (buyButton) buyButton->GetGameObject().SetActive(false);
+    SetItemInUse(*item);
+    return true;
+  });
+  if (owned && buyButton) buyButton->GetGameObject().SetActive(false);
   RefreshSelectedTab();
 }
 

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <utility>
 
 #include "content/maps/DemoMaps.h"
 #include "content/runs/TunablesGuard.h"
 #include "content/scene/RaceScene.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -555,6 +557,17 @@ std::vector<std::string> SummaryLines(const RaceResult& r) {
     out.push_back(text);
   }
   return out;
+}
+
+std::string StoredSavedLine() {
+  RaceResult r;
+  r.gold = engine::Prefs::GetInt("PlayerGoldCount", GameManager::kDefaultGold, 0,
+                                 std::numeric_limits<int>::max());
+  r.season = SeasonProgress::GetInstance().GetCurrentSeason();
+  r.stage = SeasonProgress::GetInstance().GetCurrentStage();
+  r.aiLevel = AILevels::Instance().CurrentAILevel();
+  r.gamesPlayed = PlayerStats::GetGameCount();
+  return SavedLine(r);
 }
 
 std::string SavedLine(const RaceResult& r) {

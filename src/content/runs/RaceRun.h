@@ -93,6 +93,9 @@ RaceResult RunRace(const RaceOptions& options, const RaceLog& log = {});
 std::vector<std::string> SummaryLines(const RaceResult& result);
 // The values the race left saved; printed once they are written.
 std::string SavedLine(const RaceResult& result);
+// The same values as the saved data holds them now: after a save that took in what another run
+// saved, the file as written.
+std::string StoredSavedLine();
 // The shown panel and its texts, as the run ended.
 std::vector<std::string> ShownPanelLines(const RaceResult& result);
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <variant>
 
 #include <nlohmann/json.hpp>
@@ -35,9 +37,14 @@ constexpr int kFileVersion = 1;
 constexpr const char* kFileName = "prefs.json";
 // Temp files are prefs.json.tmp-<pid>-<n>: two processes on one folder never share one.
 constexpr const char* kTempPrefix = "prefs.json.tmp";
-// Saves from several processes take turns holding this file's lock; it is never removed, so every
-// process locks the same file.
-constexpr const char* kLockName = "prefs.json.lock";
+// Saves from several processes take turns holding the lock of <saved file>.lock (prefs.json.lock,
+// or beside the file a linked prefs.json names); it is never removed, so every process locks the
+// same file.
+constexpr const char* kLockSuffix = ".lock";
+// How long a save waits for another run's lock before giving up, unless RR_SAVE_LOCK_WAIT says
+// (seconds); the longest save measured, of a 200,000-key file, takes well under a second.
+constexpr double kDefaultLockWaitSeconds = 30;
+constexpr double kLockNoticeSeconds = 1;
 constexpr int kMaxSymlinkHops = 40;
 constexpr const char* kAppFolder = "runner-race";
 constexpr int kMaxCorruptCopies = 10000;  // prefs.json.corrupt-1 ... before giving up on a name
@@ -64,6 +71,19 @@ struct Store {
   // Keys set with SetCount, with the value each reads as while absent: when another process
   // changed one too, the changes add up.
   std::map<std::string, int, std::less<>> counts;
+  // Keys set with SetMergedString, with the merge a save uses when another process changed it too.
+  std::map<std::string, Prefs::TextMerge, std::less<>> merges;
+  // Raised whenever `values` took in what the file holds (see Prefs::ViewVersion).
+  std::uint64_t viewVersion = 0;
+  // Set while Update's change runs: the update saves once the change is done.
+  bool inUpdate = false;
+  // What merges found that another run changed too, told by the next save (a change made by
+  // Update is not a save the caller hears about).
+  std::vector<std::string> notices;
+  // Set when a save gave up waiting for another process's lock: the save at exit, after the
+  // failure was told, tries once instead of waiting all over again.
+  bool lockGaveUp = false;
+  std::function<void(const std::string&)> waitNotice;
   fs::path dir;
   bool opened = false;
   bool memoryOnly = false;
@@ -448,21 +468,99 @@ bool PrepareFolder(const fs::path& dir, std::string& error) {
   return true;
 }
 
-// Holds the folder's save lock while it lives; the kernel lets go of it if the process dies.
+// The lock file saves of `file` take turns on: beside the file a linked prefs.json names, so
+// folders whose prefs.json link to one file share one lock.
+fs::path LockPath(const fs::path& file) {
+  fs::path lock = SaveTarget(file);
+  lock += kLockSuffix;
+  return lock;
+}
+
+double LockWaitSeconds() {
+  if (const char* text = std::getenv("RR_SAVE_LOCK_WAIT")) {
+    char* end = nullptr;
+    const double v = std::strtod(text, &end);
+    if (end != text && *end == '\0' && std::isfinite(v) && v >= 0) return v;
+  }
+  return kDefaultLockWaitSeconds;
+}
+
+// Opens the lock file, made when missing. flock needs no write access, so a lock file this user
+// cannot write is opened for reading; a link at its place is followed only to a file that exists,
+// never to make one elsewhere.
+int OpenLockFile(const fs::path& file, std::string& error) {
+  constexpr int kFlags = O_CLOEXEC | O_NONBLOCK;
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    int fd = ::open(file.c_str(), O_RDWR | kFlags);
+    if (fd >= 0) return fd;
+    if (errno == EACCES || errno == EPERM || errno == EROFS) {
+      fd = ::open(file.c_str(), O_RDONLY | kFlags);
+      if (fd >= 0) return fd;
+      error = "cannot open the lock file " + file.string() + ": " + ErrnoText();
+      return -1;
+    }
+    if (errno != ENOENT) {
+      error = "cannot open the lock file " + file.string() + ": " + ErrnoText();
+      return -1;
+    }
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(file, ec))) {
+      error = "the lock file " + file.string() + " is a link to " +
+              fs::read_symlink(file, ec).string() + ", which does not exist";
+      return -1;
+    }
+    // O_EXCL never follows a link: one put there meanwhile is met by the next attempt.
+    fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | kFlags, 0644);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) {
+      error = "cannot create the lock file " + file.string() + ": " + ErrnoText();
+      return -1;
+    }
+  }
+  error = "cannot open the lock file " + file.string() + ": it keeps changing";
+  return -1;
+}
+
+// Holds the save lock while it lives; the kernel lets go of it if the process dies. A lock
+// another process keeps (one stopped mid-save, say) is waited for only so long.
 class FolderLock {
  public:
-  bool Take(const fs::path& dir, std::string& error) {
-    const fs::path file = dir / kLockName;
-    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0) {
-      error = "cannot open the lock file " + file.string() + ": " + ErrnoText();
-      return false;
-    }
-    while (::flock(fd_, LOCK_EX) != 0) {
+  bool Take(Store& s, std::string& error, bool atExit) {
+    const fs::path file = LockPath(s.dir / kFileName);
+    fd_ = OpenLockFile(file, error);
+    if (fd_ < 0) return false;
+    using Clock = std::chrono::steady_clock;
+    const double bound = atExit && s.lockGaveUp ? 0 : LockWaitSeconds();
+    const Clock::time_point start = Clock::now();
+    bool told = false;
+    auto pause = std::chrono::milliseconds(1);
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
       if (errno == EINTR) continue;
-      error = "cannot lock " + file.string() + ": " + ErrnoText();
-      return false;
+      if (errno != EWOULDBLOCK) {
+        error = "cannot lock " + file.string() + ": " + ErrnoText();
+        return false;
+      }
+      const double waited = std::chrono::duration<double>(Clock::now() - start).count();
+      if (waited >= bound) {
+        s.lockGaveUp = true;
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", bound);
+        error = "another run kept the lock of " + file.string() + " for " + seconds +
+                " s; nothing was written";
+        return false;
+      }
+      if (!told && waited >= kLockNoticeSeconds) {
+        told = true;
+        const std::string notice = "waiting for another run to finish saving to " + s.dir.string();
+        if (s.waitNotice)
+          s.waitNotice(notice);
+        else
+          Log::Warning("Prefs: " + notice);
+      }
+      std::this_thread::sleep_for(pause);
+      pause = std::min(pause * 2, std::chrono::milliseconds(50));
     }
+    s.lockGaveUp = false;
     return true;
   }
   ~FolderLock() {
@@ -526,7 +624,7 @@ bool Same(const Value* a, const Value* b) {
 // changed since it last read or wrote the file (set to another value, or deleted). A count both
 // changed takes both changes; any other key both changed takes this save's value and is named.
 // Returns whether anything changed.
-bool Merge(const Store& s, Values& disk) {
+bool Merge(Store& s, Values& disk) {
   bool changed = false;
   const auto apply = [&](const std::string& key, const Value* mine, const Value* loaded) {
     if (Same(mine, loaded)) return;
@@ -545,12 +643,25 @@ bool Merge(const Store& s, Values& disk) {
         return;
       }
     }
+    if (const auto merge = s.merges.find(key); theyChanged && merge != s.merges.end() && mine) {
+      const std::string* m = std::get_if<std::string>(mine);
+      const std::string* l = loaded ? std::get_if<std::string>(loaded) : nullptr;
+      const std::string* t = stored ? std::get_if<std::string>(stored) : nullptr;
+      if (m && (l || !loaded) && (t || !stored)) {
+        Value merged = merge->second(t ? *t : std::string(), l ? *l : std::string(), *m);
+        if (!Same(stored, &merged)) {
+          disk.insert_or_assign(key, std::move(merged));
+          changed = true;
+        }
+        return;
+      }
+    }
     if (Same(stored, mine)) return;
     changed = true;
     if (theyChanged)
-      Log::Warning("Prefs: \"" + key +
-                   "\" was changed by another run since this one loaded it; keeping this run's "
-                   "value");
+      s.notices.push_back("Prefs: \"" + key +
+                          "\" was changed by another run since this one loaded it; keeping this "
+                          "run's value");
     if (mine)
       disk.insert_or_assign(key, *mine);
     else
@@ -574,11 +685,52 @@ bool Merge(const Store& s, Values& disk) {
   return changed;
 }
 
+// Whether this process changed any value since it last read or wrote the file.
+bool AnyChange(const Store& s) {
+  if (s.values.size() != s.base.size()) return true;
+  for (auto v = s.values.begin(), b = s.base.begin(); v != s.values.end(); ++v, ++b)
+    if (v->first != b->first || !Same(v->second, b->second)) return true;
+  return false;
+}
+
+bool SameValues(const Values& a, const Values& b) {
+  if (a.size() != b.size()) return false;
+  for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y)
+    if (x->first != y->first || !Same(x->second, y->second)) return false;
+  return true;
+}
+
+// The process's values become `view`, what the file holds (with any changes not yet saved);
+// those who keep a value read from the store see by the version that they should read again.
+void TakeView(Store& s, Values view) {
+  if (!SameValues(s.values, view)) ++s.viewVersion;
+  s.values = std::move(view);
+}
+
+// Under the lock: the file as it is now, maybe written by another process since this one read
+// it. False (with the reason) when it cannot be locked or read.
+bool LockAndRead(Store& s, FolderLock& lock, Values& disk, bool& rewrite, std::string& error,
+                 bool atExit = false) {
+  return PrepareFolder(s.dir, error) && lock.Take(s, error, atExit) &&
+         ReadBack(s, disk, rewrite, error);
+}
+
 // Several processes may save into one folder: under the folder's lock, the file is read again,
 // this process's changes are applied to it and the result replaces it. Nothing another process
-// saved in the meantime is lost.
-bool SaveStore(Store& s) {
+// saved in the meantime is lost. A save with nothing to write takes no lock and writes nothing.
+bool SaveStore(Store& s, bool atExit = false) {
+  struct Tell {
+    Store& s;
+    ~Tell() {
+      for (const std::string& notice : s.notices) Log::Warning(notice);
+      s.notices.clear();
+    }
+  } tell{s};
   if (s.memoryOnly || !s.dirty) return true;
+  if (!AnyChange(s)) {
+    s.dirty = false;
+    return true;
+  }
   const fs::path file = s.dir / kFileName;
   if (s.saveBlocked) {
     Log::Error("Prefs: not saving over unreadable " + file.string());
@@ -588,21 +740,22 @@ bool SaveStore(Store& s) {
   FolderLock lock;
   Values disk;
   bool rewrite = false;
-  const bool ok = PrepareFolder(s.dir, error) && lock.Take(s.dir, error) &&
-                  ReadBack(s, disk, rewrite, error) &&
+  const bool ok = LockAndRead(s, lock, disk, rewrite, error, atExit) &&
                   ((!Merge(s, disk) && !rewrite) || WriteAtomically(s.dir, Serialize(disk), error));
   if (!ok) {
     Log::Error("Prefs: cannot save " + file.string() + ": " + error);
     return false;
   }
-  s.base = s.values;
+  // The file as written is this process's view from now on.
+  s.base = disk;
+  TakeView(s, std::move(disk));
   s.dirty = false;
   return true;
 }
 
 // Saves at normal process exit. Works on *this only: the static is mid-destruction here.
 Store::~Store() {
-  if (opened) SaveStore(*this);
+  if (opened) SaveStore(*this, true);
 }
 
 const char* TypeName(const Value& v) {
@@ -689,6 +842,10 @@ void Prefs::SetCount(std::string_view key, int value, int def) {
   Set(key, value);
   TheStore().counts.insert_or_assign(std::string(key), def);
 }
+void Prefs::SetMergedString(std::string_view key, std::string_view value, TextMerge merge) {
+  Set(key, std::string(value));
+  TheStore().merges.insert_or_assign(std::string(key), std::move(merge));
+}
 void Prefs::SetFloat(std::string_view key, float value) {
   Set(key, value);
 }
@@ -721,7 +878,73 @@ void Prefs::DeleteAll() {
 
 bool Prefs::Save() {
   EnsureOpen();
-  return SaveStore(TheStore());
+  Store& s = TheStore();
+  if (s.inUpdate) return true;  // the update saves when its change is done
+  return SaveStore(s);
+}
+
+bool Prefs::Update(const std::function<bool()>& change) {
+  EnsureOpen();
+  Store& s = TheStore();
+  struct Running {
+    Store& s;
+    explicit Running(Store& store) : s(store) { s.inUpdate = true; }
+    ~Running() { s.inUpdate = false; }
+  };
+  if (s.memoryOnly || s.inUpdate) {
+    change();
+    return true;
+  }
+  const fs::path file = s.dir / kFileName;
+  std::string error;
+  FolderLock lock;
+  Values disk;
+  bool rewrite = false;
+  if (s.saveBlocked) {
+    error = "it is unreadable and kept as it is";
+  } else if (LockAndRead(s, lock, disk, rewrite, error)) {
+    // What other runs saved, with this run's unsaved changes over it.
+    Values view = disk;
+    Merge(s, view);
+    s.base = rewrite ? s.base : disk;
+    TakeView(s, std::move(view));
+    if (rewrite) s.dirty = true;
+    bool done = false;
+    {
+      Running running(s);
+      done = change();
+    }
+    if (!done) return true;
+    s.dirty = true;
+    Values out = std::move(disk);
+    if ((!Merge(s, out) && !rewrite) || WriteAtomically(s.dir, Serialize(out), error)) {
+      s.base = out;
+      TakeView(s, std::move(out));
+      s.dirty = false;
+      return true;
+    }
+    Log::Error("Prefs: cannot save " + file.string() + ": " + error +
+               "; the change is kept and saved later");
+    return false;
+  }
+  // Without the file the change is made on this run's own values and saved later, as a change
+  // whose save failed.
+  Log::Error("Prefs: cannot read " + file.string() + " again before a change (" + error +
+             "); the change is kept and saved later");
+  {
+    Running running(s);
+    change();
+  }
+  s.dirty = true;
+  return false;
+}
+
+std::uint64_t Prefs::ViewVersion() {
+  return TheStore().viewVersion;
+}
+
+void Prefs::SetWaitNotice(std::function<void(const std::string&)> notice) {
+  TheStore().waitNotice = std::move(notice);
 }
 
 void Prefs::Open(std::filesystem::path dir) {

@@ -275,6 +275,78 @@ TEST_F(PrefsTest, ASaveAppliesOnlyItsOwnChangesOverWhatAnotherRunSaved) {
   EXPECT_EQ(Prefs::GetInt("Gold"), std::numeric_limits<int>::max());
 }
 
+// A change made under the lock sees what another run saved, with this run's unsaved changes
+// over it, and is in the file before the lock is let go.
+TEST_F(PrefsTest, AnUpdateWorksOnTheFileAsItIsAndSavesBeforeLettingGo) {
+  Prefs::Open(dir_);
+  Prefs::SetCount("Gold", 100);
+  Prefs::SetInt("Season", 1);
+  Prefs::SetString("Shirts", "a");
+  ASSERT_TRUE(Prefs::Save());
+  const pid_t child = ::fork();
+  if (child == 0) {
+    Prefs::Open(dir_);
+    Prefs::SetCount("Gold", 70);
+    Prefs::SetInt("Season", 5);
+    Prefs::SetString("Shirts", "ab");
+    Prefs::SetInt("Theirs", 1);
+    ::_exit(Prefs::Save() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  Prefs::SetInt("Season", 2);  // not saved yet
+  const auto concat = [](const std::string& stored, const std::string& loaded,
+                         const std::string& mine) { return stored + "+" + loaded + "+" + mine; };
+  const std::uint64_t view = Prefs::ViewVersion();
+  engine::LogCapture log;
+  ASSERT_TRUE(Prefs::Update([&] {
+    EXPECT_EQ(Prefs::GetInt("Gold"), 70) << "the stored count";
+    EXPECT_EQ(Prefs::GetInt("Season"), 2) << "this run's change over the file";
+    EXPECT_EQ(Prefs::GetInt("Theirs"), 1);
+    Prefs::SetCount("Gold", Prefs::GetInt("Gold") - 20);
+    EXPECT_TRUE(Prefs::Save()) << "left to the update";
+    return true;
+  }));
+  EXPECT_NE(Prefs::ViewVersion(), view) << "another run's values came in";
+  EXPECT_TRUE(log.Lines().empty()) << "the conflict is told by the next save";
+  {
+    const auto saved = nlohmann::json::parse(ReadFile(File()))["values"];
+    EXPECT_EQ(saved["Gold"]["value"], 50);
+    EXPECT_EQ(saved["Season"]["value"], 2);
+    EXPECT_EQ(saved["Theirs"]["value"], 1);
+  }
+  ASSERT_TRUE(Prefs::Save());
+  EXPECT_EQ(log.Count("Prefs: \"Season\" was changed by another run since this one loaded it; "
+                      "keeping this run's value"),
+            1);
+
+  // Refused: nothing is written. Alone on the folder: the view stays as it was.
+  const std::string before = ReadFile(File());
+  const std::uint64_t alone = Prefs::ViewVersion();
+  EXPECT_TRUE(Prefs::Update([] {
+    Prefs::SetInt("Season", 9);
+    return false;
+  }));
+  EXPECT_EQ(ReadFile(File()), before);
+  EXPECT_EQ(Prefs::ViewVersion(), alone);
+
+  // A text both changed, set with a merge, is saved as the merge says.
+  Prefs::SetInt("Season", 2);
+  Prefs::SetMergedString("Shirts", "abc", concat);
+  const pid_t other = ::fork();
+  if (other == 0) {
+    Prefs::Open(dir_);
+    Prefs::SetString("Shirts", "abd");
+    ::_exit(Prefs::Save() ? 0 : 1);
+  }
+  ASSERT_EQ(::waitpid(other, &status, 0), other);
+  ASSERT_TRUE(Prefs::Save());
+  Prefs::Open(dir_);
+  EXPECT_EQ(Prefs::GetString("Shirts"), "abd+ab+abc");
+}
+
 TEST_F(PrefsTest, ALinkedFileStaysALinkAndIsWrittenThrough) {
   const fs::path real = root_ / "real" / "saved.json";
   fs::create_directories(real.parent_path());
@@ -284,7 +356,10 @@ TEST_F(PrefsTest, ALinkedFileStaysALinkAndIsWrittenThrough) {
   Prefs::SetInt("Gold", 7);
   ASSERT_TRUE(Prefs::Save());
   EXPECT_TRUE(fs::is_symlink(File()));
-  EXPECT_EQ(FileNames(real.parent_path()), std::vector<std::string>{"saved.json"});
+  // The lock is the linked file's, so every folder linked to it takes the same one.
+  EXPECT_EQ(FileNames(real.parent_path()),
+            (std::vector<std::string>{"saved.json", "saved.json.lock"}));
+  EXPECT_EQ(FileNames(dir_), std::vector<std::string>{"prefs.json"});
   Prefs::Open(dir_);
   EXPECT_EQ(Prefs::GetInt("Gold"), 7);
   Prefs::SetInt("Gold", 8);
