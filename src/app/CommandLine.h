@@ -24,8 +24,8 @@ enum ExitCode : int {
 // option: kBadOptions after one line on stderr); nothing when the chosen sub-command should run.
 std::optional<int> Parse(CLI::App& app, int argc, char** argv);
 
-// A check for numbers that must be finite and within [min, max]; its message names the range in
-// plain figures.
+// A check for float options that must be finite and within [min, max] (above min when it is
+// excluded, as the float holds the value); its message names the range in plain figures.
 CLI::Validator FiniteRange(double min, double max, bool minExcluded = false);
 // A check for whole numbers of at least min; its message says so in those words.
 CLI::Validator AtLeast(int min);

@@ -11,6 +11,7 @@
 #include "content/design/JumpPaths.h"
 #include "content/maps/DemoMaps.h"
 #include "engine/core/Files.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -29,6 +30,9 @@ JumpPathsArgs& Args() {
   return args;
 }
 
+// A file name in an error: long enough for a real path, short enough for one line.
+constexpr size_t kShownPathChars = 200;
+
 bool ParseNumber(std::string text, float& out) {
   text.erase(0, text.find_first_not_of(" \t"));
   text.erase(text.find_last_not_of(" \t") + 1);
@@ -44,7 +48,7 @@ std::string CheckSpot(const std::string& text) {
   float x = 0, y = 0;
   if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos ||
       !ParseNumber(text.substr(0, comma), x) || !ParseNumber(text.substr(comma + 1), y))
-    return "expected X,Y (two numbers), got \"" + text + "\"";
+    return "expected X,Y (two numbers), got \"" + engine::Excerpt(text) + "\"";
   return {};
 }
 
@@ -62,8 +66,9 @@ bool Write(const std::string& file, const std::string& text, const char* what) {
     std::printf("wrote %s %s\n", what, file.c_str());
     return true;
   }
-  std::fprintf(stderr, "runner-race jump-paths: cannot write %s %s: %s\n", what, file.c_str(),
-               error.c_str());
+  std::fprintf(stderr, "runner-race jump-paths: cannot write %s %s: %s\n", what,
+               engine::Excerpt(file, kShownPathChars).c_str(),
+               engine::Excerpt(error, kShownPathChars).c_str());
   return false;
 }
 
@@ -104,7 +109,7 @@ int RunJumpPathsCommand() {
     // The side view would silently take the place of the paths.
     std::fprintf(stderr,
                  "runner-race jump-paths: --out and --svg name one file, %s: give each its own\n",
-                 a.svg->c_str());
+                 engine::Excerpt(*a.svg, kShownPathChars).c_str());
     return cli::kBadOptions;
   }
   const auto began = std::chrono::steady_clock::now();

@@ -10,6 +10,7 @@
 
 #include "app/CommandLine.h"
 #include "content/runs/MenuRun.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "ui/Language.h"
@@ -71,7 +72,7 @@ CLI::App* AddMenuCommand(CLI::App& app) {
           [](std::string& text) -> std::string {
             return KnownLanguage(text)
                        ? std::string()
-                       : "no language \"" + text +
+                       : "no language \"" + engine::Excerpt(text) +
                              "\" (English, Turkish, Russian, Chinese, Chinese Simplified, "
                              "Chinese Traditional, Korean, Japanese, Portuguese, German, French, "
                              "Spanish, Italian)";
@@ -93,7 +94,8 @@ int RunMenuCommand() {
   if (!a.script.empty()) {
     file.open(a.script);
     if (!file) {
-      std::fprintf(stderr, "runner-race menu: cannot read the script %s\n", a.script.c_str());
+      std::fprintf(stderr, "runner-race menu: cannot read the script %s\n",
+                   engine::Excerpt(a.script, 200).c_str());
       return cli::kBadOptions;
     }
   }

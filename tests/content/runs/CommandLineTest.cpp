@@ -111,6 +111,44 @@ TEST_F(CommandLine, EveryBadOptionExitsWithTwoAndOneLine) {
   EXPECT_NE(help.out.find("--max-seconds"), std::string::npos);
 }
 
+// A value given 100 kB long is named once in the one line, cut after 60 characters; a control
+// character in it shows as '?'.
+TEST_F(CommandLine, ALongGivenValueIsEchoedOnceAndCut) {
+  const std::string longName(100000, 'F');
+  const std::string cut = std::string(60, 'F') + "...";
+  const struct Case {
+    std::string args;
+    std::string said;  // the line holds this once, and nothing longer of the value
+  } cases[] = {
+      {"kit capsule-drop --input 1:" + longName,
+       "--input: bad input entry \"1:" + std::string(58, 'F') + "...\": the name is neither"},
+      {"kit " + longName, "no scenario is named \"" + cut + "\""},
+      {longName, "no command is named \"" + cut + "\""},
+      {"race --mode " + longName, "--mode: " + cut + " not in"},
+      {"race --racers " + longName, cut},
+      {"race --max-seconds " + longName, "got \"" + cut + "\""},
+      {"race --frames " + longName + " --screenshot a.png", "got \"" + cut + "\""},
+      {"race --" + longName, "--" + std::string(58, 'F') + "..."},
+      {"race --mode=" + longName, "--mode: " + cut + " not in"},
+      {"menu --lang " + longName, "no language \"" + cut + "\""},
+      {"jump-paths --map 1 --from " + longName, "got \"" + cut + "\""},
+      {"race --mode \"$(printf 'a\\033[31mb')\"", "--mode: a?[31mb not in"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.substr(0, 60));
+    const Outcome run = Start(c.args);
+    EXPECT_EQ(run.exitCode, 2);
+    const std::vector<std::string> lines = Lines(run.err);
+    ASSERT_EQ(lines.size(), 1u) << run.err.substr(0, 300);
+    const std::string& line = lines[0];
+    EXPECT_LT(line.size(), 300u) << line.substr(0, 300);
+    const size_t at = line.find(c.said);
+    EXPECT_NE(at, std::string::npos) << line;
+    EXPECT_EQ(line.find(c.said, at + 1), std::string::npos) << "named twice: " << line;
+    EXPECT_EQ(line.find('\033'), std::string::npos);
+  }
+}
+
 TEST_F(CommandLine, ASaveThatFailsExitsWithThreeAndPrintsNoSavedLine) {
   std::ofstream(work / "file") << "a file where the data folder's parent should be";
   const Outcome run = Start(std::string(kShortRace) + " --data-dir file/data");
