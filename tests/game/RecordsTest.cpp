@@ -194,20 +194,33 @@ TEST_F(RecordsScene, ATableAtTheNestingBoundOrWithBracketsInItsTextsIsRead) {
 TEST_F(RecordsScene, AnImpossibleTimeIsDroppedByItsMapWithoutPrintingItBack) {
   const std::string huge(120000, '9');
   const struct Case {
-    std::string time;  // map 2's saved time, as written
-    std::string said;  // the warning
+    std::string id, time;  // the second entry's, as written
+    std::string said;      // the warning
   } cases[] = {
-      {"-5", "MyRecords: dropped the record time -5 of map 2, not a time above 0"},
-      {"1e39", "MyRecords: dropped the record time 1e+39 of map 2, not a time above 0"},
-      {"\"" + huge + "\"",
+      {"1", "-5", "MyRecords: dropped the record time -5 of map 2, not a time above 0"},
+      {"1", "1e39", "MyRecords: dropped the record time 1e+39 of map 2, not a time above 0"},
+      {"1", "\"" + huge + "\"",
        "MyRecords: dropped the record time (a string) of map 2, not a time above 0"},
-      {Nested(40), "MyRecords: dropped the record time (an array) of map 2, not a time above 0"},
+      {"1", Nested(40),
+       "MyRecords: dropped the record time (an array) of map 2, not a time above 0"},
+      // An index no map has, at the ends of the integers the text may hold.
+      {"2147483647", "0",
+       "MyRecords: dropped the record time 0 of map 2147483648, not a time above 0"},
+      {"-2147483648", "0",
+       "MyRecords: dropped the record time 0 of map -2147483647, not a time above 0"},
+      {"2147483648", "0",
+       "MyRecords: dropped the record time 0 of map index 2147483648, not a time above 0"},
+      {"-2147483649", "0",
+       "MyRecords: dropped the record time 0 of map index -2147483649, not a time above 0"},
+      {"18446744073709551615", "0",
+       "MyRecords: dropped the record time 0 of map index 18446744073709551615, not a time above "
+       "0"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.time.substr(0, 60));
+    SCOPED_TRACE(c.id + " " + c.time.substr(0, 60));
     engine::Prefs::SetString(RecordKeeper::kPrefKey, R"({"mapData":[{"mapID":0,"time":3},)"
-                                                     R"({"mapID":1,"time":)" +
-                                                         c.time + "}]}");
+                                                     R"({"mapID":)" +
+                                                         c.id + R"(,"time":)" + c.time + "}]}");
     NewScene();
     log.Clear();
     const LevelRecordData& read = RecordKeeper::Instance().GetRecords();
