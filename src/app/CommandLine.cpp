@@ -161,7 +161,8 @@ bool SaveData(std::string_view command, bool verbose) {
   if (!verbose) PrintProblems(command, saving);
   if (saved) return true;
   std::fprintf(stderr, "runner-race %s: the saved data could not be written to %s\n",
-               std::string(command).c_str(), engine::Prefs::FilePath().string().c_str());
+               std::string(command).c_str(),
+               engine::Excerpt(engine::Prefs::FilePath().string(), kShownPathChars).c_str());
   return false;
 }
 

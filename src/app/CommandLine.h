@@ -3,6 +3,7 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,6 +20,9 @@ enum ExitCode : int {
   kSaveFailed = 3,  // the saved data could not be written
   kNoWindow = 4,    // no window could be opened, or the picture asked for was not written
 };
+
+// A file or folder name in an error: long enough for a real path, short enough for one line.
+inline constexpr std::size_t kShownPathChars = 200;
 
 // Parses the command line. Returns the exit code when the program is done (help shown: 0; a bad
 // option: kBadOptions after one line on stderr); nothing when the chosen sub-command should run.

@@ -30,9 +30,6 @@ JumpPathsArgs& Args() {
   return args;
 }
 
-// A file name in an error: long enough for a real path, short enough for one line.
-constexpr size_t kShownPathChars = 200;
-
 bool ParseNumber(std::string text, float& out) {
   text.erase(0, text.find_first_not_of(" \t"));
   text.erase(text.find_last_not_of(" \t") + 1);
@@ -67,8 +64,8 @@ bool Write(const std::string& file, const std::string& text, const char* what) {
     return true;
   }
   std::fprintf(stderr, "runner-race jump-paths: cannot write %s %s: %s\n", what,
-               engine::Excerpt(file, kShownPathChars).c_str(),
-               engine::Excerpt(error, kShownPathChars).c_str());
+               engine::Excerpt(file, cli::kShownPathChars).c_str(),
+               engine::Excerpt(error, cli::kShownPathChars).c_str());
   return false;
 }
 
@@ -109,7 +106,7 @@ int RunJumpPathsCommand() {
     // The side view would silently take the place of the paths.
     std::fprintf(stderr,
                  "runner-race jump-paths: --out and --svg name one file, %s: give each its own\n",
-                 engine::Excerpt(*a.svg, kShownPathChars).c_str());
+                 engine::Excerpt(*a.svg, cli::kShownPathChars).c_str());
     return cli::kBadOptions;
   }
   const auto began = std::chrono::steady_clock::now();

@@ -95,7 +95,7 @@ int RunMenuCommand() {
     file.open(a.script);
     if (!file) {
       std::fprintf(stderr, "runner-race menu: cannot read the script %s\n",
-                   engine::Excerpt(a.script, 200).c_str());
+                   engine::Excerpt(a.script, cli::kShownPathChars).c_str());
       return cli::kBadOptions;
     }
   }
