@@ -1,10 +1,12 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 
@@ -24,6 +26,31 @@ std::string CommandName(const CLI::App& app) {
   std::string name = "runner-race";
   for (const CLI::App* sub : app.get_subcommands()) name += " " + sub->get_name();
   return name;
+}
+
+// A message longer than this names too much: it is cut, whatever it quotes.
+constexpr std::size_t kMaxMessageChars = 300;
+
+// CLI11's own messages quote what was given whole: a long value, or one with control
+// characters, is cut down in them each time it appears.
+std::string CutGiven(std::string what, int argc, char** argv) {
+  std::vector<std::string> given;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    given.push_back(arg);
+    const size_t eq = arg.find('=');
+    if (arg.rfind("-", 0) == 0 && eq != std::string::npos) given.push_back(arg.substr(eq + 1));
+  }
+  std::sort(given.begin(), given.end(),
+            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  for (const std::string& text : given) {
+    const std::string shown = engine::Excerpt(text);
+    if (shown == text) continue;
+    for (size_t at = what.find(text); at != std::string::npos;
+         at = what.find(text, at + shown.size()))
+      what.replace(at, text.size(), shown);
+  }
+  return engine::Excerpt(what, kMaxMessageChars);
 }
 
 std::string Figure(double v) {
@@ -53,9 +80,11 @@ std::optional<int> Parse(CLI::App& app, int argc, char** argv) {
       const char* given = nullptr;
       for (int i = 1; i < argc && !given; ++i)
         if (argv[i][0] != '-') given = argv[i];
-      what = given ? "no command is named \"" + std::string(given) + "\" (commands: " + names + ")"
-                   : "name a command: " + names;
+      what =
+          given ? "no command is named \"" + engine::Excerpt(given) + "\" (commands: " + names + ")"
+                : "name a command: " + names;
     }
+    what = CutGiven(std::move(what), argc, argv);
     std::fprintf(stderr, "%s: %s (--help shows the options)\n", CommandName(app).c_str(),
                  what.c_str());
     return kBadOptions;
@@ -71,8 +100,10 @@ CLI::Validator FiniteRange(double min, double max, bool minExcluded) {
         double v = 0;
         const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
         const bool number = ec == std::errc() && ptr == text.data() + text.size();
-        if (!number || !std::isfinite(v) || v < min || (minExcluded && v == min) || v > max)
-          return "expected a number " + range + ", got \"" + text + "\"";
+        // Checked as the float option will hold it: 1e-50 is above 0, but its float is 0.
+        const float held = static_cast<float>(v);
+        if (!number || !std::isfinite(v) || v < min || (minExcluded && !(held > min)) || v > max)
+          return "expected a number " + range + ", got \"" + engine::Excerpt(text) + "\"";
         return {};
       },
       "NUMBER " + range);
@@ -85,7 +116,7 @@ CLI::Validator AtLeast(int min) {
         long long v = 0;
         const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
         if (ec != std::errc() || ptr != text.data() + text.size() || v < min)
-          return "expected " + rule + ", got \"" + text + "\"";
+          return "expected " + rule + ", got \"" + engine::Excerpt(text) + "\"";
         return {};
       },
       "INTEGER >= " + std::to_string(min));
@@ -134,7 +165,8 @@ bool SaveData(std::string_view command, bool verbose) {
   if (!verbose) PrintProblems(command, saving);
   if (saved) return true;
   std::fprintf(stderr, "runner-race %s: the saved data could not be written to %s\n",
-               std::string(command).c_str(), engine::Prefs::FilePath().string().c_str());
+               std::string(command).c_str(),
+               engine::Excerpt(engine::Prefs::FilePath().string(), kShownPathChars).c_str());
   return false;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,12 +21,15 @@ enum ExitCode : int {
   kNoWindow = 4,    // no window could be opened, or the picture asked for was not written
 };
 
+// A file or folder name in an error: long enough for a real path, short enough for one line.
+inline constexpr std::size_t kShownPathChars = 200;
+
 // Parses the command line. Returns the exit code when the program is done (help shown: 0; a bad
 // option: kBadOptions after one line on stderr); nothing when the chosen sub-command should run.
 std::optional<int> Parse(CLI::App& app, int argc, char** argv);
 
-// A check for numbers that must be finite and within [min, max]; its message names the range in
-// plain figures.
+// A check for float options that must be finite and within [min, max] (above min when it is
+// excluded, as the float holds the value); its message names the range in plain figures.
 CLI::Validator FiniteRange(double min, double max, bool minExcluded = false);
 // A check for whole numbers of at least min; its message says so in those words.
 CLI::Validator AtLeast(int min);

@@ -11,6 +11,7 @@
 #include "content/design/JumpPaths.h"
 #include "content/maps/DemoMaps.h"
 #include "engine/core/Files.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -44,7 +45,7 @@ std::string CheckSpot(const std::string& text) {
   float x = 0, y = 0;
   if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos ||
       !ParseNumber(text.substr(0, comma), x) || !ParseNumber(text.substr(comma + 1), y))
-    return "expected X,Y (two numbers), got \"" + text + "\"";
+    return "expected X,Y (two numbers), got \"" + engine::Excerpt(text) + "\"";
   return {};
 }
 
@@ -62,8 +63,9 @@ bool Write(const std::string& file, const std::string& text, const char* what) {
     std::printf("wrote %s %s\n", what, file.c_str());
     return true;
   }
-  std::fprintf(stderr, "runner-race jump-paths: cannot write %s %s: %s\n", what, file.c_str(),
-               error.c_str());
+  std::fprintf(stderr, "runner-race jump-paths: cannot write %s %s: %s\n", what,
+               engine::Excerpt(file, cli::kShownPathChars).c_str(),
+               engine::Excerpt(error, cli::kShownPathChars).c_str());
   return false;
 }
 
@@ -104,7 +106,7 @@ int RunJumpPathsCommand() {
     // The side view would silently take the place of the paths.
     std::fprintf(stderr,
                  "runner-race jump-paths: --out and --svg name one file, %s: give each its own\n",
-                 a.svg->c_str());
+                 engine::Excerpt(*a.svg, cli::kShownPathChars).c_str());
     return cli::kBadOptions;
   }
   const auto began = std::chrono::steady_clock::now();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "kit/course/Run.h"
 
@@ -86,7 +87,7 @@ int RunKitCommand() {
     std::fprintf(stderr,
                  "runner-race kit: no scenario is named \"%s\" (runner-race kit --list shows "
                  "them)\n",
-                 o.scenario.c_str());
+                 engine::Excerpt(o.scenario).c_str());
     return 2;
   }
   engine::Log::SetEchoToStderr(o.verbose);

@@ -12,6 +12,7 @@
 #include "app/CommandLine.h"
 #include "content/runs/MenuRun.h"
 #include "content/runs/RaceRun.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "ui/Language.h"
@@ -73,7 +74,7 @@ CLI::App* AddMenuCommand(CLI::App& app) {
           [](std::string& text) -> std::string {
             return KnownLanguage(text)
                        ? std::string()
-                       : "no language \"" + text +
+                       : "no language \"" + engine::Excerpt(text) +
                              "\" (English, Turkish, Russian, Chinese, Chinese Simplified, "
                              "Chinese Traditional, Korean, Japanese, Portuguese, German, French, "
                              "Spanish, Italian)";
@@ -95,7 +96,8 @@ int RunMenuCommand() {
   if (!a.script.empty()) {
     file.open(a.script);
     if (!file) {
-      std::fprintf(stderr, "runner-race menu: cannot read the script %s\n", a.script.c_str());
+      std::fprintf(stderr, "runner-race menu: cannot read the script %s\n",
+                   engine::Excerpt(a.script, cli::kShownPathChars).c_str());
       return cli::kBadOptions;
     }
   }

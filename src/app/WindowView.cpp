@@ -11,6 +11,7 @@
 #include "content/runs/RaceRun.h"
 #include "content/scene/RaceLook.h"
 #include "content/scene/RaceScene.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 
@@ -90,7 +91,12 @@ int RunWithPicture(const ScreenshotArgs& picture, WindowSize size,
   WindowRaceView view(std::move(viewer), picture);
   const int code = race(view);
   if (!view.PictureWritten()) {
-    std::fprintf(stderr, "runner-race: no picture: %s\n", view.PictureProblem().c_str());
+    // The file is named as given: a long name is cut, the reason after it kept.
+    std::string problem = view.PictureProblem();
+    const std::string shown = engine::Excerpt(picture.file, cli::kShownPathChars);
+    if (const size_t at = problem.find(picture.file); shown != picture.file && at != problem.npos)
+      problem.replace(at, picture.file.size(), shown);
+    std::fprintf(stderr, "runner-race: no picture: %s\n", problem.c_str());
     return cli::kNoWindow;
   }
   return code;

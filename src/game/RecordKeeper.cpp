@@ -68,16 +68,41 @@ RecordKeeper& RecordKeeper::Instance() {
 
 namespace {
 
-void DropTime(std::int64_t mapID, const std::string& time) {
-  engine::Log::Warning(std::string(RecordKeeper::kPrefKey) + ": dropped the record time " + time +
-                       " of map " + std::to_string(mapID + 1) + ", not a time above 0");
+// Deeper than any records table: such a text is refused before it is parsed.
+constexpr int kMaxDepth = 64;
+
+// "an array", "a string": how a bad value is named, so a hostile text is never printed back.
+std::string Kind(const engine::JsonValue& j) {
+  const std::string_view name = engine::json_detail::TypeName(j);
+  const bool vowel = !name.empty() && std::string_view("aeiou").find(name[0]) != name.npos;
+  return (vowel ? "an " : "a ") + std::string(name);
 }
 
-// The table read entry by entry: an entry whose time is not a finite number above 0 (below
-// zero, zero, NaN, out of the float range) could never be beaten; it is dropped with a warning
-// naming its map, and the other maps' records are kept. Empty when the text is not a table.
+// The map's number (index + 1) as the warning names it; an index beyond the int range, which no
+// map has, by its index.
+std::string MapNumber(const engine::JsonValue& id) {
+  if (id.is_number_unsigned()
+          ? id.get<std::uint64_t>() <= INT32_MAX
+          : id.get<std::int64_t>() >= INT32_MIN && id.get<std::int64_t>() <= INT32_MAX)
+    return std::to_string(id.get<std::int64_t>() + 1);
+  return "index " + engine::json_detail::Dump(id);
+}
+
+void DropTime(const engine::JsonValue& id, const std::string& time) {
+  engine::Log::Warning(std::string(RecordKeeper::kPrefKey) + ": dropped the record time " + time +
+                       " of map " + MapNumber(id) + ", not a time above 0");
+}
+
+// The table read entry by entry, from the parsed value: nothing of the saved text is printed
+// again. An entry whose time is not a finite number above 0 (below zero, zero, NaN, out of the
+// float range) could never be beaten; it is dropped with a warning naming its map, and the other
+// maps' records are kept. Empty when the text is not a table.
 std::optional<LevelRecordData> ReadRecords(const std::string& text, std::string& error) {
-  const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+  if (!engine::NestingWithin(text, kMaxDepth)) {
+    error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+    return std::nullopt;
+  }
+  const engine::JsonValue root = engine::json_detail::Parse(text, nullptr);
   if (root.is_discarded() || !root.is_object()) {
     error = "not a JSON object";
     return std::nullopt;
@@ -89,21 +114,25 @@ std::optional<LevelRecordData> ReadRecords(const std::string& text, std::string&
     return std::nullopt;
   }
   LevelRecordData data;
-  for (const nlohmann::json& entry : *list) {
-    std::optional<MapData> read = engine::FromJson<MapData>(entry.dump(), &error);
-    if (read && std::isfinite(read->time) && read->time > 0) {
-      data.mapData.push_back(*read);
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    const engine::JsonValue& entry = (*list)[i];
+    const std::string path = engine::json_detail::IndexPath("mapData", i);
+    MapData read;
+    const bool readable = engine::json_detail::Codec<MapData>::Read(entry, read, path, &error);
+    if (readable && std::isfinite(read.time) && read.time > 0) {
+      data.mapData.push_back(read);
       continue;
     }
     const auto id = entry.is_object() ? entry.find("mapID") : entry.end();
     if (id == entry.end() || !id->is_number_integer()) {
-      error = "an entry without a map: " + entry.dump();
+      error = path + ": " + Kind(entry) + " without a map index";
       return std::nullopt;
     }
     const auto time = entry.find("time");
-    DropTime(id->get<std::int64_t>(), read                  ? engine::ToText(read->time)
-                                      : time == entry.end() ? std::string("(none)")
-                                                            : time->dump());
+    DropTime(*id, readable                                     ? engine::ToText(read.time)
+                  : time == entry.end()                        ? std::string("(none)")
+                  : time->is_primitive() && !time->is_string() ? engine::json_detail::Dump(*time)
+                                                               : "(" + Kind(*time) + ")");
   }
   return data;
 }

@@ -129,16 +129,105 @@ TEST_F(RecordsScene, AFinishStoresOnlyABetterTimeOfAFinishedOrdinaryRace) {
   }
 }
 
-TEST_F(RecordsScene, ATextThatIsNotARecordsTableReadsAsNoneWithAWarning) {
-  for (const char* text : {"{not json", R"({"mapData":5})", R"({"mapData":[{"mapID":"a"}]})",
-                           "[1,2]", R"({"mapData":[{"mapID":0,"time":1e999}]})"}) {
-    SCOPED_TRACE(text);
-    engine::Prefs::SetString(RecordKeeper::kPrefKey, text);
+// `depth` brackets opening, then as many closing.
+std::string Nested(int depth) {
+  return std::string(static_cast<size_t>(depth), '[') +
+         std::string(static_cast<size_t>(depth), ']');
+}
+
+// A table whose one entry for map index 0 carries an unknown key of that nesting: depth 3 + n.
+std::string WithExtra(const std::string& extra) {
+  return R"({"mapData":[{"mapID":0,"time":5,"x":)" + extra + "}]}";
+}
+
+TEST_F(RecordsScene, ATextThatIsNotARecordsTableReadsAsNoneWithOneShortWarning) {
+  const std::string huge(120000, 'a');
+  const struct Case {
+    std::string text;
+    const char* said;  // part of the one warning
+  } cases[] = {
+      {"{not json", "(not a JSON object)"},
+      {R"({"mapData":5})", "(mapData: not a list)"},
+      {R"({"mapData":[{"mapID":"a"}]})", "(mapData[0]: an object without a map index)"},
+      {"[1,2]", "(not a JSON object)"},
+      {R"({"mapData":[{"mapID":0,"time":1e999}]})", "(not a JSON object)"},
+      // Nested past the bound, where a printer or a copy would recurse level by level.
+      {R"({"mapData":[)" + Nested(70000) + "]}", "(nested deeper than 64 levels)"},
+      {WithExtra(Nested(62)), "(nested deeper than 64 levels)"},
+      {Nested(70000), "(nested deeper than 64 levels)"},
+      // Named by place and kind, never printed back.
+      {R"({"mapData":[{"mapID":0,"time":2},[")" + huge + R"("]]})",
+       "(mapData[1]: an array without a map index)"},
+      {R"({"mapData":[{"time":")" + huge + R"("}]})",
+       "(mapData[0]: an object without a map index)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 60));
+    engine::Prefs::SetString(RecordKeeper::kPrefKey, c.text);
     NewScene();
     log.Clear();
     EXPECT_TRUE(RecordKeeper::Instance().GetRecords().mapData.empty());
-    EXPECT_TRUE(log.ContainsSubstring("MyRecords is not a records table"));
-    EXPECT_EQ(engine::Prefs::GetString(RecordKeeper::kPrefKey), text) << "kept until a new best";
+    ASSERT_EQ(log.Lines().size(), 1u);
+    const std::string& line = log.Lines()[0].text;
+    EXPECT_EQ(line, std::string("MyRecords is not a records table ") + c.said +
+                        "; starting with no records");
+    EXPECT_EQ(engine::Prefs::GetString(RecordKeeper::kPrefKey), c.text) << "kept until a new best";
+  }
+}
+
+TEST_F(RecordsScene, ATableAtTheNestingBoundOrWithBracketsInItsTextsIsRead) {
+  const std::string cases[] = {
+      WithExtra(Nested(61)),                                 // 64 levels
+      WithExtra("\"" + std::string(100, '[') + "\""),        // brackets in a text
+      WithExtra("[\"\\\"" + std::string(100, '[') + "\"]"),  // after an escaped quote
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text.substr(0, 60));
+    engine::Prefs::SetString(RecordKeeper::kPrefKey, text);
+    NewScene();
+    log.Clear();
+    EXPECT_EQ(RecordKeeper::Instance().GetRecords().GetBestTime(0), 5.0f);
+    EXPECT_TRUE(log.Lines().empty());
+  }
+}
+
+TEST_F(RecordsScene, AnImpossibleTimeIsDroppedByItsMapWithoutPrintingItBack) {
+  const std::string huge(120000, '9');
+  const struct Case {
+    std::string id, time;  // the second entry's, as written
+    std::string said;      // the warning
+  } cases[] = {
+      {"1", "-5", "MyRecords: dropped the record time -5 of map 2, not a time above 0"},
+      {"1", "1e39", "MyRecords: dropped the record time 1e+39 of map 2, not a time above 0"},
+      {"1", "\"" + huge + "\"",
+       "MyRecords: dropped the record time (a string) of map 2, not a time above 0"},
+      {"1", Nested(40),
+       "MyRecords: dropped the record time (an array) of map 2, not a time above 0"},
+      // An index no map has, at the ends of the integers the text may hold.
+      {"2147483647", "0",
+       "MyRecords: dropped the record time 0 of map 2147483648, not a time above 0"},
+      {"-2147483648", "0",
+       "MyRecords: dropped the record time 0 of map -2147483647, not a time above 0"},
+      {"2147483648", "0",
+       "MyRecords: dropped the record time 0 of map index 2147483648, not a time above 0"},
+      {"-2147483649", "0",
+       "MyRecords: dropped the record time 0 of map index -2147483649, not a time above 0"},
+      {"18446744073709551615", "0",
+       "MyRecords: dropped the record time 0 of map index 18446744073709551615, not a time above "
+       "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id + " " + c.time.substr(0, 60));
+    engine::Prefs::SetString(RecordKeeper::kPrefKey, R"({"mapData":[{"mapID":0,"time":3},)"
+                                                     R"({"mapID":)" +
+                                                         c.id + R"(,"time":)" + c.time + "}]}");
+    NewScene();
+    log.Clear();
+    const LevelRecordData& read = RecordKeeper::Instance().GetRecords();
+    ASSERT_EQ(read.mapData.size(), 1u);
+    EXPECT_EQ(read.GetBestTime(0), 3.0f);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].text, c.said);
   }
 }
 

@@ -37,6 +37,14 @@ constexpr float kLineWidth = 2;    // px, whatever the scale
 constexpr float kDotRadius = 0.15f;
 constexpr float kMarkSize = 0.3f;
 constexpr float kLabelSize = 11;  // px
+// How far from the map's origin the picture reaches, in units: a spot given far out, and a path
+// that falls on from there, are drawn at the picture's edge, so that its size and every
+// coordinate stay finite SVG numbers.
+constexpr float kMaxReach = 10000;
+
+float InView(float v) {
+  return std::isnan(v) ? 0 : std::clamp(v, -kMaxReach, kMaxReach);
+}
 
 std::string Fixed(float v, int decimals) {
   char buf[64];
@@ -144,6 +152,8 @@ std::string JumpPathsSvg(const JumpPathsResult& r) {
   float minX = engine::kInfinity, minY = engine::kInfinity;
   float maxX = -engine::kInfinity, maxY = -engine::kInfinity;
   auto grow = [&](float x, float y) {
+    x = InView(x);
+    y = InView(y);
     minX = std::min(minX, x);
     maxX = std::max(maxX, x);
     minY = std::min(minY, y);
@@ -204,8 +214,8 @@ std::string JumpPathsSvg(const JumpPathsResult& r) {
     rect.append_attribute("width") = Fixed(s.size.x, 3).c_str();
     rect.append_attribute("height") = Fixed(s.size.y, 3).c_str();
     rect.append_attribute("transform") =
-        ("translate(" + Fixed(s.center.x, 3) + " " + Fixed(s.center.y, 3) + ") rotate(" +
-         Fixed(s.degrees, 2) + ")")
+        ("translate(" + Fixed(InView(s.center.x), 3) + " " + Fixed(InView(s.center.y), 3) +
+         ") rotate(" + Fixed(s.degrees, 2) + ")")
             .c_str();
     rect.append_child("title").text() = s.name.c_str();
     switch (s.kind) {
@@ -236,18 +246,19 @@ std::string JumpPathsSvg(const JumpPathsResult& r) {
     std::string points;
     for (const Vector3& v : p.points) {
       if (!points.empty()) points += ' ';
-      points += Fixed(v.x, 4) + "," + Fixed(v.y, 4);
+      points += Fixed(InView(v.x), 4) + "," + Fixed(InView(v.y), 4);
     }
     pugi::xml_node line = g.append_child("polyline");
     line.append_attribute("points") = points.c_str();
     style(line, "none", colour, nullptr);
     pugi::xml_node dot = g.append_child("circle");
-    dot.append_attribute("cx") = Fixed(p.start.x, 4).c_str();
-    dot.append_attribute("cy") = Fixed(p.start.y, 4).c_str();
+    const Vector2 start{InView(p.start.x), InView(p.start.y)};
+    dot.append_attribute("cx") = Fixed(start.x, 4).c_str();
+    dot.append_attribute("cy") = Fixed(start.y, 4).c_str();
     dot.append_attribute("r") = Fixed(kDotRadius, 2).c_str();
     dot.append_attribute("fill") = colour;
     // A cross where it landed, a ring where the step limit stopped it.
-    const Vector3 end = p.points.back();
+    const Vector2 end{InView(p.points.back().x), InView(p.points.back().y)};
     if (p.landed) {
       pugi::xml_node cross = g.append_child("path");
       cross.append_attribute("class") = "landed";
@@ -268,8 +279,8 @@ std::string JumpPathsSvg(const JumpPathsResult& r) {
     }
     // Labels stay upright, outside the flipped group.
     pugi::xml_node text = labels.append_child("text");
-    text.append_attribute("x") = Fixed(px(p.start.x) + 4, 1).c_str();
-    text.append_attribute("y") = Fixed(py(p.start.y) - 4, 1).c_str();
+    text.append_attribute("x") = Fixed(px(start.x) + 4, 1).c_str();
+    text.append_attribute("y") = Fixed(py(start.y) - 4, 1).c_str();
     text.append_attribute("fill") = colour;
     text.text() = (p.object + (p.edge.empty() ? "" : " " + p.edge)).c_str();
   }

@@ -11,6 +11,7 @@
 #include "content/runs/RaceRun.h"
 #include "content/runs/TunablesGuard.h"
 #include "content/scene/RaceScene.h"
+#include "engine/core/Format.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneList.h"
 #include "engine/input/Input.h"
@@ -258,20 +259,21 @@ struct MenuRun::State {
       int n = 0;
       const auto [ptr, ec] = std::from_chars(what.data(), what.data() + what.size(), n);
       if (ec != std::errc() || n < 1 || n > static_cast<int>(numbered.size())) {
-        why = "no control [" + what + "] on the screen (" + std::to_string(numbered.size()) +
-              " numbered)";
+        why = "no control [" + engine::Excerpt(what) + "] on the screen (" +
+              std::to_string(numbered.size()) + " numbered)";
         return std::nullopt;
       }
       return numbered[static_cast<size_t>(n) - 1];
     }
     GameObject* go = Resolve(what);
     if (!go) {
-      why = "no object " + what;
+      why = "no object " + engine::Excerpt(what);
       return std::nullopt;
     }
     for (const MenuControl& c : Reachable())
       if (c.object == go) return c;
-    why = what + " cannot be reached now (hidden, switched off or not interactable)";
+    why =
+        engine::Excerpt(what) + " cannot be reached now (hidden, switched off or not interactable)";
     return std::nullopt;
   }
 
@@ -359,7 +361,7 @@ struct MenuRun::State {
     if (path.empty()) return Bad("missing argument: the toggle's path");
     if (value != "on" && value != "off")
       return Bad(value.empty() ? "missing argument: on or off"
-                               : "expected on or off, not \"" + value + "\"");
+                               : "expected on or off, not \"" + engine::Excerpt(value) + "\"");
     std::string why;
     auto* toggle = Control<engine::Toggle>(path, "toggle", why);
     if (!toggle) return Bad(why);
@@ -373,7 +375,7 @@ struct MenuRun::State {
     if (path.empty()) return Bad("missing argument: the slider's path");
     if (value.empty()) return Bad("missing argument: the slider's value");
     const auto v = Number(value);
-    if (!v) return Bad("not a number: \"" + value + "\"");
+    if (!v) return Bad("not a number: \"" + engine::Excerpt(value) + "\"");
     std::string why;
     auto* slider = Control<engine::Slider>(path, "slider", why);
     if (!slider) return Bad(why);
@@ -385,7 +387,8 @@ struct MenuRun::State {
   static std::optional<int> FramesOf(const std::string& text, std::string& why) {
     const auto v = Number(text);
     if (!v || *v < 0 || *v > kMaxWaitSeconds) {
-      why = "expected seconds from 0 to " + Decimal(kMaxWaitSeconds) + ", not \"" + text + "\"";
+      why = "expected seconds from 0 to " + Decimal(kMaxWaitSeconds) + ", not \"" +
+            engine::Excerpt(text) + "\"";
       return std::nullopt;
     }
     return static_cast<int>(std::lround(*v / kFrameTime));
@@ -409,7 +412,7 @@ struct MenuRun::State {
       if (GameUI::PanelTypeName(t) == name) type = t;
       names += (names.empty() ? "" : ", ") + std::string(GameUI::PanelTypeName(t));
     }
-    if (!type) return Bad("no panel " + name + " (panels: " + names + ")");
+    if (!type) return Bad("no panel " + engine::Excerpt(name) + " (panels: " + names + ")");
     std::string why;
     int limit = static_cast<int>(kDefaultUntilSeconds / kFrameTime);
     if (!seconds.empty()) {
@@ -517,7 +520,7 @@ MenuStep MenuRun::Execute(const std::string& line) {
     if (!args.empty()) return Bad("quit takes no argument");
     return {MenuStep::Kind::Quit, {}};
   } else {
-    return Bad("unknown command \"" + command +
+    return Bad("unknown command \"" + engine::Excerpt(command) +
                "\" (commands: press, type, toggle, slide, wait, until, quit)");
   }
   if (step.kind == MenuStep::Kind::Done) PrintScreen();

@@ -540,6 +540,26 @@ std::string FormatList(std::string_view format, std::span<const FormatArg> args)
   return out;
 }
 
+std::string Excerpt(std::string_view text, std::size_t maxChars) {
+  std::string out;
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const bool starts = (c & 0xc0) != 0x80;  // not a UTF-8 continuation byte
+    if (starts && chars++ == maxChars) return out + "...";
+    if (c < 0x20 || c == 0x7f) {
+      out += '?';
+    } else if (c == 0xc2 && i + 1 < text.size() &&
+               (static_cast<unsigned char>(text[i + 1]) & 0xe0) == 0x80) {
+      out += '?';  // U+0080 to U+009F
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 std::string RecordText(std::optional<float> value, std::string_view pattern) {
   return value ? FormatNumber(*value, pattern) : std::string("-");
 }

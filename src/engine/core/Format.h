@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -73,6 +74,13 @@ requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) std::string
 // A time or score that may be missing: the number under the pattern, or "-" when there is none.
 std::string RecordText(std::optional<float> value, std::string_view pattern);
 
+// A text someone gave (an option's value, a script's word), as a message shows it: at most
+// maxChars characters, cut at a character's start with "..." after the cut, and each control
+// character (C0, DEL, C1) as '?', so that one line stays one readable line.
+//   Excerpt("Fly") == "Fly", Excerpt(std::string(100, 'a'), 5) == "aaaaa..."
+inline constexpr std::size_t kExcerptChars = 60;
+std::string Excerpt(std::string_view text, std::size_t maxChars = kExcerptChars);
+
 // Six upper-case hexadecimal digits RRGGBB (alpha left out), as colour markup takes them: each
 // channel times 255, rounded to the nearest integer with halves to even, clamped to 0..255.
 // (1, 0.5, 0) gives "FF8000".
@@ -101,8 +109,8 @@ class FormatArg {
   template <class T>
   FormatArg(T*) = delete;  // see ToText(T*)
 
-  // The argument as text under a format specifier (the part after ':' in "{0:F2}"); false if the specifier
-  // does not apply to this kind of value, in which case out holds the plain text.
+  // The argument as text under a format specifier (the part after ':' in "{0:F2}"); false if the
+  // specifier does not apply to this kind of value, in which case out holds the plain text.
   bool Append(std::string& out, std::string_view spec) const;
 
  private:

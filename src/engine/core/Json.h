@@ -187,6 +187,11 @@ std::string Dump(const JsonValue& j, int indent = -1);
 
 }  // namespace json_detail
 
+// Whether the text nests arrays and objects at most maxDepth deep. A linear scan that builds
+// nothing: a saved text can be refused before anything walks it (printing and copying a parsed
+// value recurse once per level, and a few ten thousand levels overflow the stack).
+bool NestingWithin(std::string_view text, int maxDepth);
+
 template <class T>
 std::optional<T> FromJson(std::string_view text, std::string* error) {
   try {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/input/KeyCode.h"
 
@@ -167,7 +168,8 @@ bool ParseKitInput(std::string_view text, std::vector<KitInputEvent>& out, std::
     const std::string_view entry = Trim(text.substr(begin, end - begin));
     begin = end + 1;
     const auto fail = [&](const std::string& why) {
-      error = "bad input entry \"" + std::string(entry) + "\": " + why;
+      // The entry is quoted once, cut to a readable length; the reason does not repeat it.
+      error = "bad input entry \"" + engine::Excerpt(entry) + "\": " + why;
       out.clear();
       return false;
     };
@@ -184,7 +186,7 @@ bool ParseKitInput(std::string_view text, std::vector<KitInputEvent>& out, std::
       e.name = std::string(Trim(rest.substr(0, eq)));
       if (!ParseFloat(rest.substr(eq + 1), e.value) || std::fabs(e.value) > kMaxAxis)
         return fail("the axis value is not a number from -1 to 1");
-      if (!IsInputName(e.name)) return fail("no input axis is named \"" + e.name + "\"");
+      if (!IsInputName(e.name)) return fail("no input axis has that name");
     } else {
       if (!rest.empty() && rest.back() == '+') {
         e.kind = KitInputKind::Hold;
@@ -196,7 +198,7 @@ bool ParseKitInput(std::string_view text, std::vector<KitInputEvent>& out, std::
       e.name = std::string(Trim(rest));
       if (e.name.empty()) return fail("no button or key named");
       if (!IsKeyName(e.name) && !IsInputName(e.name))
-        return fail("\"" + e.name + "\" is neither a button of the input table nor a key");
+        return fail("the name is neither a button of the input table nor a key");
     }
     out.push_back(std::move(e));
   }

@@ -20,6 +20,7 @@
 #include "app/WindowView.h"
 #include "content/runs/MenuRun.h"
 #include "content/scene/RaceScene.h"
+#include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -99,6 +100,57 @@ TEST(PlayFromMenuTest, AClickOnPlayStartsTheSearchAndClosingTheWindowSaves) {
   EXPECT_TRUE(sawSearch) << "the click never reached the Play button";
   EXPECT_GT(play.width, 0);
   EXPECT_TRUE(fs::exists(dir / "prefs.json"));
+  fs::remove_all(dir);
+}
+
+// A records table nested far past any table's depth overflowed the stack while the menu loaded:
+// the window comes up, the table is refused with one warning, and closing it keeps the rest.
+TEST(PlayFromMenuTest, ARecordsTableNestedTooDeepIsRefusedOnceAndTheRestIsKept) {
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  const fs::path dir = fs::temp_directory_path() / ("rr-play-deep-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  const std::string deep =
+      R"({"mapData":[)" + std::string(70000, '[') + std::string(70000, ']') + "]}";
+  engine::Prefs::Open(dir);
+  engine::Prefs::SetString("MyRecords", deep);
+  engine::Prefs::SetString("nickname", "Bob");
+  engine::Prefs::SetInt("Other", 7);
+  ASSERT_TRUE(engine::Prefs::Save());
+  engine::Prefs::UseMemoryOnly();
+
+  std::string error;
+  auto viewer =
+      engine::window::Viewer::Open({.width = kWidth, .height = kHeight, .hidden = true}, error);
+  ASSERT_NE(viewer, nullptr) << error;
+  RaceArgs args;
+  args.seed = 1;
+  args.dataDir = dir.string();
+  std::string shown;
+  engine::LogCapture log;
+  int frame = 0;
+  const int code = PlayFromMenu(args, std::move(viewer), [&](content::MenuRun& run) {
+    if (++frame == 3) {
+      shown = run.ShownPanelName();
+      PushQuit();
+    }
+  });
+  engine::Screen::Reset();
+  EXPECT_EQ(code, cli::kOk);
+  EXPECT_EQ(shown, "MainMenu");
+  int warnings = 0;
+  for (const engine::LogLine& line : log.Lines())
+    if (line.text.find("MyRecords") != std::string::npos) {
+      ++warnings;
+      EXPECT_EQ(line.text,
+                "MyRecords is not a records table (nested deeper than 64 levels); starting with no "
+                "records");
+    }
+  EXPECT_EQ(warnings, 1);
+  engine::Prefs::Open(dir);
+  EXPECT_TRUE(engine::Prefs::GetString("MyRecords") == deep) << "kept byte for byte";
+  EXPECT_EQ(engine::Prefs::GetString("nickname"), "Bob");
+  EXPECT_EQ(engine::Prefs::GetInt("Other"), 7);
+  engine::Prefs::UseMemoryOnly();
   fs::remove_all(dir);
 }
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -251,6 +252,56 @@ TEST(JumpPathsRun, ADoubleJumpAtRangeOneStartsAtTheJumpsLastPoint) {
     }
   }
   engine::Log::SetEchoToStderr(true);
+}
+
+// Spots at the far ends of the float range: the picture's size, view box and every coordinate
+// are finite numbers, and the spot's paths are drawn at its edge.
+TEST_F(JumpPathsCommand, SpotsFarOutStillGiveAPictureOfFiniteNumbers) {
+  for (const char* spot : {"3.4e38,-3.4e38", "-3.4028235e38,3.4028235e38"}) {
+    SCOPED_TRACE(spot);
+    const Outcome run = Run(std::string("--map 1 --svg side.svg --from ") + spot);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    pugi::xml_document svg;
+    ASSERT_TRUE(svg.load_file((work / "side.svg").c_str()));
+    const pugi::xml_node root = svg.child("svg");
+    const double width = root.attribute("width").as_double();
+    const double height = root.attribute("height").as_double();
+    EXPECT_GT(width, 0);
+    EXPECT_GT(height, 0);
+    EXPECT_LT(width, 1e6);
+    EXPECT_LT(height, 1e6);
+    EXPECT_EQ(std::string(root.attribute("viewBox").value()),
+              "0 0 " + std::string(root.attribute("width").value()) + " " +
+                  root.attribute("height").value());
+    // Every figure of every attribute but the colours.
+    int figures = 0;
+    for (const pugi::xpath_node& n : svg.select_nodes("//*")) {
+      for (const pugi::xml_attribute& a : n.node().attributes()) {
+        const std::string value = a.value();
+        if (value.rfind('#', 0) == 0) continue;
+        EXPECT_EQ(value.find("inf"), std::string::npos) << a.name() << "=" << value.substr(0, 80);
+        EXPECT_EQ(value.find("nan"), std::string::npos) << a.name() << "=" << value.substr(0, 80);
+        for (size_t i = 0; i < value.size();) {
+          if (!std::isdigit(static_cast<unsigned char>(value[i]))) {
+            ++i;
+            continue;
+          }
+          size_t used = 0;
+          const double v = std::stod(value.substr(i), &used);
+          ++figures;
+          EXPECT_LE(std::fabs(v), 1e6) << a.name() << "=" << value.substr(0, 80);
+          i += used;
+        }
+      }
+    }
+    EXPECT_GT(figures, 100);
+    const pugi::xpath_node_set spots =
+        svg.select_nodes("//g[@class='path'][@data-object='spot']/polyline");
+    ASSERT_EQ(spots.size(), 4u);
+    const auto drawn = PolylinePoints(spots[0].node().attribute("points").value());
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(std::fabs(drawn[0].first), 10000.0f) << "at the picture's edge";
+  }
 }
 
 TEST_F(JumpPathsCommand, BadOptionsExitWithTwo) {

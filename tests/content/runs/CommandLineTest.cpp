@@ -7,12 +7,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "content/runs/CommandProcess.h"
+#include "engine/core/Prefs.h"
 #include "engine/services/LoopbackHttpServer.h"
+#include "game/LevelRecordData.h"
 
 namespace {
 
@@ -108,6 +111,44 @@ TEST_F(CommandLine, EveryBadOptionExitsWithTwoAndOneLine) {
   EXPECT_NE(help.out.find("--max-seconds"), std::string::npos);
 }
 
+// A value given 100 kB long is named once in the one line, cut after 60 characters; a control
+// character in it shows as '?'.
+TEST_F(CommandLine, ALongGivenValueIsEchoedOnceAndCut) {
+  const std::string longName(100000, 'F');
+  const std::string cut = std::string(60, 'F') + "...";
+  const struct Case {
+    std::string args;
+    std::string said;  // the line holds this once, and nothing longer of the value
+  } cases[] = {
+      {"kit capsule-drop --input 1:" + longName,
+       "--input: bad input entry \"1:" + std::string(58, 'F') + "...\": the name is neither"},
+      {"kit " + longName, "no scenario is named \"" + cut + "\""},
+      {longName, "no command is named \"" + cut + "\""},
+      {"race --mode " + longName, "--mode: " + cut + " not in"},
+      {"race --racers " + longName, cut},
+      {"race --max-seconds " + longName, "got \"" + cut + "\""},
+      {"race --frames " + longName + " --screenshot a.png", "got \"" + cut + "\""},
+      {"race --" + longName, "--" + std::string(58, 'F') + "..."},
+      {"race --mode=" + longName, "--mode: " + cut + " not in"},
+      {"menu --lang " + longName, "no language \"" + cut + "\""},
+      {"jump-paths --map 1 --from " + longName, "got \"" + cut + "\""},
+      {"race --mode \"$(printf 'a\\033[31mb')\"", "--mode: a?[31mb not in"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.substr(0, 60));
+    const Outcome run = Start(c.args);
+    EXPECT_EQ(run.exitCode, 2);
+    const std::vector<std::string> lines = Lines(run.err);
+    ASSERT_EQ(lines.size(), 1u) << run.err.substr(0, 300);
+    const std::string& line = lines[0];
+    EXPECT_LT(line.size(), 300u) << line.substr(0, 300);
+    const size_t at = line.find(c.said);
+    EXPECT_NE(at, std::string::npos) << line;
+    EXPECT_EQ(line.find(c.said, at + 1), std::string::npos) << "named twice: " << line;
+    EXPECT_EQ(line.find('\033'), std::string::npos);
+  }
+}
+
 TEST_F(CommandLine, ASaveThatFailsExitsWithThreeAndPrintsNoSavedLine) {
   std::ofstream(work / "file") << "a file where the data folder's parent should be";
   const Outcome run = Start(std::string(kShortRace) + " --data-dir file/data");
@@ -141,6 +182,54 @@ TEST_F(CommandLine, AnUnreadableSaveIsAlwaysToldOnTheErrorStream) {
   EXPECT_NE(run.err.find("cannot read data/prefs.json"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("moved it to data/prefs.json.corrupt-1"), std::string::npos) << run.err;
   EXPECT_EQ(ReadFile(work / "data" / "prefs.json.corrupt-1"), "{\"version\":1,\"values\":{");
+}
+
+// A records table nested far past any table's depth (printing it level by level overflowed the
+// stack while loading): each command starts, says so once, and keeps every other saved value.
+TEST_F(CommandLine, ARecordsTableNestedTooDeepIsRefusedOnceAndTheRestOfTheSaveIsKept) {
+  const std::string deep =
+      R"({"mapData":[)" + std::string(70000, '[') + std::string(70000, ']') + "]}";
+  fs::create_directories(work / "data");
+  std::ofstream(work / "data" / "prefs.json")
+      << R"({"version":1,"values":{"MyRecords":{"type":"string","value":)"
+      << engine::json_detail::Dump(engine::JsonValue(deep))
+      << R"(},"nickname":{"type":"string","value":"Bob"},"Other":{"type":"int","value":7}}})";
+  const auto saved = [&](const std::function<void()>& check) {
+    engine::Prefs::Open(work / "data");
+    check();
+    engine::Prefs::UseMemoryOnly();
+  };
+  const std::string warning =
+      "MyRecords is not a records table (nested deeper than 64 levels); starting with no records";
+  const auto count = [](const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  };
+
+  // The menu only reads the table: it stays as it was.
+  const Outcome menu = Start("menu --seed 1 --data-dir data --verbose </dev/null");
+  EXPECT_EQ(menu.exitCode, 0) << menu.err.substr(0, 400);
+  EXPECT_EQ(count(menu.err, warning), 1) << menu.err.substr(0, 400);
+  EXPECT_LT(menu.err.size(), 4000u) << "the table is not printed back";
+  saved([&] {
+    EXPECT_TRUE(engine::Prefs::GetString("MyRecords") == deep) << "kept byte for byte";
+    EXPECT_EQ(engine::Prefs::GetString("nickname"), "Bob");
+    EXPECT_EQ(engine::Prefs::GetInt("Other"), 7);
+  });
+
+  // A race the player finishes writes its best time over it.
+  const Outcome race = Start(std::string(kShortRace) + " --data-dir data --verbose");
+  EXPECT_EQ(race.exitCode, 0) << race.err.substr(0, 400);
+  EXPECT_EQ(count(race.err, warning), 1) << race.err.substr(0, 400);
+  EXPECT_NE(race.out.find("runners: Bob (you)"), std::string::npos);
+  saved([&] {
+    const auto table = engine::FromJson<LevelRecordData>(engine::Prefs::GetString("MyRecords"));
+    ASSERT_TRUE(table);
+    EXPECT_GT(table->GetBestTime(1), 0);
+    EXPECT_EQ(engine::Prefs::GetString("nickname"), "Bob");
+    EXPECT_EQ(engine::Prefs::GetInt("Other"), 7);
+  });
 }
 
 TEST_F(CommandLine, TheRaceAsksTheRemoteAdvertSwitchOnceAndRemembersItsAnswer) {

@@ -222,9 +222,11 @@ TEST_F(MenuRunTest, TheMenuComesUpAfterLoadingWithItsTextsAndNumberedControls) {
 
 TEST_F(MenuRunTest, ABadLineStopsTheScriptWithItsNumberAndReason) {
   struct Case {
-    const char* script;
-    const char* stopped;  // the start of the message
+    std::string script;
+    std::string stopped;  // the start of the message
   };
+  const std::string longWord(100000, 'W');
+  const std::string cut = std::string(60, 'W') + "...";
   const Case cases[] = {
       {"# comment\n\njump 3\n", "line 3: unknown command \"jump\""},
       {"wait 0.1\npress 99\n", "line 2: no control [99] on the screen"},
@@ -247,15 +249,27 @@ TEST_F(MenuRunTest, ABadLineStopsTheScriptWithItsNumberAndReason) {
       {"until Lobby\n", "line 1: no panel Lobby (panels: MainMenu, Finish, Search"},
       {"until Finish forever\n", "line 1: expected seconds from 0 to 86400"},
       {"quit now\n", "line 1: quit takes no argument"},
+      {"wait 86400.01\n", "line 1: expected seconds from 0 to 86400"},
+      {"until Finish -0.01\n", "line 1: expected seconds from 0 to 86400"},
+      // A long word is quoted cut, and once.
+      {longWord + "\n", "line 1: unknown command \"" + cut + "\" (commands: "},
+      {"press " + longWord + "\n", "line 1: no object " + cut},
+      {"press 9" + longWord + "\n", "line 1: no object 9" + cut.substr(1)},
+      {"toggle Canvas/MainMenu/Nickname " + longWord + "\n",
+       "line 1: expected on or off, not \"" + cut + "\""},
+      {"wait " + longWord + "\n", "line 1: expected seconds from 0 to 86400, not \"" + cut + "\""},
+      {"until " + longWord + "\n", "line 1: no panel " + cut + " (panels: "},
   };
   MenuRun run(MenuOptions{}, Collect());
   ASSERT_TRUE(run.Loaded());
   run.PrintScreen();
   for (const Case& c : cases) {
     std::string stopped;
-    const MenuStep step = Script(run, std::string(c.script) + "wait 1\n", stopped);
-    EXPECT_EQ(step.kind, MenuStep::Kind::Bad) << c.script;
-    EXPECT_EQ(stopped.rfind(c.stopped, 0), 0u) << c.script << " stopped with: " << stopped;
+    SCOPED_TRACE(c.script.substr(0, 60));
+    const MenuStep step = Script(run, c.script + "wait 1\n", stopped);
+    EXPECT_EQ(step.kind, MenuStep::Kind::Bad);
+    EXPECT_EQ(stopped.rfind(c.stopped, 0), 0u) << "stopped with: " << stopped.substr(0, 300);
+    EXPECT_LT(stopped.size(), 200u);
   }
   // Bad lines changed nothing: the menu is still up and the nickname untouched.
   EXPECT_EQ(run.ShownPanelName(), "MainMenu");

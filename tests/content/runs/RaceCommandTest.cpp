@@ -343,6 +343,18 @@ TEST_F(RaceCommand, ASavedNicknameIsShownWithoutItsControlCharacters) {
        "Tabandend"},
       {"\n\n", "Player1"},  // nothing printable left: the default name
       {"Zoë", "Zoë"},
+      // The edges of C0, DEL and C1: U+001F, U+007F, U+0080 and U+009F go; U+0020, U+007E and
+      // U+00A0 stay.
+      {"a\x1f"
+       "b\x7f"
+       "c\xc2\x80"
+       "d\xc2\x9f"
+       "e",
+       "abcde"},
+      {"a b~c\xc2\xa0"
+       "d",
+       "a b~c\xc2\xa0"
+       "d"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
@@ -461,12 +473,11 @@ TEST_F(RaceCommand, ATextHiddenForAFrameAndShownAgainIsToldAgain) {
     } else if (step == 1) {
       ways[way].set(*lap, false);
       mark = lines.size();
-    } else if (step == 2 &&
-               std::none_of(lines.begin() + static_cast<long>(mark), lines.end(),
-                            [](const std::string& l) {
-                              return l.find(" ui Canvas/GamePlay/Lap/LapText: ") !=
-                                     std::string::npos;
-                            })) {
+    } else if (step == 2 && std::none_of(lines.begin() + static_cast<long>(mark), lines.end(),
+                                         [](const std::string& l) {
+                                           return l.find(" ui Canvas/GamePlay/Lap/LapText: ") !=
+                                                  std::string::npos;
+                                         })) {
       missed.push_back(ways[way].what);
     }
   };

@@ -122,9 +122,9 @@ TEST(FormatTest, RaceTimePatternsOnFloats) {
     const char* text;
   };
   const Case cases[] = {
-      {7.5f, "00.00", "07.50"},   {123.456f, "00.00", "123.46"}, {12.5f, "##.##", "12.5"},
-      {12.0f, "##.##", "12"},     {0.5f, "##.##", ".5"},         {0.0f, "##.##", ""},
-      {-44.51f, "##.##", "-44.51"}, {-0.001f, "##.##", ""},      {2.675f, "00.00", "02.68"},
+      {7.5f, "00.00", "07.50"},     {123.456f, "00.00", "123.46"}, {12.5f, "##.##", "12.5"},
+      {12.0f, "##.##", "12"},       {0.5f, "##.##", ".5"},         {0.0f, "##.##", ""},
+      {-44.51f, "##.##", "-44.51"}, {-0.001f, "##.##", ""},        {2.675f, "00.00", "02.68"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(FormatNumber(c.value, c.pattern), c.text) << c.value << " as " << c.pattern;
@@ -203,6 +203,37 @@ TEST(FormatTest, FaultyFormatsAreCopiedAndReportedOnce) {
     EXPECT_NE(log.Lines()[0].text.find(c.problem), std::string::npos) << log.Lines()[0].text;
   }
   engine::Log::SetEchoToStderr(true);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FormatTest, AnExcerptIsCutByCharactersAndShowsControlsAsQuestionMarks) {
+  const std::string e = "\xc3\xa9";  // one character, two bytes
+  const struct Case {
+    std::string text, shown;
+  } cases[] = {
+      {"Fly", "Fly"},
+      {std::string(60, 'a'), std::string(60, 'a')},
+      {std::string(61, 'a'), std::string(60, 'a') + "..."},
+      {std::string(59, 'a') + e, std::string(59, 'a') + e},
+      {std::string(60, 'a') + e, std::string(60, 'a') + "..."},
+      {[&] {
+         std::string s;
+         for (int i = 0; i < 61; ++i) s += e;
+         return s;
+       }(),
+       [&] {
+         std::string s;
+         for (int i = 0; i < 60; ++i) s += e;
+         return s + "...";
+       }()},
+      // C0 to U+001F, DEL and C1 from U+0080 to U+009F; a space, '~' and U+00A0 stand.
+      {std::string("\0a", 2) + "\x1f \x7f~\xc2\x80\xc2\x9f\xc2\xa0\n", "?a? ?~??\xc2\xa0?"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(engine::Excerpt(c.text), c.shown) << c.text.size();
+  EXPECT_EQ(engine::Excerpt("abcdef", 3), "abc...");
 }
 
 }  // namespace

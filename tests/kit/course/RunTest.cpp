@@ -42,9 +42,9 @@ std::string Describe(const std::vector<KitInputEvent>& events) {
 
 TEST(KitInput, ParsesGoodScriptsAndNamesTheBadEntry) {
   struct Case {
-    const char* text;
+    std::string text;
     bool ok;
-    const char* parsed;  // good: the events, in time order; bad: a part of the message
+    std::string parsed;  // good: the events, in time order; bad: a part of the message
   };
   const Case cases[] = {
       {"", true, ""},
@@ -57,21 +57,33 @@ TEST(KitInput, ParsesGoodScriptsAndNamesTheBadEntry) {
       {"-1:Jump", false, "time"},
       {"x:Jump", false, "time"},
       {"inf:Jump", false, "time"},
-      {"1:Fly", false, "\"Fly\" is neither"},
+      {"1:Fly", false, "bad input entry \"1:Fly\": the name is neither a button"},
       {"1:Vertical=2", false, "from -1 to 1"},
       {"1:Vertical=", false, "axis value"},
       {"1:Jump,", false, "bad input entry \"\""},
       {"1:+", false, "no button or key"},
-      {"1:Walk=1", false, "no input axis is named \"Walk\""},
+      {"1:Walk=1", false, "bad input entry \"1:Walk=1\": no input axis has that name"},
+      // The bounds: times 0 to 86400 s, axis values -1 to 1, both ends included.
+      {"86400:Jump,0:Vertical=-1,1:Vertical=1", true,
+       "0.00:Vertical=-1.00 1.00:Vertical=1.00 86400.00:Jump!"},
+      {"86400.01:Jump", false, "the time is past 86400 s"},
+      {"-0.01:Jump", false, "the time is not a number of seconds >= 0"},
+      {"1:Vertical=1.01", false, "the axis value is not a number from -1 to 1"},
+      {"1:Vertical=-1.01", false, "the axis value is not a number from -1 to 1"},
+      // A long name is quoted once, cut.
+      {"1:" + std::string(120000, 'F'), false,
+       "bad input entry \"1:" + std::string(58, 'F') +
+           "...\": the name is neither a button of the input table nor a key"},
   };
   for (const Case& c : cases) {
     std::vector<KitInputEvent> events;
     std::string error;
-    EXPECT_EQ(ParseKitInput(c.text, events, error), c.ok) << c.text;
+    SCOPED_TRACE(c.text.substr(0, 60));
+    EXPECT_EQ(ParseKitInput(c.text, events, error), c.ok);
     if (c.ok)
-      EXPECT_EQ(Describe(events), c.parsed) << c.text;
+      EXPECT_EQ(Describe(events), c.parsed);
     else
-      EXPECT_NE(error.find(c.parsed), std::string::npos) << c.text << " -> " << error;
+      EXPECT_NE(error.find(c.parsed), std::string::npos) << error.substr(0, 300);
   }
 }
 
