@@ -20,6 +20,11 @@ engine::RenderFrameSettings RaceLook(const RaceScene& race) {
     if (!renderer || !renderer->SharedMaterial()) return std::nullopt;
     return engine::FlatColor(*renderer->SharedMaterial());
   };
+  // The player's runner, its marks and its name stay readable in a pack.
+  s.inFront = [&race](const engine::GameObject& go) {
+    const Controller* player = race.Player();
+    return player && go.GetTransform().IsChildOf(player->GetTransform());
+  };
   return s;
 }
 
