@@ -221,12 +221,14 @@ void AddSprite(const GameObject& go, const SpriteRenderer& renderer, const Camer
   out.texts.push_back(std::move(text));
 }
 
-// Whether an object's colliders stand in for its look: it has no drawn mesh on it or below it,
-// or its look is a skinned model (never drawn), which the meshes beside it do not replace.
+// Whether an object's colliders stand in for its look: its look is a skinned model (never
+// drawn) that shows, whatever meshes hang beside it; or it has none and no drawn mesh on it or
+// below it. A skinned model all hidden hides its stand-in too (a runner left out of a race).
 bool CollidersStandIn(const GameObject& go) {
   if (!go.GetComponent<Collider>()) return false;
-  return !go.GetComponentInChildren<MeshRenderer>() ||
-         go.GetComponentInChildren<SkinnedMeshRenderer>();
+  if (go.GetComponentInChildren<SkinnedMeshRenderer>()) return true;
+  if (go.GetComponentInChildren<SkinnedMeshRenderer>(true)) return false;
+  return !go.GetComponentInChildren<MeshRenderer>();
 }
 
 void AddLine(const GameObject& go, const LineRenderer& line, RenderFrame& out) {

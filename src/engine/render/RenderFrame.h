@@ -10,7 +10,8 @@
 // instead (a level piece that carries its look on a child shows only the look): a box collider
 // as a box, a capsule collider as a capsule, in the colour its kind has in kColliderPalette.
 // A skinned model below an object is its own look, which the frame cannot draw: its colliders
-// stand in for it, whatever meshes hang beside it (a runner's crown). Triggers show only when
+// stand in for it while it shows, whatever meshes hang beside it (a runner's crown), and show
+// nothing while it is hidden (a runner left out of the race). Triggers show only when
 // asked for, as wireframes. A SpriteRenderer draws a quad in its colour facing the camera; a
 // sprite that stands for words (Sprite::words) shows them as a label in its place.
 #pragma once

@@ -32,9 +32,15 @@ TEST(RaceLookTest, ThePlayerHasItsOwnColourAndAiRunnersWearTheirSkinsColour) {
     return std::nullopt;
   };
   EXPECT_EQ(colourOf(race.Player()), content::kPlayerColor);
-  int ai = 0;
+  int ai = 0, left = 0;
   for (const Controller* racer : race.racers) {
     if (racer == race.Player() || !racer->GetGameObject().ActiveInHierarchy()) continue;
+    if (!racer->PlayerIsActive()) {
+      // Left out of the race, its skin hidden: nothing of it shows.
+      EXPECT_EQ(colourOf(racer), std::nullopt) << racer->GetGameObject().Name();
+      ++left;
+      continue;
+    }
     ASSERT_NE(racer->activeCharacter, nullptr);
     const engine::MaterialPtr skin = racer->activeCharacter->GetSkinRenderer()->SharedMaterial();
     ASSERT_NE(skin, nullptr);
@@ -44,6 +50,7 @@ TEST(RaceLookTest, ThePlayerHasItsOwnColourAndAiRunnersWearTheirSkinsColour) {
     ++ai;
   }
   EXPECT_GT(ai, 0);
+  EXPECT_GT(left, 0);
   engine::Log::SetEchoToStderr(true);
 }
 

@@ -283,9 +283,9 @@ TEST_F(RenderFrameTest, ASkinnedModelKeepsItsStandInUnderTheMeshesBesideItAndFro
   ASSERT_EQ(f.texts.size(), 2u);
   EXPECT_EQ(f.texts.back().text, "you");
 
-  // Its skins hidden, the model is gone and the crown counts as the look again.
+  // Its skins hidden (a runner left out of the race), nothing of it shows.
   skin->SetActive(false);
-  EXPECT_NE(ItemOf(BuildRenderFrame(scene, *camera), body), nullptr) << "nothing drawn below";
+  EXPECT_EQ(ItemOf(BuildRenderFrame(scene, *camera), body), nullptr);
   skin->SetActive(true);
   scene.DestroyImmediate(skin->GetComponentInChildren<SkinnedMeshRenderer>());
   EXPECT_EQ(ItemOf(BuildRenderFrame(scene, *camera), body), nullptr);
