@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "game/RankingManager.h"
 #include "race/CharacterBase.h"
 #include "race/Controller.h"
 
@@ -20,10 +21,14 @@ engine::RenderFrameSettings RaceLook(const RaceScene& race) {
     if (!renderer || !renderer->SharedMaterial()) return std::nullopt;
     return engine::FlatColor(*renderer->SharedMaterial());
   };
-  // The player's runner, its marks and its name stay readable in a pack.
+  // The player's runner, its marks, its name and its row of the ranking list stay readable
+  // where runners or rows bunch up.
   s.inFront = [&race](const engine::GameObject& go) {
     const Controller* player = race.Player();
-    return player && go.GetTransform().IsChildOf(player->GetTransform());
+    if (!player) return false;
+    if (const RankItem* row = go.GetComponent<RankItem>())
+      return row->shownPlayerId == player->playerID;
+    return go.GetTransform().IsChildOf(player->GetTransform());
   };
   return s;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "content/interface/PlayerColor.h"
 #include "content/maps/DemoMaps.h"
 #include "content/maps/LevelLook.h"
 #include "content/maps/WorldRecords.h"
@@ -129,6 +130,7 @@ Controller* AddRacer(engine::Scene& s, int index, const RaceSceneSettings& setti
     }
   }
   c->nameField = Child(s, "name", go)->AddComponent<engine::TextMesh>();
+  if (player) c->nameField->color = kPlayerLabelColor;
   c->dieFx = &Effect(s, "dieFx", go)->GetGameObject();
   return c;
 }

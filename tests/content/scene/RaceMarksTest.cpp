@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "content/interface/PlayerColor.h"
 #include "content/runs/RaceRun.h"
 #include "content/scene/RaceLook.h"
 #include "content/scene/RaceScene.h"
@@ -229,7 +230,25 @@ TEST_F(RaceMarksTest, ThePlayersRunnerAndNameAreDrawnAfterTheOthersNearIt) {
       EXPECT_LT(indexOf(other), mine) << other->GetPlayerName();
       EXPECT_FALSE(f.items[indexOf(other)].inFront);
     }
-    EXPECT_EQ(f.texts.back().text, player->nameField->text);
+    // Its name and its row of the ranking list come after the other runners' and rows.
+    const std::string name = player->GetPlayerName();
+    std::vector<std::string> others;
+    for (const Controller* other : view.race->racers)
+      if (other != player) others.push_back(other->GetPlayerName());
+    int lastOther = -1, firstMine = -1;
+    for (int i = 0; i < static_cast<int>(f.texts.size()); ++i) {
+      const std::string& t = f.texts[i].text;
+      const bool mine = t == name || t.ends_with(". " + name);
+      const bool theirs = std::any_of(others.begin(), others.end(), [&](const std::string& o) {
+        return t == o || t.ends_with(". " + o);
+      });
+      if (mine && firstMine < 0) firstMine = i;
+      if (theirs) lastOther = i;
+    }
+    EXPECT_GE(firstMine, 0);
+    EXPECT_GT(firstMine, lastOther);
+    // In yellow among the white names, as the search stand names the player.
+    EXPECT_EQ(f.texts[firstMine].color, content::kPlayerLabelColor);
     return ++packed < 20;
   };
   Run();
