@@ -226,6 +226,7 @@ TEST_F(RacePictureTest, TheCountdownsWordsShowLargeInTheRaceCamerasView) {
   ASSERT_TRUE(scout && scout->wordFrames.contains("2") && scout->wordFrames.contains("GO"));
   // White pixels in the middle of the view, where a glyph as high as the words' size stands,
   // halfway through "2" and once the race runs.
+  int box = 0;
   const auto shoot = [&](int frame, int& white) {
     const fs::path file = dir / ("shot" + std::to_string(frame) + ".png");
     auto view = Watch(ScreenshotArgs{file.string(), frame});
@@ -237,6 +238,7 @@ TEST_F(RacePictureTest, TheCountdownsWordsShowLargeInTheRaceCamerasView) {
     const int x0 = static_cast<int>(kWidth / 2 - size * 0.4f), x1 = kWidth - x0;
     const int y0 = static_cast<int>(kHeight / 2 - size * 0.5f), y1 = kHeight - y0;
     white = p.width ? PixelsLike(p, x0, y0, x1, y1, Color::White(), 0.15f) : 0;
+    box = (x1 - x0) * (y1 - y0);
     return view;
   };
   int during = 0, after = 0;
@@ -252,6 +254,7 @@ TEST_F(RacePictureTest, TheCountdownsWordsShowLargeInTheRaceCamerasView) {
   // The strokes of the word: far more white than the runners' labels there make without it.
   EXPECT_GT(during, 3000);
   EXPECT_GT(during, 3 * after);
+  EXPECT_LT(during, box / 2) << "the words alone, with no box of their own";
 }
 
 TEST_F(RacePictureTest, TheBonusLevelsCoinsShowGoldWhereTheyLie) {
@@ -275,6 +278,12 @@ TEST_F(RacePictureTest, TheBonusLevelsCoinsShowGoldWhereTheyLie) {
     const int x = static_cast<int>(c.x), y = kHeight - 1 - static_cast<int>(c.y);
     bool seen = false;  // at the centre or a pixel beside it, the disc seen edge-on included
     for (int dx : {-1, 0, 1}) seen = seen || SameHue(PixelColor(p, x + dx, y), kCoinGold);
+    // Upright, facing the side camera: as high as it is across (0.7 units, some 14 pixels).
+    for (int dy : {-4, 4}) {
+      bool rim = false;
+      for (int dx : {-1, 0, 1}) rim = rim || SameHue(PixelColor(p, x + dx, y + dy), kCoinGold);
+      seen = seen && rim;
+    }
     const Color c0 = PixelColor(p, x, y);
     EXPECT_TRUE(seen) << x << ", " << y << ": " << c0.r << " " << c0.g << " " << c0.b;
     gold += seen;
