@@ -7,12 +7,17 @@
 #include "engine/render/Texture.h"
 #include "game/GameManager.h"
 
+// Pixels at 100 a world unit: the countdown's words stand this high where the picture is.
+inline constexpr engine::Vector2 kCountdownPictureSize{400, 400};
+
 inline void AddCountdown(engine::Scene& scene, GameManager& director) {
   engine::GameObject* image = scene.CreateGameObject("countdown");
   director.countDownImage = image->AddComponent<engine::SpriteRenderer>();
+  // The pictures stand for their words and show them alone, with no box of their own.
+  director.countDownImage->color = engine::Color::Clear();
   image->SetActive(false);
-  director.count3 = engine::MakeSprite("3");
-  director.count2 = engine::MakeSprite("2");
-  director.count1 = engine::MakeSprite("1");
-  director.countGO = engine::MakeSprite("GO");
+  director.count3 = engine::MakeWordsSprite("3", "3", kCountdownPictureSize);
+  director.count2 = engine::MakeWordsSprite("2", "2", kCountdownPictureSize);
+  director.count1 = engine::MakeWordsSprite("1", "1", kCountdownPictureSize);
+  director.countGO = engine::MakeWordsSprite("GO", "GO", kCountdownPictureSize);
 }

@@ -24,4 +24,8 @@ inline engine::Color ShirtColor(const engine::TexturePtr& shirt) {
   return ShirtColor(shirt ? std::string_view(shirt->name) : std::string_view());
 }
 
+// The player's name over its runner in the race: yellow, as the search stand shows it, so that it
+// stands out among the white names of a pack.
+inline constexpr engine::Color kPlayerLabelColor{1.0f, 0.92f, 0.02f, 1.0f};
+
 }  // namespace content

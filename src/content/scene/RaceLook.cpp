@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "game/RankingManager.h"
 #include "race/CharacterBase.h"
 #include "race/Controller.h"
 #include "ui/SearchingPlayer.h"
@@ -159,6 +160,15 @@ engine::RenderFrameSettings RaceLook(const RaceScene& race) {
   s.meshColor = [look](const GameObject& go) -> std::optional<Color> {
     const Controller* racer = look->StandRacerOf(go);
     return racer ? look->ColorOf(racer) : std::nullopt;
+  };
+  // The player's runner, its marks, its name and its row of the ranking list stay readable
+  // where runners or rows bunch up.
+  s.inFront = [&race](const engine::GameObject& go) {
+    const Controller* player = race.Player();
+    if (!player) return false;
+    if (const RankItem* row = go.GetComponent<RankItem>())
+      return row->shownPlayerId == player->playerID;
+    return go.GetTransform().IsChildOf(player->GetTransform());
   };
   return s;
 }

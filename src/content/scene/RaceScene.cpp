@@ -4,9 +4,11 @@
 #include <array>
 #include <utility>
 
+#include "content/interface/PlayerColor.h"
 #include "content/maps/DemoMaps.h"
 #include "content/maps/LevelLook.h"
 #include "content/maps/WorldRecords.h"
+#include "content/scene/RacerIcons.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Log.h"
@@ -65,6 +67,9 @@ GameObject* Child(engine::Scene& s, const std::string& name, GameObject* parent)
   return s.CreateGameObject(name, &parent->GetTransform());
 }
 
+// Where the countdown's words stand before the race camera.
+constexpr engine::Vector3 kCountdownBeforeCamera{0, 0.5f, 10};
+
 engine::ParticleSystem* Effect(engine::Scene& s, const std::string& name, GameObject* parent) {
   return BuildOneShotEffect(s, name, parent ? &parent->GetTransform() : nullptr);
 }
@@ -79,8 +84,8 @@ CharacterBase* AddSkin(engine::Scene& s, GameObject* model, int id,
   auto* skin = go->AddComponent<CharacterBase>();
   go->AddComponent<RootMotionManager>();
   skin->id = id;
-  skin->crown = Child(s, "crown", go);
-  skin->skull = Child(s, "skull", go);
+  skin->crown = AddCrown(s, go);
+  skin->skull = AddSkull(s, go);
   skin->stepFx = Child(s, "stepFx", go);
   skin->slideFx = Child(s, "slideFx", go);
   skin->rankField = Child(s, "rank", Child(s, "icons", go))->AddComponent<engine::TextMesh>();
@@ -125,6 +130,7 @@ Controller* AddRacer(engine::Scene& s, int index, const RaceSceneSettings& setti
     }
   }
   c->nameField = Child(s, "name", go)->AddComponent<engine::TextMesh>();
+  if (player) c->nameField->color = kPlayerLabelColor;
   c->dieFx = &Effect(s, "dieFx", go)->GetGameObject();
   return c;
 }
@@ -257,6 +263,10 @@ RaceScene BuildRaceScene(engine::Scene& scene, const RaceSceneSettings& settings
   touch->touchEventCamera = cam->AddComponent<engine::Camera>();
   out.camera = cam->AddComponent<CameraFollower>();
   out.camera->player = out.racers.front();
+  // The countdown's words stand before the race camera, so they show all through its fly-in.
+  engine::Transform& countdown = director->countDownImage->GetTransform();
+  countdown.SetParent(&cam->GetTransform(), false);
+  countdown.SetLocalPosition(kCountdownBeforeCamera);
 
   out.coins = scene.CreateGameObject("coins")->AddComponent<CoinManager>();
   for (CoinType type : {CoinType::type1, CoinType::type2})

@@ -17,6 +17,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 namespace {
@@ -25,6 +26,8 @@ namespace {
 constexpr float kReferenceFontSize = 10.0f;
 constexpr int kCapsuleSegments = 16;  // around the axis
 constexpr int kCapRings = 6;          // per hemisphere
+// The interface's labels are white unless told otherwise; so are the words of a sprite.
+constexpr Color kSpriteWordsColor = Color::White();
 
 struct NamedColor {
   std::string_view word;
@@ -158,6 +161,14 @@ Color NumberedShade(std::string_view name, Color c) {
   return Color::Lerp(c, Color{1, 1, 1, c.a}, step);
 }
 
+// Pixels on screen of a height in world units at a point `screen` (WorldToScreenPoint) shows.
+float PixelHeight(const Camera& camera, const Vector3& screen, float worldHeight) {
+  const float viewHeight = camera.orthographic
+                               ? 2 * camera.orthographicSize
+                               : 2 * screen.z * std::tan(camera.fieldOfView * kDeg2Rad * 0.5f);
+  return viewHeight > 0 ? worldHeight / viewHeight * camera.PixelRect().height : 0;
+}
+
 void AddText(const GameObject& go, const TextMesh& label, const Camera& camera, RenderFrame& out) {
   if (label.text.empty() || label.color.a <= 0) return;
   const Transform& t = go.GetTransform();
@@ -165,17 +176,61 @@ void AddText(const GameObject& go, const TextMesh& label, const Camera& camera, 
   if (!camera.orthographic && screen.z <= camera.nearClipPlane) return;
   const float size = label.fontSize > 0 ? static_cast<float>(label.fontSize) : kReferenceFontSize;
   const float worldHeight = label.characterSize * size / kReferenceFontSize * t.LossyScale().y;
-  const float viewHeight = camera.orthographic
-                               ? 2 * camera.orthographicSize
-                               : 2 * screen.z * std::tan(camera.fieldOfView * kDeg2Rad * 0.5f);
   RenderText text;
   text.text = label.text;
   text.font = label.font;
   text.color = label.color;
   text.screen = {screen.x, screen.y};
-  text.pixelSize = viewHeight > 0 ? worldHeight / viewHeight * camera.PixelRect().height : 0;
+  text.pixelSize = PixelHeight(camera, screen, worldHeight);
   text.anchor = label.anchor;
   out.texts.push_back(std::move(text));
+}
+
+// A sprite has no pixels: a flat quad of its size in the renderer's colour, turned to the
+// camera, and the words of one that stands for words, as high as the quad. A clear renderer
+// shows the words alone, as the interface's picture titles do.
+void AddSprite(const GameObject& go, const SpriteRenderer& renderer, const Camera& camera,
+               RenderFrame& out) {
+  const Sprite* sprite = renderer.sprite.get();
+  if (!sprite) return;
+  const Transform& t = go.GetTransform();
+  const Vector3 scale = t.LossyScale();
+  const float perUnit = sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit : 100.0f;
+  const float width = sprite->rect.width / perUnit * std::fabs(scale.x);
+  const float height = sprite->rect.height / perUnit * std::fabs(scale.y);
+  if (!(width > 0 && height > 0)) return;
+  const Quaternion facing = camera.GetTransform().Rotation();
+  // The pivot sits on the object's position.
+  const Vector3 centre = t.Position() + facing * Vector3((0.5f - sprite->pivot.x) * width,
+                                                         (0.5f - sprite->pivot.y) * height, 0);
+  if (renderer.color.a > 0) {
+    RenderItem item;
+    item.object = &go;
+    item.mesh = PrimitiveMesh(PrimitiveType::Quad);
+    item.world = Matrix4x4::TRS(centre, facing, {width, height, 1});
+    item.color = renderer.color;
+    out.items.push_back(std::move(item));
+  }
+  if (sprite->words.empty()) return;
+  const Vector3 screen = camera.WorldToScreenPoint(centre);
+  if (!camera.orthographic && screen.z <= camera.nearClipPlane) return;
+  RenderText text;
+  text.text = sprite->words;
+  text.color = kSpriteWordsColor;
+  text.screen = {screen.x, screen.y};
+  text.pixelSize = PixelHeight(camera, screen, height);
+  text.anchor = TextAnchor::MiddleCenter;
+  out.texts.push_back(std::move(text));
+}
+
+// Whether an object's colliders stand in for its look: its look is a skinned model (never
+// drawn) that shows, whatever meshes hang beside it; or it has none and no drawn mesh on it or
+// below it. A skinned model all hidden hides its stand-in too (a runner left out of a race).
+bool CollidersStandIn(const GameObject& go) {
+  if (!go.GetComponent<Collider>()) return false;
+  if (go.GetComponentInChildren<SkinnedMeshRenderer>()) return true;
+  if (go.GetComponentInChildren<SkinnedMeshRenderer>(true)) return false;
+  return !go.GetComponentInChildren<MeshRenderer>();
 }
 
 void AddLine(const GameObject& go, const LineRenderer& line, RenderFrame& out) {
@@ -224,9 +279,13 @@ RenderFrame BuildRenderFrame(const Scene& scene, const Camera& camera,
   out.width = static_cast<int>(pixels.width);
   out.height = static_cast<int>(pixels.height);
   bool lit = false;
+  // What is seen in front of the rest, gathered apart and put last.
+  RenderFrame front;
   for (const GameObject* go : scene.Objects()) {
     if (go->IsDestroyed() || !go->ActiveInHierarchy()) continue;
     if (((camera.cullingMask >> go->Layer()) & 1) == 0) continue;
+    const bool inFront = settings.inFront && settings.inFront(*go);
+    RenderFrame& to = inFront ? front : out;
     const auto* renderer = go->GetComponent<MeshRenderer>();
     const auto* filter = go->GetComponent<MeshFilter>();
     const bool drawn = renderer && renderer->Enabled() && filter && filter->sharedMesh;
@@ -244,15 +303,17 @@ RenderFrame BuildRenderFrame(const Scene& scene, const Camera& camera,
       } else if (settings.meshColor) {
         if (const std::optional<Color> chosen = settings.meshColor(*go)) item.color = *chosen;
       }
-      out.items.push_back(std::move(item));
+      to.items.push_back(std::move(item));
     }
     // A drawn look (the object's own or a child's) hides the solid stand-ins, not the triggers.
-    const bool standIn = !drawn && !go->GetComponentInChildren<MeshRenderer>();
-    if (standIn || settings.showTriggers) AddColliders(*go, settings, standIn, out);
+    const bool standIn = !drawn && CollidersStandIn(*go);
+    if (standIn || settings.showTriggers) AddColliders(*go, settings, standIn, to);
+    if (const auto* sprite = go->GetComponent<SpriteRenderer>(); sprite && sprite->Enabled())
+      AddSprite(*go, *sprite, camera, to);
     for (const TextMesh* label : go->GetComponents<TextMesh>())
-      if (label->Enabled()) AddText(*go, *label, camera, out);
+      if (label->Enabled()) AddText(*go, *label, camera, to);
     for (const LineRenderer* line : go->GetComponents<LineRenderer>())
-      if (line->Enabled()) AddLine(*go, *line, out);
+      if (line->Enabled()) AddLine(*go, *line, to);
     if (!lit)
       if (const Light* light = go->GetComponent<Light>();
           light && light->Enabled() && light->type == LightType::Directional) {
@@ -262,6 +323,12 @@ RenderFrame BuildRenderFrame(const Scene& scene, const Camera& camera,
         lit = true;
       }
   }
+  for (RenderItem& item : front.items) {
+    item.inFront = true;
+    out.items.push_back(std::move(item));
+  }
+  for (RenderText& text : front.texts) out.texts.push_back(std::move(text));
+  for (RenderLine& line : front.lines) out.lines.push_back(std::move(line));
   return out;
 }
 

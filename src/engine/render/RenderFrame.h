@@ -9,7 +9,12 @@
 // shader's gradient. An object with no MeshRenderer on it or below it shows its solid colliders
 // instead (a level piece that carries its look on a child shows only the look): a box collider
 // as a box, a capsule collider as a capsule, in the colour its kind has in kColliderPalette.
-// Triggers show only when asked for, as wireframes, whether or not a look is drawn for them.
+// A skinned model below an object is its own look, which the frame cannot draw: its colliders
+// stand in for it while it shows, whatever meshes hang beside it (a runner's crown), and show
+// nothing while it is hidden (a runner left out of the race). Triggers show only when asked
+// for, as wireframes, whether or not a look is drawn for them. A SpriteRenderer draws a quad in
+// its colour facing the camera; a sprite that stands for words (Sprite::words) shows them as a
+// label in its place.
 #pragma once
 
 #include <functional>
@@ -57,6 +62,8 @@ struct RenderItem {
   // the bottom of the mesh, blended up to `color` at its top.
   std::optional<Color> gradientBottom;
   bool wireframe = false;  // trigger volumes
+  // Drawn over the bodies around it (RenderFrameSettings::inFront): no other capsule covers it.
+  bool inFront = false;
 };
 
 // A 3D label projected to the screen.
@@ -102,6 +109,9 @@ struct RenderFrameSettings {
   std::function<std::optional<Color>(const GameObject&)> colliderColor;
   // The same for an object drawn by its mesh renderer; none keeps its material's colour.
   std::function<std::optional<Color>(const GameObject&)> meshColor;
+  // Objects seen in front of a pack (the player's runner and what hangs on it): their items and
+  // labels come after all others, and no other body's capsule covers their items.
+  std::function<bool(const GameObject&)> inFront;
 };
 
 RenderFrame BuildRenderFrame(const Scene& scene, const Camera& camera,

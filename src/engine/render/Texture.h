@@ -27,6 +27,9 @@ struct Sprite {
   Rect rect;                  // pixels within the texture
   Vector2 pivot{0.5f, 0.5f};  // normalised within rect
   float pixelsPerUnit = 100.0f;
+  // What a picture that stands for words says (a title, a countdown's "3"): with no pixels to
+  // show, it is drawn as these words. Empty for any other picture.
+  std::string words;
 };
 using SpritePtr = std::shared_ptr<const Sprite>;
 
@@ -35,6 +38,15 @@ inline SpritePtr MakeSprite(std::string name, TexturePtr texture = nullptr, Rect
   s.name = std::move(name);
   s.texture = std::move(texture);
   s.rect = rect;
+  return std::make_shared<const Sprite>(std::move(s));
+}
+
+// A picture of `size` pixels (at 100 a world unit) that stands for `words`.
+inline SpritePtr MakeWordsSprite(std::string name, std::string words, Vector2 size) {
+  Sprite s;
+  s.name = std::move(name);
+  s.rect = {0, 0, size.x, size.y};
+  s.words = std::move(words);
   return std::make_shared<const Sprite>(std::move(s));
 }
 

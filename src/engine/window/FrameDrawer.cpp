@@ -250,7 +250,8 @@ void FrameDrawer::Clear(Color background, int width, int height) {
   glViewport(0, 0, width, height);
   glClearColor(background.r, background.g, background.b, 1.0f);
   glClearDepth(1.0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClearStencil(0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
 void FrameDrawer::DrawFrame(const RenderFrame& frame, int width, int height) {
@@ -271,8 +272,8 @@ void FrameDrawer::DrawFrame(const RenderFrame& frame, int width, int height) {
   const int colorBottom = Uniform(litProgram_, "uColorBottom");
   const int gradient = Uniform(litProgram_, "uGradient");
   const int boundsY = Uniform(litProgram_, "uBoundsY");
-  for (const RenderItem& item : frame.items) {
-    if (!item.mesh || item.mesh->triangles.empty()) continue;
+  const auto draw = [&](const RenderItem& item) {
+    if (!item.mesh || item.mesh->triangles.empty()) return;
     GpuMesh* gpu = Upload(item.mesh);
     const Matrix4x4 m = viewProjection * item.world;
     glUniformMatrix4fv(mvp, 1, GL_FALSE, m.m);
@@ -293,7 +294,25 @@ void FrameDrawer::DrawFrame(const RenderFrame& frame, int width, int height) {
     } else {
       glDrawElements(GL_TRIANGLES, gpu->triangleIndices, GL_UNSIGNED_INT, nullptr);
     }
-  }
+  };
+  // The scene first; then what is seen in front, marking its pixels; then the other bodies,
+  // which the marks keep off it, so a runner in a pack never covers the one in front.
+  const auto body = [](const RenderItem& item) {
+    return item.kind == RenderItemKind::Capsule && !item.wireframe;
+  };
+  for (const RenderItem& item : frame.items)
+    if (!item.inFront && !body(item)) draw(item);
+  glEnable(GL_STENCIL_TEST);
+  glStencilMask(0xFF);
+  glStencilFunc(GL_ALWAYS, 1, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+  for (const RenderItem& item : frame.items)
+    if (item.inFront) draw(item);
+  glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  for (const RenderItem& item : frame.items)
+    if (!item.inFront && body(item)) draw(item);
+  glDisable(GL_STENCIL_TEST);
   glBindVertexArray(0);
 
   // Lines as ribbons turned towards the camera.

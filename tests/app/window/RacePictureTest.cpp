@@ -10,12 +10,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/WindowView.h"
+#include "content/maps/DemoMaps.h"
 #include "content/maps/DeviceLook.h"
 #include "content/runs/RaceRun.h"
 #include "content/scene/RaceLook.h"
@@ -23,10 +27,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/input/Screen.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/window/LeakChecks.h"
 #include "engine/window/Window.h"
+#include "game/CoinManager.h"
+#include "game/CoinTemplate.h"
 #include "game/GameManager.h"
 
 namespace {
@@ -90,8 +97,29 @@ class WatchingView : public WindowRaceView {
       if (other != player && (other->GetTransform().Position() - at).Magnitude() < kCoverDistance)
         alone = false;
     if (alone && !aloneFrame && frame > kEarliest) aloneFrame = frame;
+    const engine::Camera* camera = engine::Camera::Main();
+    // The countdown's words and the coins the camera sees, as this frame is drawn.
+    const engine::RenderFrame seen =
+        engine::BuildRenderFrame(*engine::Scene::Current(), *camera, content::RaceLook(*race_));
+    std::vector<engine::RenderText> words;
+    for (const engine::RenderText& t : seen.texts)
+      if (t.text == "3" || t.text == "2" || t.text == "1" || t.text == "GO") words.push_back(t);
+    for (const engine::RenderText& t : words) wordFrames.try_emplace(t.text, frame);
+    std::vector<engine::Vector3> coins;
+    if (const CoinManager* manager = CoinManager::instance.Get())
+      for (const Coin* coin : manager->activeCoins) {
+        const engine::Vector3 at = coin->goldTransform->Position();
+        const engine::Vector3 p = camera->WorldToScreenPoint(at);
+        // A coin the level's solids hide from the camera is left out.
+        const bool hidden = engine::Physics::Linecast(camera->GetTransform().Position(), at,
+                                                      1u << content::kGroundLayer);
+        if (!hidden && p.z > 0 && p.x > 20 && p.x < kWidth - 20 && p.y > 20 && p.y < kHeight - 20)
+          coins.push_back(p);
+      }
+    if (coins.size() >= kCoinsInView && !coinsFrame && frame > kEarliest) coinsFrame = frame;
     if (frame == shotFrame) {
-      const engine::Camera* camera = engine::Camera::Main();
+      shotWords = words;
+      shotCoins = coins;
       playerOnScreen = camera->WorldToScreenPoint(at);
       playerTop = camera->WorldToScreenPoint(at + engine::Vector3(0, 0.5f, 0));
       // The sky is the theme's background plane, else the camera's background.
@@ -139,8 +167,13 @@ class WatchingView : public WindowRaceView {
 
   static constexpr float kCoverDistance = 2.0f;  // units: two capsule widths
   static constexpr int kEarliest = 350;          // frames: the race runs by then
+  static constexpr size_t kCoinsInView = 6;
   int shotFrame = -1;
   std::optional<int> aloneFrame;
+  std::map<std::string, int> wordFrames;  // the first frame each countdown word showed
+  std::optional<int> coinsFrame;          // the first running with kCoinsInView in the view
+  std::vector<engine::RenderText> shotWords;
+  std::vector<engine::Vector3> shotCoins;  // screen points, pixels from the bottom-left
   engine::Vector3 playerOnScreen, playerTop;
   Color skyTop, skyBottom;  // a gradient, or one colour twice
   Color cameraBackground;
@@ -164,7 +197,7 @@ class RacePictureTest : public ::testing::Test {
   }
 
   // One seeded race watched through a hidden window, with its picture.
-  std::unique_ptr<WatchingView> Watch(const ScreenshotArgs& shot, int mapId = 0) {
+  std::unique_ptr<WatchingView> Watch(const ScreenshotArgs& shot, int mapId = 0, int season = 1) {
     std::string error;
     auto viewer =
         engine::window::Viewer::Open({.width = kWidth, .height = kHeight, .hidden = true}, error);
@@ -177,6 +210,7 @@ class RacePictureTest : public ::testing::Test {
     options.mapId = mapId;
     options.view = view.get();
     engine::Prefs::UseMemoryOnly();
+    engine::Prefs::SetInt("CurrentSeason", season);  // the third opens with a bonus level
     EXPECT_TRUE(content::RunRace(options).finished);
     return view;
   }
@@ -245,6 +279,87 @@ TEST_F(RacePictureTest, DevicesShowInTheColourOfTheirKindWhereTheirLooksAre) {
     if (same) seen.insert(d.kind);
   }
   EXPECT_GE(seen.size(), 3u) << "devices in view: " << view->devices.size();
+}
+
+// Pixels of the rectangle (top-left origin) within `tolerance` of `c`.
+int PixelsLike(const Picture& p, int x0, int y0, int x1, int y1, Color c, float tolerance) {
+  int n = 0;
+  for (int y = std::max(0, y0); y < std::min(p.height, y1); ++y)
+    for (int x = std::max(0, x0); x < std::min(p.width, x1); ++x)
+      if (Distance(PixelColor(p, x, y), c) < tolerance) ++n;
+  return n;
+}
+
+TEST_F(RacePictureTest, TheCountdownsWordsShowLargeInTheRaceCamerasView) {
+  const fs::path dir = WorkDir("countdown");
+  const auto scout = Watch(ScreenshotArgs{(dir / "first.png").string(), 1});
+  ASSERT_TRUE(scout && scout->wordFrames.contains("2") && scout->wordFrames.contains("GO"));
+  // White pixels in the middle of the view, where a glyph as high as the words' size stands,
+  // halfway through "2" and once the race runs.
+  int box = 0;
+  const auto shoot = [&](int frame, int& white) {
+    const fs::path file = dir / ("shot" + std::to_string(frame) + ".png");
+    auto view = Watch(ScreenshotArgs{file.string(), frame});
+    Picture p;
+    std::string error;
+    EXPECT_TRUE(view && view->PictureWritten() && engine::window::ReadPng(file.string(), p, error))
+        << error;
+    const float size = kHeight * 0.35f;
+    const int x0 = static_cast<int>(kWidth / 2 - size * 0.4f), x1 = kWidth - x0;
+    const int y0 = static_cast<int>(kHeight / 2 - size * 0.5f), y1 = kHeight - y0;
+    white = p.width ? PixelsLike(p, x0, y0, x1, y1, Color::White(), 0.15f) : 0;
+    box = (x1 - x0) * (y1 - y0);
+    return view;
+  };
+  int during = 0, after = 0;
+  const auto two = shoot(scout->wordFrames.at("2") + 25, during);
+  const auto running = shoot(scout->wordFrames.at("GO") + 60, after);
+  ASSERT_TRUE(two && running);
+  ASSERT_EQ(two->shotWords.size(), 1u);
+  const engine::RenderText& t = two->shotWords.front();
+  EXPECT_EQ(t.text, "2");
+  EXPECT_NEAR(t.screen.x, kWidth / 2, kWidth * 0.1f);
+  EXPECT_NEAR(t.screen.y, kHeight / 2, kHeight * 0.15f);
+  EXPECT_TRUE(running->shotWords.empty());
+  // The strokes of the word: far more white than the runners' labels there make without it.
+  EXPECT_GT(during, 3000);
+  EXPECT_GT(during, 3 * after);
+  EXPECT_LT(during, box / 2) << "the words alone, with no box of their own";
+}
+
+TEST_F(RacePictureTest, TheBonusLevelsCoinsShowGoldWhereTheyLie) {
+  const fs::path dir = WorkDir("coins");
+  const auto scout = Watch(ScreenshotArgs{(dir / "first.png").string(), 1}, 0, 3);
+  ASSERT_TRUE(scout && scout->coinsFrame);
+  const fs::path file = dir / "shot.png";
+  const auto view = Watch(ScreenshotArgs{file.string(), *scout->coinsFrame}, 0, 3);
+  ASSERT_TRUE(view && view->PictureWritten());
+  Picture p;
+  std::string error;
+  ASSERT_TRUE(engine::window::ReadPng(file.string(), p, error)) << error;
+  ASSERT_GE(view->shotCoins.size(), WatchingView::kCoinsInView);
+  int gold = 0, looked = 0;
+  for (const engine::Vector3& c : view->shotCoins) {
+    // The player's runner and its name may cover the coins round it.
+    if (std::fabs(c.x - view->playerOnScreen.x) < 120 &&
+        std::fabs(c.y - view->playerOnScreen.y) < 60)
+      continue;
+    ++looked;
+    const int x = static_cast<int>(c.x), y = kHeight - 1 - static_cast<int>(c.y);
+    bool seen = false;  // at the centre or a pixel beside it, the disc seen edge-on included
+    for (int dx : {-1, 0, 1}) seen = seen || SameHue(PixelColor(p, x + dx, y), kCoinGold);
+    // Upright, facing the side camera: as high as it is across (0.7 units, some 14 pixels).
+    for (int dy : {-4, 4}) {
+      bool rim = false;
+      for (int dx : {-1, 0, 1}) rim = rim || SameHue(PixelColor(p, x + dx, y + dy), kCoinGold);
+      seen = seen && rim;
+    }
+    const Color c0 = PixelColor(p, x, y);
+    EXPECT_TRUE(seen) << x << ", " << y << ": " << c0.r << " " << c0.g << " " << c0.b;
+    gold += seen;
+  }
+  EXPECT_GE(looked, 3);
+  EXPECT_EQ(gold, looked);
 }
 
 // --- The command line ---

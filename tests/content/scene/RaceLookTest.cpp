@@ -53,7 +53,7 @@ TEST(RaceLookTest, ThePlayerWearsItsShirtsColourAndAiRunnersTheirSkinsOrAShadeOf
   engine::Prefs::DeleteKey("StoreItemInUse_Tshirt");
 
   race.director->LoadingFinished();
-  int ai = 0;
+  int ai = 0, left = 0;
   // Each start request dresses the AI runners anew; the same look follows.
   for (int start = 0; start < 8; ++start) {
     SCOPED_TRACE("start request " + std::to_string(start + 1));
@@ -63,6 +63,12 @@ TEST(RaceLookTest, ThePlayerWearsItsShirtsColourAndAiRunnersTheirSkinsOrAShadeOf
     EXPECT_EQ(colourOf(race.Player()), content::kPlayerColor);
     for (const Controller* racer : race.racers) {
       if (racer == race.Player() || !racer->GetGameObject().ActiveInHierarchy()) continue;
+      if (!racer->PlayerIsActive()) {
+        // Left out of the race, its skin hidden: nothing of it shows.
+        EXPECT_EQ(colourOf(racer), std::nullopt) << racer->GetGameObject().Name();
+        ++left;
+        continue;
+      }
       ASSERT_NE(racer->activeCharacter, nullptr);
       const engine::MaterialPtr skin = racer->activeCharacter->GetSkinRenderer()->SharedMaterial();
       ASSERT_NE(skin, nullptr);
@@ -76,6 +82,7 @@ TEST(RaceLookTest, ThePlayerWearsItsShirtsColourAndAiRunnersTheirSkinsOrAShadeOf
     }
   }
   EXPECT_GT(ai, 0) << "most AI runners keep their skin's own colour";
+  EXPECT_GT(left, 0) << "some runners sit out each race";
   engine::Log::SetEchoToStderr(true);
 }
 

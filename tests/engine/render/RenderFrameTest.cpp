@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/input/Screen.h"
@@ -15,6 +17,7 @@
 #include "engine/render/RenderFrame.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 namespace {
@@ -220,6 +223,102 @@ TEST_F(RenderFrameTest, LabelsProjectLinesCloseTheirLoopAndTheSunLights) {
 
   EXPECT_NEAR(f.light.direction.y, -1.0f, 1e-5f);
   EXPECT_FLOAT_EQ(f.light.intensity, 0.8f);
+}
+
+TEST_F(RenderFrameTest, SpritesDrawAQuadFacingTheCameraAndPicturesOfWordsShowTheirWords) {
+  // The camera turned a little, so that facing it differs from facing the world's -Z.
+  camera->GetTransform().SetRotation(Quaternion::Euler(10, 20, 0));
+  GameObject* badge = scene.CreateGameObject("badge");
+  badge->GetTransform().SetPosition({1, 2, 3});
+  badge->GetTransform().SetLocalScale({2, 2, 2});
+  auto* plain = badge->AddComponent<SpriteRenderer>();
+  plain->color = Color::Green();
+  // 100 x 50 pixels at 100 a unit, scaled twice: 2 x 1 units, pivot at the bottom middle.
+  Sprite art;
+  art.name = "badge";
+  art.rect = {0, 0, 100, 50};
+  art.pivot = {0.5f, 0};
+  plain->sprite = std::make_shared<const Sprite>(art);
+
+  GameObject* title = scene.CreateGameObject("title");
+  title->GetTransform().SetPosition({0, 2, 0});  // 10 units ahead of the camera's position
+  auto* words = title->AddComponent<SpriteRenderer>();
+  words->color = Color::Clear();  // the words alone, no box
+  words->sprite = MakeWordsSprite("count3", "3", {300, 300});
+  scene.Step();
+
+  RenderFrame f = BuildRenderFrame(scene, *camera);
+  const RenderItem* quad = ItemOf(f, badge);
+  ASSERT_NE(quad, nullptr);
+  EXPECT_EQ(quad->kind, RenderItemKind::Mesh);
+  EXPECT_EQ(quad->mesh, PrimitiveMesh(PrimitiveType::Quad));
+  EXPECT_EQ(quad->color, Color::Green());
+  const Quaternion facing = camera->GetTransform().Rotation();
+  ExpectMatrixNear(quad->world, Matrix4x4::TRS(Vector3(1, 2, 3) + facing * Vector3(0, 0.5f, 0),
+                                               facing, {2, 1, 1}));
+  EXPECT_EQ(ItemOf(f, title), nullptr);
+  ASSERT_EQ(f.texts.size(), 1u);
+  EXPECT_EQ(f.texts[0].text, "3");
+  EXPECT_EQ(f.texts[0].anchor, TextAnchor::MiddleCenter);
+  const Vector3 at = camera->WorldToScreenPoint({0, 2, 0});
+  EXPECT_NEAR(f.texts[0].screen.x, at.x, 1e-2f);
+  EXPECT_NEAR(f.texts[0].screen.y, at.y, 1e-2f);
+  // As high on screen as the 3-unit picture.
+  EXPECT_NEAR(f.texts[0].pixelSize,
+              3.0f / (2 * at.z * std::tan(30 * kDeg2Rad)) * camera->PixelRect().height, 1e-2f);
+
+  // A sprite renderer switched off, or without a sprite, draws nothing.
+  words->SetEnabled(false);
+  plain->sprite = nullptr;
+  f = BuildRenderFrame(scene, *camera);
+  EXPECT_EQ(ItemOf(f, badge), nullptr);
+  EXPECT_TRUE(f.texts.empty());
+}
+
+TEST_F(RenderFrameTest, ASkinnedModelKeepsItsStandInUnderTheMeshesBesideItAndFrontObjectsComeLast) {
+  // A runner: its capsule, a skinned model that is never drawn and a crown mesh beside it.
+  GameObject* model = scene.CreateGameObject("model", &body->GetTransform());
+  GameObject* skin = scene.CreateGameObject("skin", &model->GetTransform());
+  scene.CreateGameObject("mesh", &skin->GetTransform())->AddComponent<SkinnedMeshRenderer>();
+  GameObject* crown = CreatePrimitive(scene, PrimitiveType::Cube, "crown");
+  crown->GetTransform().SetParent(&skin->GetTransform(), false);
+  auto* name = scene.CreateGameObject("name", &body->GetTransform())->AddComponent<TextMesh>();
+  name->text = "you";
+  auto* other = scene.CreateGameObject("other")->AddComponent<TextMesh>();
+  other->text = "them";
+  // A level piece with its look on a child, as before, shows the look alone.
+  GameObject* wall = scene.CreateGameObject("wall");
+  wall->AddComponent<BoxCollider>();
+  CreatePrimitive(scene, PrimitiveType::Cube, "look")
+      ->GetTransform()
+      .SetParent(&wall->GetTransform(), false);
+
+  RenderFrameSettings s;
+  s.inFront = [this](const GameObject& go) {
+    return go.GetTransform().IsChildOf(body->GetTransform());
+  };
+  RenderFrame f = BuildRenderFrame(scene, *camera, s);
+  EXPECT_EQ(ItemOf(f, wall), nullptr);
+  const RenderItem* capsule = ItemOf(f, body);
+  ASSERT_NE(capsule, nullptr);
+  EXPECT_EQ(capsule->kind, RenderItemKind::Capsule);
+  ASSERT_NE(ItemOf(f, crown), nullptr);
+  // The runner's items close the list, marked in front; the rest are not; its label comes last.
+  ASSERT_GE(f.items.size(), 2u);
+  const std::vector<const GameObject*> last2{f.items[f.items.size() - 2].object,
+                                             f.items.back().object};
+  EXPECT_EQ(last2, (std::vector<const GameObject*>{body, crown}));
+  for (const RenderItem& item : f.items)
+    EXPECT_EQ(item.inFront, item.object == body || item.object == crown) << item.object->Name();
+  ASSERT_EQ(f.texts.size(), 2u);
+  EXPECT_EQ(f.texts.back().text, "you");
+
+  // Its skins hidden (a runner left out of the race), nothing of it shows.
+  skin->SetActive(false);
+  EXPECT_EQ(ItemOf(BuildRenderFrame(scene, *camera), body), nullptr);
+  skin->SetActive(true);
+  scene.DestroyImmediate(skin->GetComponentInChildren<SkinnedMeshRenderer>());
+  EXPECT_EQ(ItemOf(BuildRenderFrame(scene, *camera), body), nullptr);
 }
 
 }  // namespace

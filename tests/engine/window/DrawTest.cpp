@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Scene.h"
@@ -13,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderFrame.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Ui.h"
 #include "engine/window/CanvasView.h"
@@ -62,9 +64,9 @@ class DrawTest : public ::testing::Test {
   }
   void TearDown() override { Screen::Reset(); }
 
-  Picture Shot() {
+  Picture Shot(const RenderFrameSettings& settings = {}) {
     scene.Step();
-    viewer->Draw(scene);
+    viewer->Draw(scene, settings);
     // RR_KEEP_PICTURES=folder keeps what was drawn, to look at.
     if (const char* keep = std::getenv("RR_KEEP_PICTURES")) {
       std::string error;
@@ -105,6 +107,44 @@ TEST_F(DrawTest, MeshesAndCollidersShowInTheirColoursOverTheBackground) {
   EXPECT_LT(Distance(at({0, 0, 0}), kSky), 0.02f);
   EXPECT_LT(Distance(PixelColor(p, 2, 2), kSky), 0.02f);
   EXPECT_LT(Distance(PixelColor(p, kWidth - 3, kHeight - 3), kSky), 0.02f);
+}
+
+TEST_F(DrawTest, ABodyInFrontShowsOverNearerBodiesButNotOverTheScene) {
+  const auto capsule = [&](const char* name, Vector3 at) {
+    GameObject* go = scene.CreateGameObject(name);
+    go->GetTransform().SetPosition(at);
+    go->AddComponent<CapsuleCollider>();
+    return go;
+  };
+  GameObject* you = capsule("you", {0, 0, 0});
+  capsule("them", {0, 0, -2});  // nearer the camera, over the same pixels
+  GameObject* wall = CreatePrimitive(scene, PrimitiveType::Cube, "wall");
+  wall->GetTransform().SetPosition({0, -1, -4});
+  wall->GetTransform().SetLocalScale({3, 1, 0.2f});
+  wall->GetComponent<MeshRenderer>()->SetSharedMaterial(MakeMaterial("red", Color::Red()));
+  RenderFrameSettings look;
+  look.colliderColor = [&](const GameObject& go) -> std::optional<Color> {
+    return &go == you ? Color::Magenta() : Color::Cyan();
+  };
+  const auto at = [&](const Picture& p, Vector3 world) {
+    const Vector3 s = camera->WorldToScreenPoint(world);
+    return PixelColor(p, static_cast<int>(s.x), kHeight - 1 - static_cast<int>(s.y));
+  };
+  const auto magenta = [](Color c) { return c.r > 0.3f && c.b > 0.3f && c.g < 0.1f; };
+  const auto cyan = [](Color c) { return c.g > 0.3f && c.b > 0.3f && c.r < 0.1f; };
+
+  // As depth has it, the nearer body covers the other.
+  Picture p = Shot(look);
+  EXPECT_TRUE(cyan(at(p, {0, 0.3f, 0})));
+  look.inFront = [&](const GameObject& go) { return &go == you; };
+  p = Shot(look);
+  const Color seen = at(p, {0, 0.3f, 0});
+  EXPECT_TRUE(magenta(seen)) << seen.r << ", " << seen.g << ", " << seen.b;
+  // The nearer body still shows round it, and the wall before both still covers them.
+  EXPECT_TRUE(cyan(at(p, {0.45f, 0.3f, -2})));
+  const Color covered = at(p, {0, -1, -4});
+  EXPECT_GT(covered.r, 0.3f);
+  EXPECT_LT(covered.g + covered.b, 0.05f);
 }
 
 TEST_F(DrawTest, CanvasImagesFillTheirMappedRectsAndTextsShowGlyphs) {

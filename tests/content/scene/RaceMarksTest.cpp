@@ -1,0 +1,258 @@
+// What the race camera sees of the world's marks, read from the race scene's render frame as
+// the window draws it: the countdown's words, the coins, the crown and skull over the runners,
+// and the player's runner in a pack.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/interface/PlayerColor.h"
+#include "content/runs/RaceRun.h"
+#include "content/scene/RaceLook.h"
+#include "content/scene/RaceScene.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/Renderer.h"
+#include "game/CoinManager.h"
+#include "game/CoinTemplate.h"
+#include "game/GameManager.h"
+#include "race/Controller.h"
+
+namespace {
+
+using engine::RenderFrame;
+using engine::RenderItem;
+
+constexpr uint32_t kSeed = 7;
+
+// Runs a race from the menu's play button and hands each frame's render frame to `look`, until
+// it returns false or the race ends.
+struct FrameView : content::RaceView {
+  std::function<bool(const RenderFrame&)> look;
+  engine::Scene* scene = nullptr;
+  const content::RaceScene* race = nullptr;
+  void Attach(engine::Scene& s, const content::RaceScene& r) override {
+    scene = &s;
+    race = &r;
+  }
+  bool AfterFrame(int, bool raceOver) override {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (raceOver || !camera) return !raceOver;
+    return look(engine::BuildRenderFrame(*scene, *camera, content::RaceLook(*race)));
+  }
+};
+
+class RaceMarksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetEchoToStderr(false);
+    engine::Prefs::UseMemoryOnly();
+  }
+  void TearDown() override { engine::Log::SetEchoToStderr(true); }
+
+  content::RaceResult Run(content::RaceOptions options = {}) {
+    options.seed = kSeed;
+    options.view = &view;
+    return content::RunRace(options);
+  }
+
+  FrameView view;
+};
+
+bool Under(const RenderItem& item, const engine::GameObject& go) {
+  return item.object && item.object->GetTransform().IsChildOf(go.GetTransform());
+}
+
+TEST_F(RaceMarksTest, AtEachCountdownStepTheRaceCameraSeesItsWordLargeThroughTheFlyIn) {
+  const std::set<std::string> words = {"3", "2", "1", "GO"};
+  std::vector<std::pair<std::string, int>> shown;  // each word in turn and its frames
+  std::vector<engine::Vector3> cameraAt;           // where the camera was while words showed
+  int after = 0;                                   // frames since the last word
+  view.look = [&](const RenderFrame& f) {
+    std::optional<std::string> word;
+    for (const engine::RenderText& t : f.texts) {
+      if (!words.contains(t.text)) continue;
+      EXPECT_FALSE(word) << "two words at once";
+      word = t.text;
+      // In the view and large: at least a fifth of the screen's height.
+      EXPECT_TRUE(t.screen.x > 0 && t.screen.x < f.width && t.screen.y > 0 && t.screen.y < f.height)
+          << t.text << " at " << t.screen.x << ", " << t.screen.y;
+      EXPECT_GT(t.pixelSize, 0.2f * f.height) << t.text;
+    }
+    if (!word) return shown.empty() || ++after < 100;
+    EXPECT_EQ(after, 0) << word.value_or("") << " again after the countdown";
+    if (shown.empty() || shown.back().first != *word) shown.push_back({*word, 0});
+    ++shown.back().second;
+    cameraAt.push_back(engine::Camera::Main()->GetTransform().Position());
+    return true;
+  };
+  Run();
+  ASSERT_EQ(shown.size(), 4u);
+  const std::vector<std::string> order = {"3", "2", "1", "GO"};
+  for (size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(shown[i].first, order[i]);
+    // Shown the whole of its step (1 s, GO half of it, at 50 frames a second).
+    EXPECT_NEAR(shown[i].second, i < 3 ? 50 : 25, 2) << shown[i].first;
+  }
+  // The camera flew in while the words showed.
+  ASSERT_FALSE(cameraAt.empty());
+  EXPECT_GT(engine::Vector3::Distance(cameraAt.front(), cameraAt.back()), 1.0f);
+}
+
+TEST_F(RaceMarksTest, EachLaidCoinOfTheBonusLevelIsDrawnSpinningAndAPickedUpOneIsNot) {
+  engine::Prefs::SetInt("CurrentSeason", 3);  // the third season opens with a bonus level
+  int mostDrawn = 0, framesAfterPickUp = 0;
+  bool spun = false;
+  std::optional<engine::Matrix4x4> firstCoinWorld;
+  const Coin* firstCoin = nullptr;
+  view.look = [&](const RenderFrame& f) {
+    const CoinManager* coins = CoinManager::instance.Get();
+    if (!coins || coins->activeCoins.empty()) return true;
+    std::vector<const RenderItem*> drawn;
+    for (const RenderItem& item : f.items) {
+      const engine::Transform* parent =
+          item.object ? item.object->GetTransform().Parent() : nullptr;
+      if (parent && parent->GetGameObject().GetComponent<Coin>()) drawn.push_back(&item);
+    }
+    const auto itemOf = [&](const Coin* coin) -> const RenderItem* {
+      for (const RenderItem* item : drawn)
+        if (item->object == &coin->goldTransform->GetGameObject()) return item;
+      return nullptr;
+    };
+    for (const Coin* coin : coins->activeCoins) {
+      const RenderItem* item = itemOf(coin);
+      if (!item) {
+        ADD_FAILURE() << "a laid coin is not drawn";
+        return false;
+      }
+      EXPECT_EQ(item->mesh, CoinDiscMesh());
+      EXPECT_EQ(item->color, kCoinGold);
+    }
+    for (const Coin* coin : coins->coinPool) EXPECT_EQ(itemOf(coin), nullptr) << "a taken coin";
+    EXPECT_EQ(drawn.size(), coins->activeCoins.size());
+    mostDrawn = std::max(mostDrawn, static_cast<int>(drawn.size()));
+    // The spin shows: the same coin drawn turned a few frames on.
+    if (!firstCoin) {
+      firstCoin = coins->activeCoins.front();
+      firstCoinWorld = itemOf(firstCoin)->world;
+    } else if (const RenderItem* item = itemOf(firstCoin); item && !spun) {
+      for (int i = 0; i < 16; ++i)
+        spun = spun || std::fabs(item->world.m[i] - firstCoinWorld->m[i]) > 0.05f;
+    }
+    if (coins->collectedCoinCountInOneLevel > 0) ++framesAfterPickUp;
+    return framesAfterPickUp < 50;
+  };
+  const content::RaceResult r = Run();
+  ASSERT_TRUE(r.bonus);
+  EXPECT_GE(mostDrawn, 10) << "the coin path";
+  EXPECT_GT(framesAfterPickUp, 0) << "no coin was taken";
+  EXPECT_TRUE(spun);
+}
+
+TEST_F(RaceMarksTest, TheCrownIsOverTheLeaderAndTheSkullOverTheLastInABattleRoyaleRace) {
+  struct Case {
+    GameMode mode;
+    bool skull;  // the last runner's mark
+  };
+  for (const Case c : {Case{GameMode::battleRoyale, true}, Case{GameMode::fixedLap, false}}) {
+    SCOPED_TRACE(c.skull ? "battleRoyale" : "fixedLap");
+    int frames = 0, crowned = 0, skulled = 0;
+    view.look = [&](const RenderFrame& f) {
+      GameManager* director = view.race->director;
+      // From a second after the start on, when every runner has been ranked.
+      if (frames == 0 && !view.race->Player()->isGamePlaying) return true;
+      if (director->raceOver || ++frames < 50) return true;
+      const int live = director->GetLivePlayerCount();
+      for (const Controller* racer : director->GetActivePlayers()) {
+        if (!racer->isGamePlaying) continue;
+        const engine::GameObject& go = racer->GetGameObject();
+        // Over the skin's head: the skin leaves the body on an animated move and turns round a
+        // swing's bar.
+        const engine::Transform& skin = racer->activeCharacter->GetTransform();
+        bool capsule = false, crown = false, skull = false;
+        for (const RenderItem& item : f.items) {
+          if (!Under(item, go)) continue;
+          capsule = capsule || item.object == &go;
+          const std::string& name = item.object->Name();
+          const engine::Transform* parent = item.object->GetTransform().Parent();
+          const bool isSkull = parent && parent->GetGameObject().Name() == "skull";
+          if (name != "crown" && !isSkull) continue;
+          (name == "crown" ? crown : skull) = true;
+          const engine::Vector3 mark = item.world.GetPosition() - skin.Position();
+          EXPECT_GT(engine::Vector3::Dot(mark, skin.Up()), 1.0f);
+          EXPECT_LT(mark.Magnitude(), 2.0f);
+        }
+        const int rank = racer->GetPlayerRank();
+        EXPECT_TRUE(capsule) << racer->GetPlayerName() << " is hidden under its marks";
+        EXPECT_EQ(crown, rank == 1) << racer->GetPlayerName() << " rank " << rank;
+        EXPECT_EQ(skull, c.skull && rank != 1 && rank == live)
+            << racer->GetPlayerName() << " rank " << rank << " of " << live;
+        crowned += crown;
+        skulled += skull;
+      }
+      return frames < 50 * 40;
+    };
+    content::RaceOptions options;
+    options.mode = c.mode;
+    options.racers = 4;
+    Run(options);
+    EXPECT_GT(crowned, 0);
+    EXPECT_EQ(skulled > 0, c.skull);
+  }
+}
+
+TEST_F(RaceMarksTest, ThePlayersRunnerAndNameAreDrawnAfterTheOthersNearIt) {
+  int packed = 0;
+  view.look = [&](const RenderFrame& f) {
+    const Controller* player = view.race->Player();
+    const engine::Vector3 at = player->GetTransform().Position();
+    std::vector<const Controller*> near;
+    for (const Controller* other : view.race->director->GetActivePlayers())
+      if (other != player && other->GetGameObject().ActiveInHierarchy() &&
+          engine::Vector3::Distance(other->GetTransform().Position(), at) < 2.0f)
+        near.push_back(other);
+    if (near.empty() || !player->isGamePlaying) return true;
+    const auto indexOf = [&](const Controller* racer) {
+      for (size_t i = 0; i < f.items.size(); ++i)
+        if (f.items[i].object == &racer->GetGameObject()) return static_cast<int>(i);
+      return -1;
+    };
+    const int mine = indexOf(player);
+    EXPECT_TRUE(mine >= 0 && f.items[mine].inFront);
+    for (const Controller* other : near) {
+      EXPECT_LT(indexOf(other), mine) << other->GetPlayerName();
+      EXPECT_FALSE(f.items[indexOf(other)].inFront);
+    }
+    // Its name and its row of the ranking list come after the other runners' and rows.
+    const std::string name = player->GetPlayerName();
+    std::vector<std::string> others;
+    for (const Controller* other : view.race->racers)
+      if (other != player) others.push_back(other->GetPlayerName());
+    int lastOther = -1, firstMine = -1;
+    for (int i = 0; i < static_cast<int>(f.texts.size()); ++i) {
+      const std::string& t = f.texts[i].text;
+      const bool mine = t == name || t.ends_with(". " + name);
+      const bool theirs = std::any_of(others.begin(), others.end(), [&](const std::string& o) {
+        return t == o || t.ends_with(". " + o);
+      });
+      if (mine && firstMine < 0) firstMine = i;
+      if (theirs) lastOther = i;
+    }
+    EXPECT_GE(firstMine, 0);
+    EXPECT_GT(firstMine, lastOther);
+    // In yellow among the white names, as the search stand names the player.
+    EXPECT_EQ(f.texts[firstMine].color, content::kPlayerLabelColor);
+    return ++packed < 20;
+  };
+  Run();
+  EXPECT_EQ(packed, 20);
+}
+
+}  // namespace
