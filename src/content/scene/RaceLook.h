@@ -1,5 +1,6 @@
 // How the race scene looks through a window: the player's runner in a colour of its own, the AI
-// runners in the colour of the skin they wear, the rest as the render frame draws it.
+// runners in the colour of the skin they wear, the rest as the render frame draws it; during the
+// opponent search only its stand.
 #pragma once
 
 #include "content/interface/PlayerColor.h"

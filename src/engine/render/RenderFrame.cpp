@@ -225,6 +225,7 @@ RenderFrame BuildRenderFrame(const Scene& scene, const Camera& camera,
   for (const GameObject* go : scene.Objects()) {
     if (go->IsDestroyed() || !go->ActiveInHierarchy()) continue;
     if (((camera.cullingMask >> go->Layer()) & 1) == 0) continue;
+    if (settings.drawn && !settings.drawn(*go)) continue;
     const auto* renderer = go->GetComponent<MeshRenderer>();
     const auto* filter = go->GetComponent<MeshFilter>();
     if (renderer && renderer->Enabled() && filter && filter->sharedMesh) {

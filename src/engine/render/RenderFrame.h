@@ -100,6 +100,9 @@ struct RenderFrameSettings {
   // A colour chosen by the game for an object's collider stand-in (a runner's skin colour);
   // none keeps the palette's.
   std::function<std::optional<Color>(const GameObject&)> colliderColor;
+  // When set, an object it turns down draws nothing (no mesh, collider, label or line), as if
+  // the camera's culling mask left it out; none draws everything.
+  std::function<bool(const GameObject&)> drawn;
 };
 
 RenderFrame BuildRenderFrame(const Scene& scene, const Camera& camera,

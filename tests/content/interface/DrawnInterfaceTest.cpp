@@ -4,11 +4,13 @@
 // runners whose colours tell the player apart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "InterfaceFixture.h"
+#include "content/runs/MenuRun.h"
 #include "content/runs/RaceRun.h"
 #include "content/scene/RaceLook.h"
 #include "engine/render/Camera.h"
@@ -220,6 +222,60 @@ TEST_F(DrawnMenu, DuringTheSearchTheMainCameraSeesEachNamedSlot) {
     for (size_t i = 1; i < xs.size(); ++i) EXPECT_GT(std::fabs(xs[i] - xs[i - 1]), 40.0f);
   }
   EXPECT_EQ(named, 4);
+}
+
+// Through the race's look the search shows its stand alone: no level, runner, coin or label
+// outside it, at the first search and after Race Again, when the camera stands where the last
+// race ended.
+TEST(DrawnInterface, TheSearchStandIsSeenAloneAtTheFirstSearchAndAfterRaceAgain) {
+  engine::Log::SetEchoToStderr(false);
+  engine::Prefs::UseMemoryOnly();
+  content::MenuOptions options;
+  options.seed = 2;  // the player places 3rd of 4: Race Again is offered
+  content::MenuRun run(options, {});
+  ASSERT_TRUE(run.Loaded());
+  const auto watchSearch = [&](const char* when, int& strayWithoutLook) {
+    SCOPED_TRACE(when);
+    for (int f = 0; f < 100 && run.ShownPanelName() != "Search"; ++f) run.Step();
+    ASSERT_EQ(run.ShownPanelName(), "Search");
+    const GameObject& stand = *run.Race().ui.searchPlatform;
+    int frames = 0, stray = 0, drawn = 0;
+    std::string firstStray;
+    for (; frames < 400 && run.ShownPanelName() == "Search"; ++frames) {
+      const engine::Camera& camera = *engine::Camera::Main();
+      const engine::RenderFrame frame =
+          engine::BuildRenderFrame(run.GetScene(), camera, content::RaceLook(run.Race()));
+      std::vector<std::string> names;
+      for (const GameUI::SearchingPlayer* slot : run.Race().ui.slots)
+        if (slot->GetGameObject().ActiveInHierarchy()) names.push_back(slot->playerName->text);
+      for (const engine::RenderItem& item : frame.items) {
+        if (item.object && item.object->GetTransform().IsChildOf(stand.GetTransform())) {
+          ++drawn;
+          continue;
+        }
+        if (stray++ == 0) firstStray = item.object ? item.object->Name() : "?";
+      }
+      for (const engine::RenderText& text : frame.texts)
+        if (std::find(names.begin(), names.end(), text.text) == names.end() && stray++ == 0)
+          firstStray = "label " + text.text;
+      for (const engine::RenderItem& item : engine::BuildRenderFrame(run.GetScene(), camera).items)
+        strayWithoutLook +=
+            !(item.object && item.object->GetTransform().IsChildOf(stand.GetTransform()));
+      run.Step();
+    }
+    EXPECT_GT(frames, 50);
+    EXPECT_EQ(stray, 0) << "first: " << firstStray;
+    EXPECT_GT(drawn, frames);  // the stand's runners are drawn
+  };
+  int firstWithout = 0, againWithout = 0;
+  ASSERT_EQ(run.Execute("press Canvas/MainMenu/Play").kind, content::MenuStep::Kind::Done);
+  watchSearch("first search", firstWithout);
+  ASSERT_EQ(run.Execute("until Finish").kind, content::MenuStep::Kind::Done);
+  ASSERT_EQ(run.Execute("press Canvas/Finish/TryAgain").kind, content::MenuStep::Kind::Done);
+  watchSearch("after Race Again", againWithout);
+  // The scene itself is untouched: seen without the look, the level stands round the stand.
+  EXPECT_GT(againWithout, 0);
+  engine::Log::SetEchoToStderr(true);
 }
 
 // --- The runners' colours ---
