@@ -49,6 +49,7 @@ constexpr Color kPlayerNameColor{1, 0.92f, 0.02f, 1};
 constexpr Color kRowColor{0.2f, 0.24f, 0.36f, 1};
 constexpr Color kPlayerRowColor{1, 0.84f, 0.2f, 1};
 constexpr Color kPlayerRowNameColor{0.1f, 0.1f, 0.1f, 1};
+constexpr int kNicknameLimit = 20;  // characters
 constexpr float kRowHeight = 60;
 constexpr int kRowTopPadding = 10;
 constexpr float kRowSpacing = 5;
@@ -189,6 +190,8 @@ struct Builder : UiBuilder {
     ui.nicknameField = go->AddComponent<engine::InputField>();
     ui.nicknameField->textComponent = Label("Text", go, {0, 0});
     ui.nicknameField->textComponent->color = Color::Black();
+    // As long as the longest bot name and a little more: it fits the board's name column.
+    ui.nicknameField->characterLimit = kNicknameLimit;
     menu->nicknameInputField = ui.nicknameField;
     menu->playButton = LabelledButton("Play", panel, {0, -220}, l.tapToStart);
     menu->openStoreButton = PictureButton("OpenStore", panel, {700, -250}, "storeButton", "Store");
