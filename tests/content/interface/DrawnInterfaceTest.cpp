@@ -278,6 +278,71 @@ TEST(DrawnInterface, TheSearchStandIsSeenAloneAtTheFirstSearchAndAfterRaceAgain)
   engine::Log::SetEchoToStderr(true);
 }
 
+// --- The finish panel ---
+
+// The finish panel once it offers its choices, after a lost race of `racers` runners.
+struct FinishDrawn {
+  std::vector<DrawItem> items;
+  // The first thing drawn for the object of c.
+  DrawItem Item(const engine::Component* c) const {
+    for (const DrawItem& item : items)
+      if (item.source && &item.source->GetGameObject() == &c->GetGameObject()) return item;
+    ADD_FAILURE() << c->GetGameObject().Name() << " is not drawn";
+    return {};
+  }
+  Rect Of(const engine::Component* c) const { return Item(c).rect; }
+};
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
+// A lost race (seed 2: 3rd of 4, or 25th of 30) leaves the season's stages empty: the bar's
+// marker comes from the no-part case of its position formula.
+TEST(DrawnInterface, TheSeasonMarkerSitsOnTheBarAndEveryRowOfTheLargestFieldOnTheScreen) {
+  engine::Log::SetEchoToStderr(false);
+  for (const int racers : {4, 30}) {
+    SCOPED_TRACE(std::to_string(racers) + " racers");
+    engine::Prefs::UseMemoryOnly();
+    content::MenuOptions options;
+    options.seed = 2;
+    options.racers = racers;
+    content::MenuRun run(options, {});
+    ASSERT_TRUE(run.Loaded());
+    ASSERT_EQ(run.Execute("press Canvas/MainMenu/Play").kind, content::MenuStep::Kind::Done);
+    ASSERT_EQ(run.Execute("until Finish").kind, content::MenuStep::Kind::Done);
+    const content::Interface& ui = run.Race().ui;
+    const GameUI::FinishUi& finish = *ui.finish;
+    ASSERT_TRUE(finish.progressBarScript->filledParts.empty());
+    ASSERT_TRUE(UiSystem::IsShown(&finish.tryAgainWithoutVideoButton->GetGameObject()));
+    FinishDrawn drawn{UiSystem::BuildDrawList(*ui.canvas)};
+
+    const Rect bar = drawn.Of(finish.progressBarScript->progressBarBg);
+    const Rect marker = drawn.Of(finish.triangle);
+    EXPECT_GE(marker.Center().x, bar.xMin());
+    EXPECT_LE(marker.Center().x, bar.xMax());
+    EXPECT_LT(marker.yMin() - bar.yMax(), 40.0f);  // just over it
+
+    const Rect buttons[] = {drawn.Of(finish.returnToMainMenuButton),
+                            drawn.Of(finish.tryAgainWithoutVideoButton)};
+    const auto& rows = finish.leaderBoardPanel.leaderBoardItems;
+    int shown = 0;
+    for (const GameUI::LeaderboardItem* row : rows) {
+      if (!row->GetGameObject().ActiveInHierarchy()) continue;
+      ++shown;
+      const Rect r = drawn.Of(row->background);
+      SCOPED_TRACE(row->GetGameObject().Name());
+      EXPECT_TRUE(OnCanvas(r)) << r.y;
+      for (const Rect& b : buttons) EXPECT_FALSE(Overlap(r, b));
+      EXPECT_FALSE(Overlap(r, bar));
+      EXPECT_FALSE(Overlap(r, marker));
+      EXPECT_GT(drawn.Item(row->playerNameText).fontSize, 10.0f);  // still readable
+    }
+    EXPECT_EQ(shown, racers);
+  }
+  engine::Log::SetEchoToStderr(true);
+}
+
 // --- The runners' colours ---
 
 float ColourDistance(engine::Color a, engine::Color b) {
