@@ -20,6 +20,7 @@
 #include "content/runs/MenuRun.h"
 #include "content/scene/RaceScene.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Time.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -288,20 +289,25 @@ TEST(PlayFromMenuTest, TheLoadingScreenIsDrawnBeforeTheMenu) {
   args.seed = 1;
   args.dataDir = dir.string();
   struct Frame {
+    int64_t count = 0;          // the scene's frame
     bool loadingOnTop = false;  // the topmost full-screen picture is the loading panel's
+    bool fading = false;        // ... and it is fading out
     std::string text;           // its text, when drawn
   };
   std::vector<Frame> frames;
   bool quit = false;
   const int code = PlayFromMenu(args, std::move(viewer), [&](content::MenuRun& run) {
     Frame f;
+    f.count = engine::Time::FrameCount();
     const engine::GameObject* loading = run.GetScene().Find("Canvas/Loading");
     for (const engine::DrawItem& item : engine::UiSystem::BuildDrawList(*run.Race().ui.canvas)) {
       const bool fromLoading =
           loading && item.source->GetTransform().IsChildOf(loading->GetTransform());
       if (item.kind == engine::DrawItem::Kind::Quad && item.rect.width >= 1920 &&
-          item.rect.height >= 1080)
+          item.rect.height >= 1080) {
         f.loadingOnTop = fromLoading && item.color.a > 0.99f;
+        f.fading = fromLoading && item.color.a > 0.05f && item.color.a < 0.95f;
+      }
       if (item.kind == engine::DrawItem::Kind::Text && fromLoading)
         f.text = static_cast<const engine::Text*>(item.source)->text();
     }
@@ -315,17 +321,20 @@ TEST(PlayFromMenuTest, TheLoadingScreenIsDrawnBeforeTheMenu) {
   engine::Prefs::UseMemoryOnly();
   EXPECT_EQ(code, cli::kOk);
   ASSERT_GT(frames.size(), 150u);
+  EXPECT_EQ(frames.front().count, 1);  // from the scene's first frame on
   EXPECT_TRUE(frames.front().loadingOnTop);
   EXPECT_EQ(frames.front().text, "Loading.");
   // Three seconds of dots at 50 frames a second, before the fade.
   int covered = 0;
-  bool dots = false;
+  bool dots = false, fading = false;
   for (const Frame& f : frames) {
     covered += f.loadingOnTop;
     dots = dots || f.text == "Loading...";
+    fading = fading || f.fading;
   }
   EXPECT_GE(covered, 145);
   EXPECT_TRUE(dots);
+  EXPECT_TRUE(fading);  // its fade-out is seen too
   EXPECT_FALSE(frames.back().loadingOnTop);
   fs::remove_all(dir);
 }

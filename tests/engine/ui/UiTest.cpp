@@ -540,6 +540,11 @@ TEST_F(UiTypingTest, AClickStartsTheEditAndEachWayOfEndingItEndsItOnce) {
     scene.Step();
     EXPECT_EQ(ended.size(), 1u);
   }
+  // A field that could not take a tap starts no edit.
+  field->interactable = false;
+  field->ActivateInputField();
+  EXPECT_FALSE(field->IsEditing());
+  field->interactable = true;
   // A press on the field itself keeps the edit going.
   Tap({0, 200}, {0, 200});
   Tap({150, 200}, {150, 200});
@@ -571,7 +576,8 @@ TEST_F(UiTypingTest, TypingKeepsToTheFieldsLimitsAndWholeCharacters) {
        "c",
        "abc"},
       {"broken UTF-8 dropped", 0, CT::Standard, "", "a\xC3(b\xE2\x82", "a(b"},
-      {"overlong and surrogate forms dropped", 0, CT::Standard, "", "\xC0\xAF\xED\xA0\x80z", "z"},
+      {"overlong and surrogate forms dropped", 0, CT::Standard, "",
+       "\xC0\xAF\xE0\x80\xAF\xF0\x80\x80\xAF\xED\xA0\x80z", "z"},
       {"alphanumeric", 0, CT::Alphanumeric, "", "Bo b_9ü", "Bob9"},
       {"integer: a minus only first", 0, CT::IntegerNumber, "", "-1-2a3", "-123"},
       {"integer: no minus after digits", 0, CT::IntegerNumber, "7", "-8", "78"},
