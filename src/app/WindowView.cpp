@@ -120,11 +120,20 @@ int PlayFromMenu(const RaceArgs& o, std::unique_ptr<engine::window::Viewer> view
         (o.taps ? "scripted taps" : "your taps (mouse, touch or Space)"));
 
   bool loaded = false;
+  bool open = true;
   std::string saved;
+  // The loading screen is drawn as it plays; once the window is closed it ends unseen.
+  options.afterLoadingFrame = [&](content::MenuRun& run) {
+    if (!open) return;
+    viewer->Draw(run.GetScene(), content::RaceLook(run.Race()));
+    if (afterFrame) afterFrame(run);
+    viewer->WaitForNextFrame(content::kFrameTime);
+    open = viewer->PumpEvents();
+  };
   {
     content::MenuRun run(options, Print);
     loaded = run.Loaded();
-    if (loaded) {
+    if (loaded && open) {
       Print("the main menu is up: press Play; Esc or closing the window quits");
       // The run's scene parts stay where they are when the scene is loaded again.
       const engine::RenderFrameSettings look = content::RaceLook(run.Race());

@@ -56,7 +56,8 @@ int RunWithPicture(const ScreenshotArgs& picture, WindowSize size,
 // The game from its main menu in the window, for as long as it stays open: the person at the
 // window starts each race from the menu and taps for the runner (unless the race options' taps
 // do). The race options set the races (mode, racers, map) and the saved data; the time limit
-// does not apply. `afterFrame` runs after each frame is drawn (the window tests act with it).
+// does not apply. The loading screen's frames are drawn first, then the menu's. `afterFrame`
+// runs after each frame is drawn, the loading screen's too (the window tests act with it).
 // cli::kOk once the window is closed and the saved data written; kFailed when the loading
 // screen never ended; kSaveFailed.
 int PlayFromMenu(const RaceArgs& race, std::unique_ptr<engine::window::Viewer> viewer,

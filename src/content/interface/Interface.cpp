@@ -52,7 +52,10 @@ constexpr Color kPlayerRowNameColor{0.1f, 0.1f, 0.1f, 1};
 constexpr float kRowHeight = 60;
 constexpr int kRowTopPadding = 10;
 constexpr float kRowSpacing = 5;
-constexpr float kBoardViewHeight = 400;  // five rows show; the rest scroll
+// The board's view: from under its title to above the buttons; a field too large for it is
+// shrunk to fit (FitHeightInView).
+constexpr float kBoardViewTop = 300, kBoardViewBottom = -320;
+constexpr float kBoardViewHeight = kBoardViewTop - kBoardViewBottom;
 constexpr float kProgressBarWidth = 800;
 constexpr float kProgressBarPartWidth = 100;  // the sprite's own; each part is given its width
 constexpr float kCardWidth = 900;
@@ -301,19 +304,25 @@ struct Builder : UiBuilder {
     GameUI::FinishUi* finish = Panel<GameUI::FinishUi>("Finish", canvas, kPanelBackground);
     ui.finish = finish;
     GameObject* go = &finish->GetGameObject();
-    ui.labels.leaderboard = Label("LeaderboardTitle", go, {-450, 440}, {}, 60);
-    // Under the board, which fills as the others finish.
-    ui.moreLabels.waitingForOthers = Label("Waiting", go, {-450, -130}, {}, 40);
+    // The season bar across the top, centred: its marker is placed by the bar's own x formula,
+    // which holds for a bar at x 0.
+    finish->progressBarScript = ProgressBar(go, {0, 440});
+    finish->triangle =
+        &Picture("Triangle", go, {0, 500}, {40, 40}, Color::Yellow())->GetRectTransform();
 
-    // The board scrolls inside a view of five rows.
-    GameObject* view = Element("Board", go, {-450, 120}, {700, kBoardViewHeight});
-    auto* scroll = view->AddComponent<engine::ScrollRect>();
+    ui.labels.leaderboard = Label("LeaderboardTitle", go, {-450, 350}, {}, 60);
+    // Beside the board, which fills as the others finish.
+    ui.moreLabels.waitingForOthers = Label("Waiting", go, {450, -180}, {}, 40);
+
+    // The rows hang from the view's top; a field taller than the view is shrunk into it.
+    GameObject* view = Element("Board", go, {-450, (kBoardViewTop + kBoardViewBottom) * 0.5f},
+                               {700, kBoardViewHeight});
     GameObject* rows = Element("Rows", view, {0, 0}, {700, kBoardViewHeight});
     engine::RectTransform& rowsRect = engine::EnsureRectTransform(*rows);
     rowsRect.SetAnchors({0.5f, 1}, {0.5f, 1});
     rowsRect.SetPivot({0.5f, 1});
     rowsRect.SetAnchoredPosition({0, 0});
-    scroll->content = &rowsRect;
+    view->AddComponent<FitHeightInView>()->content = &rowsRect;
     auto* layout = rows->AddComponent<engine::VerticalLayoutGroup>();
     layout->padding.top = kRowTopPadding;
     layout->spacing = kRowSpacing;
@@ -338,11 +347,7 @@ struct Builder : UiBuilder {
       board.leaderBoardItems.push_back(item);
     }
 
-    finish->progressBarScript = ProgressBar(go, {350, 300});
-    finish->triangle =
-        &Picture("Triangle", go, {350, 360}, {40, 40}, Color::Yellow())->GetRectTransform();
-
-    finish->recordPanel = Element("Record", go, {350, 40}, {900, 300});
+    finish->recordPanel = Element("Record", go, {450, 100}, {900, 300});
     GameObject* record = finish->recordPanel;
     auto [worldTitle, worldValue] = Column("WorldRecord", record, {-220, 100});
     auto [bestTitle, bestValue] = Column("PersonalRecord", record, {220, 100});
@@ -588,6 +593,15 @@ struct Builder : UiBuilder {
 
 void CopiedText::LateUpdate() {
   if (from && to) to->SetText(from->text());
+}
+
+void FitHeightInView::LateUpdate() {
+  if (!content) return;
+  const float view = engine::EnsureRectTransform(GetGameObject()).SizeDelta().y;
+  const float height = content->SizeDelta().y;
+  const float scale = height > view && height > 0 ? view / height : 1.0f;
+  if (content->GetTransform().LocalScale().x != scale)
+    content->GetTransform().SetLocalScale({scale, scale, 1});
 }
 
 void SearchStandPlacement::Place() {

@@ -129,6 +129,15 @@ class CopiedText : public engine::Behaviour {
   void LateUpdate() override;
 };
 
+// Shrinks a content rectangle (the finish board's rows, as high as the race's field) evenly
+// until it is no higher than this object's rectangle, its view; content that fits keeps scale 1.
+class FitHeightInView : public engine::Behaviour {
+  ENGINE_COMPONENT(FitHeightInView)
+ public:
+  engine::RectTransform* content = nullptr;
+  void LateUpdate() override;
+};
+
 // Keeps the search stand in front of the main camera while it is up: the stand's local z (the
 // row of slots) runs along the screen, at a distance at which the whole row is seen.
 class SearchStandPlacement : public engine::Behaviour {

@@ -443,12 +443,19 @@ MenuRun::MenuRun(const MenuOptions& options, MenuLog log) : s_(std::make_unique<
   }
   s.scenes.Add("game", [&s](engine::Scene& scene) { s.Build(scene); });
   s.scenes.Open(0);
+  const auto drawn = [this] {
+    if (s_->options.afterLoadingFrame) s_->options.afterLoadingFrame(*this);
+  };
   s.Step();  // the scene loads
-  s.loaded = StepThroughLoading(s.Active());
+  drawn();
+  s.loaded = StepThroughLoading(s.Active(), drawn);
   // The loading screen fades out and removes itself before the menu is seen.
   if (s.loaded && s.race.ui.loading) {
     const std::string path = PathOf(s.race.ui.loading->GetGameObject());
-    for (int i = 0; i < kSettleFrames && s.Active().Find(path); ++i) s.Step();
+    for (int i = 0; i < kSettleFrames && s.Active().Find(path); ++i) {
+      s.Step();
+      drawn();
+    }
   }
 }
 

@@ -29,6 +29,7 @@ class Scene;
 namespace content {
 
 struct RaceScene;
+class MenuRun;
 
 using MenuLog = std::function<void(const std::string& line)>;
 
@@ -48,6 +49,8 @@ struct MenuOptions {
   // world-record screens.
   bool recordButton = false;
   bool recordAnimatorCalls = false;  // tests read the racers' animator calls
+  // Runs after each frame of the loading screen, its fade-out included (a window draws them).
+  std::function<void(MenuRun& run)> afterLoadingFrame;
 };
 
 // How one script line went.
@@ -73,7 +76,8 @@ struct MenuControl {
 
 class MenuRun {
  public:
-  // Builds the scene, plays the loading screen and shows the main menu. Tunable values, the
+  // Builds the scene, plays the loading screen (options.afterLoadingFrame after each of its
+  // frames) and shows the main menu. Tunable values, the
   // device language and the input are put back when the run is destroyed.
   MenuRun(const MenuOptions& options, MenuLog log);
   ~MenuRun();

@@ -13,6 +13,7 @@
 #include "content/interface/Store.h"
 #include "content/scene/RaceScene.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "game/RankingManager.h"
@@ -169,6 +170,14 @@ engine::RenderFrameSettings RaceLook(const RaceScene& race) {
     if (const RankItem* row = go.GetComponent<RankItem>())
       return row->shownPlayerId == player->playerID;
     return go.GetTransform().IsChildOf(player->GetTransform());
+  };
+  // During the search the stand is seen alone: the level and the runners round it are not
+  // drawn (the light still lights it).
+  s.drawn = [&race](const engine::GameObject& go) {
+    const engine::GameObject* stand = race.ui.searchPlatform;
+    if (!stand || !stand->ActiveInHierarchy()) return true;
+    return go.GetTransform().IsChildOf(stand->GetTransform()) ||
+           go.GetComponent<engine::Light>() != nullptr;
   };
   return s;
 }

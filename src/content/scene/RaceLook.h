@@ -1,8 +1,9 @@
 // How the race scene looks through a window: the player's runner in the colour of the shirt it
 // wears, in front of the pack, the AI runners in the colour of the skin they wear, the rest as the
-// render frame draws it. Runners are told apart by colour alone, so an AI runner whose skin is
-// drawn near the player's colour, or near the colour of a runner before it, takes another shade
-// of it. The search stand draws its runners in the same colours.
+// render frame draws it; during the opponent search only its stand. Runners are told apart by
+// colour alone, so an AI runner whose skin is drawn near the player's colour, or near the colour
+// of a runner before it, takes another shade of it. The search stand draws its runners in the
+// same colours.
 #pragma once
 
 #include <vector>

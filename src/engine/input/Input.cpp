@@ -43,6 +43,8 @@ struct InputWorld {
   Vector2 pointer;
   Vector2 pointerMotion;
   float scroll = 0;
+  std::string typed;
+  bool textFieldEditing = false;
   std::vector<DeviceTouch> touches;  // in the order they began
   struct AxisOverride {
     std::string name;
@@ -63,6 +65,7 @@ struct InputWorld {
   Vector2 framePointer;
   Vector2 frameMotion;
   float frameScroll = 0;
+  std::string frameTyped;
   std::vector<Touch> frameTouches;
 
   std::vector<InputAxis> axes = DefaultInputAxes();
@@ -510,6 +513,23 @@ void Input::SimulateScroll(float delta) {
   World().scroll += delta;
 }
 
+void Input::SimulateTextInput(std::string_view text) {
+  EnsureLatching();
+  World().typed += text;
+}
+
+const std::string& Input::InputString() {
+  EnsureLatching();
+  return World().frameTyped;
+}
+
+bool Input::TextFieldEditing() {
+  return World().textFieldEditing;
+}
+void Input::SetTextFieldEditing(bool editing) {
+  World().textFieldEditing = editing;
+}
+
 void Input::SimulateTouchBegin(int fingerId, Vector2 pos) {
   EnsureLatching();
   for (const DeviceTouch& t : World().touches)
@@ -582,6 +602,8 @@ void Input::Latch(float dt) {
   w.pointerMotion = {};
   w.frameScroll = w.scroll;
   w.scroll = 0;
+  w.frameTyped = std::move(w.typed);
+  w.typed.clear();
 
   // Touches: Began shows for one frame before any end of the same finger does.
   w.frameTouches.clear();

@@ -112,6 +112,13 @@ class Input {
   static bool GetKeyUp(KeyCode key);
   static bool AnyKey();
   static bool AnyKeyDown();
+  // The text typed in this frame, as UTF-8: the characters in order, '\b' for a Backspace and
+  // '\n' for Enter. Empty in a frame without typing.
+  static const std::string& InputString();
+  // Whether an interface text field is being edited: a window then sends its keys as typing
+  // (Space types a space, Esc ends the edit) instead of as game keys. The interface sets it.
+  static bool TextFieldEditing();
+  static void SetTextFieldEditing(bool editing);
 
   // --- Named buttons and axes (unknown names log an error once and read as 0/false) ---
   static bool GetButtonDown(std::string_view name);
@@ -145,6 +152,8 @@ class Input {
   // Moves the pointer; the move counts for "Mouse X"/"Mouse Y" in the coming frame.
   static void SimulatePointerMove(Vector2 pos);
   static void SimulateScroll(float delta);
+  // Typed text (UTF-8, '\b' and '\n' as in InputString) for the coming frame.
+  static void SimulateTextInput(std::string_view text);
   // Touches: begin, move, end or cancel finger `fingerId`. A touch that begins and ends before
   // one latch still shows Began in one frame and Ended in the next.
   static void SimulateTouchBegin(int fingerId, Vector2 pos);

@@ -284,6 +284,7 @@ RenderFrame BuildRenderFrame(const Scene& scene, const Camera& camera,
   for (const GameObject* go : scene.Objects()) {
     if (go->IsDestroyed() || !go->ActiveInHierarchy()) continue;
     if (((camera.cullingMask >> go->Layer()) & 1) == 0) continue;
+    if (settings.drawn && !settings.drawn(*go)) continue;
     const bool inFront = settings.inFront && settings.inFront(*go);
     RenderFrame& to = inFront ? front : out;
     const auto* renderer = go->GetComponent<MeshRenderer>();

@@ -112,6 +112,9 @@ struct RenderFrameSettings {
   // Objects seen in front of a pack (the player's runner and what hangs on it): their items and
   // labels come after all others, and no other body's capsule covers their items.
   std::function<bool(const GameObject&)> inFront;
+  // When set, an object it turns down draws nothing (no mesh, collider, label or line), as if
+  // the camera's culling mask left it out; none draws everything.
+  std::function<bool(const GameObject&)> drawn;
 };
 
 RenderFrame BuildRenderFrame(const Scene& scene, const Camera& camera,

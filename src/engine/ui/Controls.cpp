@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -15,13 +16,120 @@ void Toggle::SetIsOn(bool on) {
   onValueChanged.Invoke(on);
 }
 
+namespace {
+
+// The length of the UTF-8 sequence a lead byte starts; 0 for a byte that cannot lead one.
+size_t SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// The next whole code point of text at i: its bytes and value; false for a broken sequence
+// (then `bytes` is how many bytes to skip).
+bool NextCodePoint(std::string_view text, size_t i, size_t& bytes, char32_t& cp) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  const size_t n = SequenceLength(lead);
+  bytes = 1;
+  if (n == 0 || i + n > text.size()) return false;
+  cp = n == 1 ? lead : lead & (0x7F >> n);
+  for (size_t k = 1; k < n; ++k) {
+    const auto c = static_cast<unsigned char>(text[i + k]);
+    if ((c & 0xC0) != 0x80) return false;
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  // Overlong forms, surrogates and values past the last code point are not characters.
+  static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kLeast[n] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return false;
+  bytes = n;
+  return true;
+}
+
+size_t CodePointCount(std::string_view text) {
+  size_t count = 0;
+  for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
+// The bytes of the first `limit` characters: a cut never splits a character.
+size_t BytesOfFirst(std::string_view text, size_t limit) {
+  size_t count = 0;
+  for (size_t i = 0; i < text.size(); ++i)
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && count++ == limit) return i;
+  return text.size();
+}
+
+bool Allowed(InputField::ContentType type, char32_t cp, std::string_view sofar) {
+  if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return false;  // control characters
+  const bool digit = cp >= '0' && cp <= '9';
+  switch (type) {
+    case InputField::ContentType::Standard:
+      return true;
+    case InputField::ContentType::Alphanumeric:
+      return digit || (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z');
+    case InputField::ContentType::IntegerNumber:
+      return digit || (cp == '-' && sofar.empty());
+  }
+  return false;
+}
+
+}  // namespace
+
 void InputField::SetText(std::string text) {
-  if (characterLimit > 0 && static_cast<int>(text.size()) > characterLimit)
-    text.resize(static_cast<size_t>(characterLimit));
-  if (textComponent) textComponent->SetText(text);
-  if (text == text_) return;
+  if (characterLimit > 0 && CodePointCount(text) > static_cast<size_t>(characterLimit))
+    text.resize(BytesOfFirst(text, static_cast<size_t>(characterLimit)));
+  const bool changed = text != text_;
   text_ = std::move(text);
-  onValueChanged.Invoke(text_);
+  ShowText();
+  if (changed) onValueChanged.Invoke(text_);
+}
+
+void InputField::ShowText() {
+  // A caret at the end while the field is edited.
+  if (textComponent) textComponent->SetText(editing_ ? text_ + "|" : text_);
+}
+
+void InputField::ActivateInputField() {
+  if (editing_ || !UiSystem::CanInteract(this)) return;
+  editing_ = true;
+  UiSystem::Of(GetScene()).OnEditBegun(this);
+  ShowText();
+}
+
+void InputField::DeactivateInputField() {
+  if (!editing_) return;
+  editing_ = false;
+  UiSystem::Of(GetScene()).OnEditEnded(this);
+  ShowText();
+  onEndEdit.Invoke(text_);
+}
+
+void InputField::Type(std::string_view typed) {
+  if (!editing_) return;
+  std::string next = text_;
+  for (size_t i = 0; i < typed.size();) {
+    size_t bytes = 1;
+    char32_t cp = 0;
+    const bool whole = NextCodePoint(typed, i, bytes, cp);
+    const std::string_view piece = typed.substr(i, bytes);
+    i += bytes;
+    if (!whole) continue;
+    if (cp == '\n' || cp == '\r') {
+      SetText(std::move(next));
+      DeactivateInputField();
+      return;
+    }
+    if (cp == '\b') {
+      if (!next.empty()) next.resize(BytesOfFirst(next, CodePointCount(next) - 1));
+      continue;
+    }
+    if (!Allowed(contentType, cp, next)) continue;
+    if (characterLimit > 0 && CodePointCount(next) >= static_cast<size_t>(characterLimit)) continue;
+    next += piece;
+  }
+  SetText(std::move(next));
 }
 
 float Slider::Limited(float v) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/math/Vector.h"
@@ -45,11 +46,22 @@ class Toggle : public Selectable, public IPointerClickHandler {
   bool isOn_ = true;
 };
 
-class InputField : public Selectable {
+// A one-line text field. A click on it starts an edit: typed text goes in (within
+// characterLimit, counted in characters, and as contentType lets through) until Enter, Esc or a
+// press elsewhere ends the edit, which calls onEndEdit with the text. The UiSystem routes the
+// clicks and the frame's typing (Input::InputString) to it.
+class InputField : public Selectable, public IPointerClickHandler {
   ENGINE_COMPONENT(InputField)
  public:
+  enum class ContentType {
+    Standard,       // any printable character
+    Alphanumeric,   // ASCII letters and digits
+    IntegerNumber,  // digits, and a minus first
+  };
+
   Text* textComponent = nullptr;  // shows the typed text when set
-  int characterLimit = 0;         // 0: no limit
+  int characterLimit = 0;         // characters (not bytes); 0: no limit
+  ContentType contentType = ContentType::Standard;
 
   const std::string& text() const { return text_; }
   // Sets the text (cut to characterLimit) as typing would; calls onValueChanged when it changes.
@@ -57,8 +69,22 @@ class InputField : public Selectable {
   UiAction<const std::string&> onValueChanged;
   UiAction<const std::string&> onEndEdit;
 
+  bool IsEditing() const { return editing_; }
+  // Starts an edit (what a click does); nothing when the field could not take a tap.
+  void ActivateInputField();
+  // Ends the edit: onEndEdit with the text. Nothing when not editing.
+  void DeactivateInputField();
+  // Typing into the field while it is edited, as Input::InputString gives it: characters are
+  // added, '\b' takes the last character away, '\n' or '\r' ends the edit (what follows is not
+  // typed). Control characters and bytes that are not UTF-8 are dropped.
+  void Type(std::string_view typed);
+
+  void OnPointerClick() override { ActivateInputField(); }
+
  private:
+  void ShowText();
   std::string text_;
+  bool editing_ = false;
 };
 
 class Slider : public Selectable {

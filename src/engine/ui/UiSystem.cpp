@@ -265,6 +265,8 @@ void UiSystem::OnSceneTeardown() {
   settledRoots_.clear();
   groups_.clear();
   groupObjects_.clear();
+  if (editing_) Input::SetTextFieldEditing(false);
+  editing_.Reset();
   Gui::Reset();
 }
 
@@ -292,6 +294,33 @@ Graphic* UiSystem::HitTest(Vector2 screen) const {
 
 void UiSystem::OnUpdate(float) {
   ReadPointer();
+  ReadTyping();
+}
+
+void UiSystem::OnEditBegun(InputField* field) {
+  if (InputField* was = editing_.Get(); was && was != field) was->DeactivateInputField();
+  editing_ = Handle<InputField>(field);
+  Input::SetTextFieldEditing(true);
+}
+
+void UiSystem::OnEditEnded(InputField* field) {
+  if (editing_.Get() != field) return;
+  editing_.Reset();
+  Input::SetTextFieldEditing(false);
+}
+
+void UiSystem::ReadTyping() {
+  InputField* field = editing_.Get();
+  if (!field) {
+    if (Input::TextFieldEditing()) Input::SetTextFieldEditing(false);  // destroyed while edited
+    return;
+  }
+  if (!CanInteract(field)) {
+    field->DeactivateInputField();
+    return;
+  }
+  if (const std::string& typed = Input::InputString(); !typed.empty()) field->Type(typed);
+  if (field->IsEditing() && Input::GetKeyDown(KeyCode::Escape)) field->DeactivateInputField();
 }
 
 void UiSystem::ReadPointer() {
@@ -300,6 +329,9 @@ void UiSystem::ReadPointer() {
   if (p.down) {
     Graphic* hit = HitTest(p.position);
     GameObject* target = hit ? &hit->GetGameObject() : nullptr;
+    if (InputField* field = editing_.Get();
+        field && !(target && target->GetTransform().IsChildOf(field->GetTransform())))
+      field->DeactivateInputField();
     pressDown_ = NearestWith<IPointerDownHandler>(target);
     pressClick_ = NearestWith<IPointerClickHandler>(target);
     pressing_ = true;
@@ -343,7 +375,10 @@ bool UiSystem::SetToggle(Toggle* toggle, bool on) {
 bool UiSystem::EndEdit(InputField* field, std::string_view text) {
   if (!CanInteract(field)) return false;
   field->SetText(std::string(text));
-  field->onEndEdit.Invoke(field->text());
+  if (field->IsEditing())
+    field->DeactivateInputField();
+  else
+    field->onEndEdit.Invoke(field->text());
   return true;
 }
 

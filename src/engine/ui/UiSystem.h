@@ -16,6 +16,8 @@
 // depth-first sibling order, later on top; elements under a group that does not block raycasts
 // are passed through. The press goes to the nearest IPointerDownHandler at or above the hit;
 // the click to the nearest IPointerClickHandler, only when press and release hit the same one.
+// A press anywhere but on the text field being edited ends its edit first; then the frame's
+// typing (Input::InputString, and Esc, which ends the edit) goes to the edited field.
 #pragma once
 
 #include <string>
@@ -107,6 +109,10 @@ class UiSystem : public SceneSystem, public SubtreeWatcher {
   static bool SetToggle(Toggle* toggle, bool on);
   static bool EndEdit(InputField* field, std::string_view text);
   static bool SetSlider(Slider* slider, float value);
+  // The text field being edited (see InputField), or null; the fields tell the system.
+  InputField* EditedField() const { return editing_.Get(); }
+  void OnEditBegun(InputField* field);
+  void OnEditEnded(InputField* field);
   // The pointer-down and click notifications of the object's handlers (PointerEventTrigger and
   // any IPointer*Handler component).
   static bool PointerDown(GameObject* target);
@@ -142,7 +148,10 @@ class UiSystem : public SceneSystem, public SubtreeWatcher {
   bool Settled(const std::vector<Canvas*>& roots) const;
   uint64_t laidOutActivations_ = ~0ull;  // the scene's Activations() at the last frame's pass
   void ReadPointer();
+  // The frame's typing into the edited field; its edit ends once the field cannot take a tap.
+  void ReadTyping();
   Scene& scene_;
+  Handle<InputField> editing_;
   std::vector<Handle<Canvas>> canvases_;
   std::vector<Handle<GameObject>> watchedTrees_;
   uint64_t changes_ = 0;

@@ -54,7 +54,28 @@ InputAdapter::Outcome InputAdapter::Handle(const SDL_Event& e) {
       }
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) return Outcome::Quit;
       return Outcome::Ignored;
+    case SDL_TEXTINPUT:
+      if (!Input::TextFieldEditing()) return Outcome::Ignored;
+      Input::SimulateTextInput(e.text.text);
+      return Outcome::Handled;
     case SDL_KEYDOWN:
+      // While a text field is edited the keys type: Esc ends the edit instead of the game.
+      if (Input::TextFieldEditing()) {
+        switch (e.key.keysym.sym) {
+          case SDLK_ESCAPE:
+            Input::SimulateKeyDown(KeyCode::Escape);
+            return Outcome::Handled;
+          case SDLK_BACKSPACE:
+            Input::SimulateTextInput("\b");
+            return Outcome::Handled;
+          case SDLK_RETURN:
+          case SDLK_KP_ENTER:
+            Input::SimulateTextInput("\n");
+            return Outcome::Handled;
+          default:
+            return Outcome::Ignored;  // the characters come as text input
+        }
+      }
       if (e.key.keysym.sym == SDLK_ESCAPE) return Outcome::Quit;
       if (e.key.repeat) return Outcome::Handled;
       if (e.key.keysym.sym == SDLK_SPACE && !spaceDown_) {
@@ -68,6 +89,10 @@ InputAdapter::Outcome InputAdapter::Handle(const SDL_Event& e) {
       }
       return Outcome::Ignored;
     case SDL_KEYUP:
+      if (e.key.keysym.sym == SDLK_ESCAPE) {
+        Input::SimulateKeyUp(KeyCode::Escape);
+        return Outcome::Handled;
+      }
       if (e.key.keysym.sym == SDLK_SPACE && spaceDown_) {
         spaceDown_ = false;
         Input::SimulatePointerUp(settings_.tapPoint);

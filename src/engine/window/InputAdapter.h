@@ -1,8 +1,10 @@
 // Window events to the game's input. The mouse is the mouse and finger 0; fingers of a touch
 // screen are touches 1, 2, ...; Space taps at a fixed point; Esc and closing the window quit; a
-// resize sets the screen size. Taps on interface controls need nothing more: the canvas reads
-// the pointer the same way for a window as for a test. A click on an immediate-mode button
-// (Gui records) becomes Gui::SimulateClick.
+// resize sets the screen size. While an interface text field is edited (Input::TextFieldEditing)
+// the keyboard types into it instead: text input as typed text, Backspace and Enter as '\b' and
+// '\n', Esc as the Escape key that ends the edit; no other key acts. Taps on interface controls
+// need nothing more: the canvas reads the pointer the same way for a window as for a test. A click
+// on an immediate-mode button (Gui records) becomes Gui::SimulateClick.
 //
 // Positions: SDL's are window pixels from the top-left; the game's are from the bottom-left,
 // taken at the pixel's centre.

@@ -22,6 +22,7 @@
 #include "content/scene/RaceScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Time.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -50,6 +51,36 @@ void PushMouse(Uint32 type, float x, float y) {
   SDL_PushEvent(&e);
 }
 
+void PushKey(Uint32 type, SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = key;
+  SDL_PushEvent(&e);
+}
+
+void PushText(const char* utf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::snprintf(e.text.text, sizeof e.text.text, "%s", utf8);
+  SDL_PushEvent(&e);
+}
+
+// The loading screen is up until its panel has faded out and removed itself.
+bool LoadingShown(content::MenuRun& run) {
+  return run.GetScene().Find("Canvas/Loading") != nullptr;
+}
+
+// The middle of a control as the window shows it, in window pixels.
+engine::Vector2 MiddleOf(const content::Interface& ui, const engine::Component& control) {
+  const engine::Canvas& canvas = *ui.canvas;
+  const engine::Rect r = engine::window::CanvasToPixels(
+      engine::window::ViewportOf(canvas, kWidth, kHeight),
+      engine::EnsureRectTransform(const_cast<engine::GameObject&>(control.GetGameObject()))
+          .RectIn(canvas.GetTransform()));
+  return {r.x + r.width / 2, r.y + r.height / 2};
+}
+
 void PushQuit() {
   SDL_Event e{};
   e.type = SDL_QUIT;
@@ -75,6 +106,7 @@ TEST(PlayFromMenuTest, AClickOnPlayStartsTheSearchAndClosingTheWindowSaves) {
   engine::Rect play;
   bool sawSearch = false, quit = false;
   const int code = PlayFromMenu(args, std::move(viewer), [&](content::MenuRun& run) {
+    if (LoadingShown(run)) return;
     ++frame;
     if (frame == 1) firstPanel = run.ShownPanelName();
     const content::Interface& ui = run.Race().ui;
@@ -129,6 +161,7 @@ TEST(PlayFromMenuTest, ARecordsTableNestedTooDeepIsRefusedOnceAndTheRestIsKept) 
   engine::LogCapture log;
   int frame = 0;
   const int code = PlayFromMenu(args, std::move(viewer), [&](content::MenuRun& run) {
+    if (LoadingShown(run)) return;
     if (++frame == 3) {
       shown = run.ShownPanelName();
       PushQuit();
@@ -241,6 +274,7 @@ TEST(PlayFromMenuTest, ClicksBuyAndWearInTheStoreRaceToTheFinishAndTheSaveHoldsI
   engine::Rect at;
   std::string boughtGold;
   const int code = PlayFromMenu(args, std::move(viewer), [&](content::MenuRun& run) {
+    if (LoadingShown(run)) return;
     ++frame;
     const content::Interface& ui = run.Race().ui;
     sawSearch = sawSearch || run.ShownPanelName() == "Search";
@@ -291,6 +325,174 @@ TEST(PlayFromMenuTest, ClicksBuyAndWearInTheStoreRaceToTheFinishAndTheSaveHoldsI
                 GameUI::PrefsKeys::PurchasedItemsKey(GameUI::StoreItemType::Character), "")
                 .find("_1_"),
             std::string::npos);
+  engine::Prefs::UseMemoryOnly();
+  fs::remove_all(dir);
+}
+
+// The first frames the window draws are the loading screen's: its panel over the whole canvas,
+// with its growing dots, until it has faded out; the menu comes after it.
+TEST(PlayFromMenuTest, TheLoadingScreenIsDrawnBeforeTheMenu) {
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  const fs::path dir = fs::temp_directory_path() / ("rr-play-load-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  std::string error;
+  auto viewer =
+      engine::window::Viewer::Open({.width = kWidth, .height = kHeight, .hidden = true}, error);
+  ASSERT_NE(viewer, nullptr) << error;
+  RaceArgs args;
+  args.seed = 1;
+  args.dataDir = dir.string();
+  struct Frame {
+    int64_t count = 0;          // the scene's frame
+    bool loadingOnTop = false;  // the topmost full-screen picture is the loading panel's
+    bool fading = false;        // ... and it is fading out
+    std::string text;           // its text, when drawn
+  };
+  std::vector<Frame> frames;
+  bool quit = false;
+  const int code = PlayFromMenu(args, std::move(viewer), [&](content::MenuRun& run) {
+    Frame f;
+    f.count = engine::Time::FrameCount();
+    const engine::GameObject* loading = run.GetScene().Find("Canvas/Loading");
+    for (const engine::DrawItem& item : engine::UiSystem::BuildDrawList(*run.Race().ui.canvas)) {
+      const bool fromLoading =
+          loading && item.source->GetTransform().IsChildOf(loading->GetTransform());
+      if (item.kind == engine::DrawItem::Kind::Quad && item.rect.width >= 1920 &&
+          item.rect.height >= 1080) {
+        f.loadingOnTop = fromLoading && item.color.a > 0.99f;
+        f.fading = fromLoading && item.color.a > 0.05f && item.color.a < 0.95f;
+      }
+      if (item.kind == engine::DrawItem::Kind::Text && fromLoading)
+        f.text = static_cast<const engine::Text*>(item.source)->text();
+    }
+    frames.push_back(f);
+    if (!quit && !loading && run.ShownPanelName() == "MainMenu") {
+      PushQuit();
+      quit = true;
+    }
+  });
+  engine::Screen::Reset();
+  engine::Prefs::UseMemoryOnly();
+  EXPECT_EQ(code, cli::kOk);
+  ASSERT_GT(frames.size(), 150u);
+  EXPECT_EQ(frames.front().count, 1);  // from the scene's first frame on
+  EXPECT_TRUE(frames.front().loadingOnTop);
+  EXPECT_EQ(frames.front().text, "Loading.");
+  // Three seconds of dots at 50 frames a second, before the fade.
+  int covered = 0;
+  bool dots = false, fading = false;
+  for (const Frame& f : frames) {
+    covered += f.loadingOnTop;
+    dots = dots || f.text == "Loading...";
+    fading = fading || f.fading;
+  }
+  EXPECT_GE(covered, 145);
+  EXPECT_TRUE(dots);
+  EXPECT_TRUE(fading);  // its fade-out is seen too
+  EXPECT_FALSE(frames.back().loadingOnTop);
+  fs::remove_all(dir);
+}
+
+// The nickname typed by real keys: a click on the field, typing with Backspaces and a letter
+// beyond ASCII, Esc to end the edit (the game goes on), a second edit with a space ended by a
+// click on Play; the saved data holds the name and the search names the player by it.
+TEST(PlayFromMenuTest, ANicknameTypedInTheWindowIsSavedAndEscEndsTheEditNotTheGame) {
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  const fs::path dir = fs::temp_directory_path() / ("rr-play-type-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  std::string error;
+  auto viewer =
+      engine::window::Viewer::Open({.width = kWidth, .height = kHeight, .hidden = true}, error);
+  ASSERT_NE(viewer, nullptr) << error;
+  RaceArgs args;
+  args.seed = 1;
+  args.racers = 2;
+  args.map = 1;
+  args.dataDir = dir.string();
+
+  using Ui = const content::Interface&;
+  // Each step acts once what the one before it did has been seen.
+  struct Step {
+    const char* what;
+    std::function<bool(Ui)> ready;  // may act now
+    std::function<void(Ui)> act;    // window events, seen from the next frame on
+  };
+  const auto field = [](Ui ui) { return ui.nicknameField; };
+  std::optional<engine::Vector2> release;  // a click's release comes a frame after its press
+  const auto click = [&](const engine::Component& c, Ui ui) {
+    const engine::Vector2 at = MiddleOf(ui, c);
+    PushMouse(SDL_MOUSEBUTTONDOWN, at.x, at.y);
+    release = at;
+  };
+  std::string savedAfterEsc;
+  bool editingAfterSpace = false;
+  const std::vector<Step> steps = {
+      {"click the field", [&](Ui) { return true; }, [&](Ui ui) { click(*field(ui), ui); }},
+      {"clear it and type", [&](Ui ui) { return field(ui)->IsEditing(); },
+       [&](Ui) {
+         for (int i = 0; i < 7; ++i) PushKey(SDL_KEYDOWN, SDLK_BACKSPACE);  // "Player1"
+         PushText("Zoe");
+         PushKey(SDL_KEYDOWN, SDLK_BACKSPACE);
+         PushText("ë");
+       }},
+      {"Esc", [&](Ui ui) { return field(ui)->text() == "Zoë"; },
+       [&](Ui) {
+         PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+         PushKey(SDL_KEYUP, SDLK_ESCAPE);
+       }},
+      {"click the field again",
+       [&](Ui ui) {
+         if (field(ui)->IsEditing()) return false;
+         savedAfterEsc = engine::Prefs::GetString("nickname", "");
+         return true;
+       },
+       [&](Ui ui) { click(*field(ui), ui); }},
+      {"a space", [&](Ui ui) { return field(ui)->IsEditing(); },
+       [&](Ui) {
+         PushKey(SDL_KEYDOWN, SDLK_SPACE);  // types, does not tap
+         PushText(" B");
+         PushKey(SDL_KEYUP, SDLK_SPACE);
+       }},
+      {"Play",
+       [&](Ui ui) {
+         editingAfterSpace = field(ui)->IsEditing();
+         return field(ui)->text() == "Zoë B";
+       },
+       [&](Ui ui) { click(*ui.mainMenuUi->playButton, ui); }},
+  };
+  size_t next = 0;
+  int frames = 0;
+  bool quit = false, sawSearch = false;
+  std::string slotName;
+  const int code = PlayFromMenu(args, std::move(viewer), [&](content::MenuRun& run) {
+    if (LoadingShown(run)) return;
+    Ui ui = run.Race().ui;
+    ++frames;
+    if (run.ShownPanelName() == "Search" && !sawSearch) {
+      sawSearch = true;
+      slotName = ui.slots.front()->playerName->text;
+    }
+    if (release) {
+      PushMouse(SDL_MOUSEBUTTONUP, release->x, release->y);
+      release.reset();
+    } else if (next < steps.size() && steps[next].ready(ui)) {
+      steps[next++].act(ui);
+    }
+    if (!quit && (sawSearch || frames > 600)) {
+      PushQuit();
+      quit = true;
+    }
+  });
+  engine::Screen::Reset();
+  EXPECT_EQ(code, cli::kOk);
+  EXPECT_EQ(next, steps.size()) << "stopped before: "
+                                << steps[std::min(next, steps.size() - 1)].what;
+  EXPECT_EQ(savedAfterEsc, "Zoë");  // Esc ended the edit and saved; the run went on
+  EXPECT_TRUE(editingAfterSpace);
+  EXPECT_TRUE(sawSearch);
+  EXPECT_EQ(slotName, "Zoë B");
+  engine::Prefs::Open(dir);
+  EXPECT_EQ(engine::Prefs::GetString("nickname", ""), "Zoë B");
   engine::Prefs::UseMemoryOnly();
   fs::remove_all(dir);
 }
@@ -350,6 +552,7 @@ TEST(PlayFromMenuTest, TheBuyButtonShowsDimmedBelowThePriceAndPlainFromItOn) {
                          ((v >> 8) & 255) / 255.0f, 1};
   };
   const int code = PlayFromMenu(args, std::move(viewer), [&](content::MenuRun& run) {
+    if (LoadingShown(run)) return;
     ++frame;
     const content::Interface& ui = run.Race().ui;
     const engine::Canvas& canvas = *ui.canvas;

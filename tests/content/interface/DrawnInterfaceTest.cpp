@@ -4,12 +4,14 @@
 // runners whose colours tell the player apart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "InterfaceFixture.h"
+#include "content/runs/MenuRun.h"
 #include "content/interface/PlayerColor.h"
 #include "content/interface/Store.h"
 #include "content/runs/RaceRun.h"
@@ -365,6 +367,125 @@ TEST_F(DrawnMenu, DuringTheSearchTheMainCameraSeesEachNamedSlot) {
     for (size_t i = 1; i < xs.size(); ++i) EXPECT_GT(std::fabs(xs[i] - xs[i - 1]), 40.0f);
   }
   EXPECT_EQ(named, 4);
+}
+
+// Through the race's look the search shows its stand alone: no level, runner, coin or label
+// outside it, at the first search and after Race Again, when the camera stands where the last
+// race ended.
+TEST(DrawnInterface, TheSearchStandIsSeenAloneAtTheFirstSearchAndAfterRaceAgain) {
+  engine::Log::SetEchoToStderr(false);
+  engine::Prefs::UseMemoryOnly();
+  content::MenuOptions options;
+  options.seed = 2;  // the player places 3rd of 4: Race Again is offered
+  content::MenuRun run(options, {});
+  ASSERT_TRUE(run.Loaded());
+  const auto watchSearch = [&](const char* when, int& strayWithoutLook) {
+    SCOPED_TRACE(when);
+    for (int f = 0; f < 100 && run.ShownPanelName() != "Search"; ++f) run.Step();
+    ASSERT_EQ(run.ShownPanelName(), "Search");
+    const GameObject& stand = *run.Race().ui.searchPlatform;
+    int frames = 0, stray = 0, drawn = 0;
+    std::string firstStray;
+    for (; frames < 400 && run.ShownPanelName() == "Search"; ++frames) {
+      const engine::Camera& camera = *engine::Camera::Main();
+      const engine::RenderFrame frame =
+          engine::BuildRenderFrame(run.GetScene(), camera, content::RaceLook(run.Race()));
+      std::vector<std::string> names;
+      for (const GameUI::SearchingPlayer* slot : run.Race().ui.slots)
+        if (slot->GetGameObject().ActiveInHierarchy()) names.push_back(slot->playerName->text);
+      for (const engine::RenderItem& item : frame.items) {
+        if (item.object && item.object->GetTransform().IsChildOf(stand.GetTransform())) {
+          ++drawn;
+          continue;
+        }
+        if (stray++ == 0) firstStray = item.object ? item.object->Name() : "?";
+      }
+      for (const engine::RenderText& text : frame.texts)
+        if (std::find(names.begin(), names.end(), text.text) == names.end() && stray++ == 0)
+          firstStray = "label " + text.text;
+      for (const engine::RenderItem& item : engine::BuildRenderFrame(run.GetScene(), camera).items)
+        strayWithoutLook +=
+            !(item.object && item.object->GetTransform().IsChildOf(stand.GetTransform()));
+      run.Step();
+    }
+    EXPECT_GT(frames, 50);
+    EXPECT_EQ(stray, 0) << "first: " << firstStray;
+    EXPECT_GT(drawn, frames);  // the stand's runners are drawn
+  };
+  int firstWithout = 0, againWithout = 0;
+  ASSERT_EQ(run.Execute("press Canvas/MainMenu/Play").kind, content::MenuStep::Kind::Done);
+  watchSearch("first search", firstWithout);
+  ASSERT_EQ(run.Execute("until Finish").kind, content::MenuStep::Kind::Done);
+  ASSERT_EQ(run.Execute("press Canvas/Finish/TryAgain").kind, content::MenuStep::Kind::Done);
+  watchSearch("after Race Again", againWithout);
+  // The scene itself is untouched: seen without the look, the level stands round the stand.
+  EXPECT_GT(againWithout, 0);
+  engine::Log::SetEchoToStderr(true);
+}
+
+// --- The finish panel ---
+
+// The finish panel once it offers its choices, after a lost race of `racers` runners.
+struct FinishDrawn {
+  std::vector<DrawItem> items;
+  // The first thing drawn for the object of c.
+  DrawItem Item(const engine::Component* c) const {
+    for (const DrawItem& item : items)
+      if (item.source && &item.source->GetGameObject() == &c->GetGameObject()) return item;
+    ADD_FAILURE() << c->GetGameObject().Name() << " is not drawn";
+    return {};
+  }
+  Rect Of(const engine::Component* c) const { return Item(c).rect; }
+};
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
+// A lost race (seed 2: 3rd of 4, or 25th of 30) leaves the season's stages empty: the bar's
+// marker comes from the no-part case of its position formula.
+TEST(DrawnInterface, TheSeasonMarkerSitsOnTheBarAndEveryRowOfTheLargestFieldOnTheScreen) {
+  engine::Log::SetEchoToStderr(false);
+  for (const int racers : {4, 30}) {
+    SCOPED_TRACE(std::to_string(racers) + " racers");
+    engine::Prefs::UseMemoryOnly();
+    content::MenuOptions options;
+    options.seed = 2;
+    options.racers = racers;
+    content::MenuRun run(options, {});
+    ASSERT_TRUE(run.Loaded());
+    ASSERT_EQ(run.Execute("press Canvas/MainMenu/Play").kind, content::MenuStep::Kind::Done);
+    ASSERT_EQ(run.Execute("until Finish").kind, content::MenuStep::Kind::Done);
+    const content::Interface& ui = run.Race().ui;
+    const GameUI::FinishUi& finish = *ui.finish;
+    ASSERT_TRUE(finish.progressBarScript->filledParts.empty());
+    ASSERT_TRUE(UiSystem::IsShown(&finish.tryAgainWithoutVideoButton->GetGameObject()));
+    FinishDrawn drawn{UiSystem::BuildDrawList(*ui.canvas)};
+
+    const Rect bar = drawn.Of(finish.progressBarScript->progressBarBg);
+    const Rect marker = drawn.Of(finish.triangle);
+    EXPECT_GE(marker.Center().x, bar.xMin());
+    EXPECT_LE(marker.Center().x, bar.xMax());
+    EXPECT_LT(marker.yMin() - bar.yMax(), 40.0f);  // just over it
+
+    const Rect buttons[] = {drawn.Of(finish.returnToMainMenuButton),
+                            drawn.Of(finish.tryAgainWithoutVideoButton)};
+    const auto& rows = finish.leaderBoardPanel.leaderBoardItems;
+    int shown = 0;
+    for (const GameUI::LeaderboardItem* row : rows) {
+      if (!row->GetGameObject().ActiveInHierarchy()) continue;
+      ++shown;
+      const Rect r = drawn.Of(row->background);
+      SCOPED_TRACE(row->GetGameObject().Name());
+      EXPECT_TRUE(OnCanvas(r)) << r.y;
+      for (const Rect& b : buttons) EXPECT_FALSE(Overlap(r, b));
+      EXPECT_FALSE(Overlap(r, bar));
+      EXPECT_FALSE(Overlap(r, marker));
+      EXPECT_GT(drawn.Item(row->playerNameText).fontSize, 10.0f);  // still readable
+    }
+    EXPECT_EQ(shown, racers);
+  }
+  engine::Log::SetEchoToStderr(true);
 }
 
 // --- The runners' colours ---

@@ -2,6 +2,8 @@
 // through simulated input, rich text, the draw list and the immediate-mode pass.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "UiTestScene.h"
 #include "engine/core/Routine.h"
 #include "engine/render/RenderFrame.h"
@@ -540,6 +542,132 @@ TEST_F(UiCanvasTest, GuiButtonIsTrueOnlyInThePassAfterASimulatedClick) {
   EXPECT_EQ(panel->presses, 1);
   EXPECT_FALSE(Gui::Button({0, 0, 1, 1}, "One player"));  // outside the pass: nothing
   EXPECT_EQ(Gui::Items().size(), 3u);
+}
+
+// --- Typing into a text field ---
+
+class UiTypingTest : public UiPointerTest {
+ protected:
+  UiTypingTest() {
+    GameObject* go = Element("Name", nullptr, {400, 80}, {0, 200});
+    go->AddComponent<Image>();
+    field = go->AddComponent<InputField>();
+    field->textComponent =
+        scene.CreateGameObject("Text", &go->GetTransform())->AddComponent<Text>();
+    field->onEndEdit.AddListener([this](const std::string& s) { ended.push_back(s); });
+    other = MakeButton("Play", nullptr, {200, 100}, {0, -200});
+    scene.Step();
+  }
+  void Type(std::string_view text) {
+    Input::SimulateTextInput(text);
+    scene.Step();
+  }
+  InputField* field = nullptr;
+  Button* other = nullptr;
+  std::vector<std::string> ended;
+};
+
+TEST_F(UiTypingTest, AClickStartsTheEditAndEachWayOfEndingItEndsItOnce) {
+  struct Case {
+    const char* name;
+    std::function<void()> end;
+  };
+  const Case cases[] = {{"Enter", [this] { Type("\n"); }},
+                        {"Esc",
+                         [this] {
+                           Input::SimulateKeyDown(KeyCode::Escape);
+                           scene.Step();
+                           Input::SimulateKeyUp(KeyCode::Escape);
+                         }},
+                        {"a press elsewhere",
+                         [this] {
+                           Tap({0, -200}, {0, -200});
+                         }},
+                        {"the field hidden", [this] {
+                           field->GetGameObject().SetActive(false);
+                           scene.Step();
+                           field->GetGameObject().SetActive(true);
+                         }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    field->SetText("");
+    ended.clear();
+    Type("lost");  // nothing is typed before a click
+    EXPECT_EQ(field->text(), "");
+    Tap({0, 200}, {0, 200});
+    ASSERT_TRUE(field->IsEditing());
+    EXPECT_TRUE(Input::TextFieldEditing());
+    Type("Zo");
+    Type("e\bë");  // a Backspace, then a letter of two bytes
+    EXPECT_EQ(field->text(), "Zoë");
+    EXPECT_EQ(field->textComponent->text(), "Zoë|");  // the caret while editing
+    EXPECT_TRUE(ended.empty());                       // saved only when the edit ends
+    c.end();
+    EXPECT_FALSE(field->IsEditing());
+    EXPECT_FALSE(Input::TextFieldEditing());
+    EXPECT_EQ(ended, std::vector<std::string>{"Zoë"});
+    EXPECT_EQ(field->textComponent->text(), "Zoë");
+    Type("x");
+    EXPECT_EQ(field->text(), "Zoë");
+    scene.Step();
+    EXPECT_EQ(ended.size(), 1u);
+  }
+  // A field that could not take a tap starts no edit.
+  field->interactable = false;
+  field->ActivateInputField();
+  EXPECT_FALSE(field->IsEditing());
+  field->interactable = true;
+  // A press on the field itself keeps the edit going.
+  Tap({0, 200}, {0, 200});
+  Tap({150, 200}, {150, 200});
+  EXPECT_TRUE(field->IsEditing());
+  // Enter ends the edit: what follows it in the same frame is not typed.
+  Type("!\nmore");
+  EXPECT_EQ(field->text(), "Zoë!");
+  EXPECT_EQ(ended.back(), "Zoë!");
+}
+
+TEST_F(UiTypingTest, TypingKeepsToTheFieldsLimitsAndWholeCharacters) {
+  struct Case {
+    const char* name;
+    int limit;
+    InputField::ContentType type;
+    const char* start;
+    const char* typed;
+    const char* text;
+  };
+  using CT = InputField::ContentType;
+  const Case cases[] = {
+      {"limit in characters", 4, CT::Standard, "", "ağaçlar", "ağaç"},
+      {"limit reached, Backspace makes room", 3, CT::Standard, "abc", "d\bX", "abX"},
+      {"Backspace takes a whole character", 0, CT::Standard, "Zoë", "\b", "Zo"},
+      {"Backspace on an empty field", 0, CT::Standard, "", "\b\ba", "a"},
+      {"Backspace takes a four-byte character", 0, CT::Standard, "a\xF0\x9F\x98\x80", "\b", "a"},
+      {"control characters dropped", 0, CT::Standard, "",
+       "a\tb\x1b\x7F"
+       "c",
+       "abc"},
+      {"broken UTF-8 dropped", 0, CT::Standard, "", "a\xC3(b\xE2\x82", "a(b"},
+      {"overlong and surrogate forms dropped", 0, CT::Standard, "",
+       "\xC0\xAF\xE0\x80\xAF\xF0\x80\x80\xAF\xED\xA0\x80z", "z"},
+      {"alphanumeric", 0, CT::Alphanumeric, "", "Bo b_9ü", "Bob9"},
+      {"integer: a minus only first", 0, CT::IntegerNumber, "", "-1-2a3", "-123"},
+      {"integer: no minus after digits", 0, CT::IntegerNumber, "7", "-8", "78"},
+  };
+  Tap({0, 200}, {0, 200});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    field->characterLimit = c.limit;
+    field->contentType = c.type;
+    field->SetText(c.start);
+    ASSERT_TRUE(field->IsEditing());
+    Type(c.typed);
+    EXPECT_EQ(field->text(), c.text);
+  }
+  // Text set by code is cut to the limit at a character's edge too.
+  field->characterLimit = 2;
+  field->SetText("çöp");
+  EXPECT_EQ(field->text(), "çö");
 }
 
 }  // namespace
