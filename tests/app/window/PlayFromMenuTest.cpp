@@ -71,76 +71,136 @@ bool LoadingShown(content::MenuRun& run) {
   return run.GetScene().Find("Canvas/Loading") != nullptr;
 }
 
-// The middle of a control as the window shows it, in window pixels.
-engine::Vector2 MiddleOf(const content::Interface& ui, const engine::Component& control) {
-  const engine::Canvas& canvas = *ui.canvas;
-  const engine::Rect r = engine::window::CanvasToPixels(
-      engine::window::ViewportOf(canvas, kWidth, kHeight),
-      engine::EnsureRectTransform(const_cast<engine::GameObject&>(control.GetGameObject()))
-          .RectIn(canvas.GetTransform()));
-  return {r.x + r.width / 2, r.y + r.height / 2};
-}
-
 void PushQuit() {
   SDL_Event e{};
   e.type = SDL_QUIT;
   SDL_PushEvent(&e);
 }
 
-TEST(PlayFromMenuTest, AClickOnPlayStartsTheSearchAndClosingTheWindowSaves) {
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-  const fs::path dir = fs::temp_directory_path() / ("rr-play-menu-" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  std::string error;
-  auto viewer =
-      engine::window::Viewer::Open({.width = kWidth, .height = kHeight, .hidden = true}, error);
-  ASSERT_NE(viewer, nullptr) << error;
+// A control as the window shows it, in window pixels.
+engine::Rect PixelsOf(const content::Interface& ui, const engine::GameObject& control) {
+  const engine::Canvas& canvas = *ui.canvas;
+  return engine::window::CanvasToPixels(
+      engine::window::ViewportOf(canvas, kWidth, kHeight),
+      engine::EnsureRectTransform(const_cast<engine::GameObject&>(control))
+          .RectIn(canvas.GetTransform()));
+}
 
-  RaceArgs args;
-  args.seed = 1;
+// The control's object once it may be clicked, else null.
+const engine::GameObject* Clickable(const engine::Component* c) {
+  return c && engine::UiSystem::CanInteract(c) ? &c->GetGameObject() : nullptr;
+}
+
+// The store's card of the character with this id.
+GameUI::StoreItemScript* CharacterCard(const content::Interface& ui, int id) {
+  for (GameUI::StoreItemScript* item : ui.store->typeDatas[2].Items)
+    if (item->itemId == id) return item;
+  return nullptr;
+}
+
+// Each test runs the window `play` once, in a hidden window, on a data folder of its own in temp,
+// and talks to it only by window events pushed from its per-frame call.
+class PlayFromMenuTest : public ::testing::Test {
+ protected:
+  using OnFrame = std::function<void(content::MenuRun&)>;
+
+  void SetUp() override {
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    std::string error;
+    viewer =
+        engine::window::Viewer::Open({.width = kWidth, .height = kHeight, .hidden = true}, error);
+    ASSERT_NE(viewer, nullptr) << error;
+  }
+  void TearDown() override {
+    engine::Prefs::UseMemoryOnly();
+    if (!dir.empty()) fs::remove_all(dir);
+  }
+
+  // A fresh data folder for the run, gone again after the test.
+  const fs::path& DataFolder(const std::string& tag) {
+    dir = fs::temp_directory_path() / ("rr-play-" + tag + "-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    return dir;
+  }
+  RaceArgs Args(uint32_t seed) const {
+    RaceArgs args;
+    args.seed = seed;
+    args.dataDir = dir.string();
+    return args;
+  }
+
+  // Runs the window until it is closed. onFrame comes after each frame drawn once the loading
+  // screen is gone (counted in `frame`), or after every frame with loadingToo.
+  int Play(const RaceArgs& args, const OnFrame& onFrame, bool loadingToo = false) {
+    const int code = PlayFromMenu(args, std::move(viewer), [&](content::MenuRun& run) {
+      if (!loadingToo && LoadingShown(run)) return;
+      ++frame;
+      onFrame(run);
+    });
+    engine::Screen::Reset();
+    engine::Prefs::UseMemoryOnly();
+    return code;
+  }
+
+  // A left press on the middle of a control as the window shows it; a later frame's Release()
+  // lets go at the same place.
+  void Press(const engine::Rect& r) {
+    const engine::Vector2 at{r.x + r.width / 2, r.y + r.height / 2};
+    PushMouse(SDL_MOUSEBUTTONDOWN, at.x, at.y);
+    held = at;
+  }
+  void Press(const content::Interface& ui, const engine::GameObject& control) {
+    Press(PixelsOf(ui, control));
+  }
+  // False when no press is held.
+  bool Release() {
+    if (!held) return false;
+    PushMouse(SDL_MOUSEBUTTONUP, held->x, held->y);
+    held.reset();
+    return true;
+  }
+  void QuitOnce() {
+    if (quit) return;
+    PushQuit();
+    quit = true;
+  }
+
+  std::unique_ptr<engine::window::Viewer> viewer;
+  fs::path dir;
+  int frame = 0;
+  bool quit = false;
+  std::optional<engine::Vector2> held;
+};
+
+TEST_F(PlayFromMenuTest, AClickOnPlayStartsTheSearchAndClosingTheWindowSaves) {
+  DataFolder("menu");
+  RaceArgs args = Args(1);
   args.racers = 2;
   args.map = 1;
-  args.dataDir = dir.string();
-  int frame = 0;
   std::string firstPanel;
   engine::Rect play;
-  bool sawSearch = false, quit = false;
-  const int code = PlayFromMenu(args, std::move(viewer), [&](content::MenuRun& run) {
-    if (LoadingShown(run)) return;
-    ++frame;
+  bool sawSearch = false;
+  const int code = Play(args, [&](content::MenuRun& run) {
     if (frame == 1) firstPanel = run.ShownPanelName();
-    const content::Interface& ui = run.Race().ui;
     if (frame == 2) {
-      const engine::Canvas& canvas = *ui.canvas;
-      play = engine::window::CanvasToPixels(
-          engine::window::ViewportOf(canvas, kWidth, kHeight),
-          engine::EnsureRectTransform(ui.mainMenuUi->playButton->GetGameObject())
-              .RectIn(canvas.GetTransform()));
-      PushMouse(SDL_MOUSEBUTTONDOWN, play.x + play.width / 2, play.y + play.height / 2);
+      play = PixelsOf(run.Race().ui, run.Race().ui.mainMenuUi->playButton->GetGameObject());
+      Press(play);
     }
-    if (frame == 3) PushMouse(SDL_MOUSEBUTTONUP, play.x + play.width / 2, play.y + play.height / 2);
+    if (frame == 3) Release();
     sawSearch = sawSearch || run.ShownPanelName() == "Search";
-    if (!quit && (sawSearch || frame > kMaxFrames)) {
-      PushQuit();
-      quit = true;
-    }
+    if (sawSearch || frame > kMaxFrames) QuitOnce();
   });
-  engine::Screen::Reset();
-  engine::Prefs::UseMemoryOnly();
   EXPECT_EQ(code, cli::kOk);
   EXPECT_EQ(firstPanel, "MainMenu");
   EXPECT_TRUE(sawSearch) << "the click never reached the Play button";
   EXPECT_GT(play.width, 0);
   EXPECT_TRUE(fs::exists(dir / "prefs.json"));
-  fs::remove_all(dir);
 }
 
 // A records table nested far past any table's depth overflowed the stack while the menu loaded:
 // the window comes up, the table is refused with one warning, and closing it keeps the rest.
-TEST(PlayFromMenuTest, ARecordsTableNestedTooDeepIsRefusedOnceAndTheRestIsKept) {
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-  const fs::path dir = fs::temp_directory_path() / ("rr-play-deep-" + std::to_string(getpid()));
-  fs::remove_all(dir);
+TEST_F(PlayFromMenuTest, ARecordsTableNestedTooDeepIsRefusedOnceAndTheRestIsKept) {
+  DataFolder("deep");
   const std::string deep =
       R"({"mapData":[)" + std::string(70000, '[') + std::string(70000, ']') + "]}";
   engine::Prefs::Open(dir);
@@ -150,24 +210,14 @@ TEST(PlayFromMenuTest, ARecordsTableNestedTooDeepIsRefusedOnceAndTheRestIsKept) 
   ASSERT_TRUE(engine::Prefs::Save());
   engine::Prefs::UseMemoryOnly();
 
-  std::string error;
-  auto viewer =
-      engine::window::Viewer::Open({.width = kWidth, .height = kHeight, .hidden = true}, error);
-  ASSERT_NE(viewer, nullptr) << error;
-  RaceArgs args;
-  args.seed = 1;
-  args.dataDir = dir.string();
   std::string shown;
   engine::LogCapture log;
-  int frame = 0;
-  const int code = PlayFromMenu(args, std::move(viewer), [&](content::MenuRun& run) {
-    if (LoadingShown(run)) return;
-    if (++frame == 3) {
+  const int code = Play(Args(1), [&](content::MenuRun& run) {
+    if (frame == 3) {
       shown = run.ShownPanelName();
-      PushQuit();
+      QuitOnce();
     }
   });
-  engine::Screen::Reset();
   EXPECT_EQ(code, cli::kOk);
   EXPECT_EQ(shown, "MainMenu");
   int warnings = 0;
@@ -183,23 +233,13 @@ TEST(PlayFromMenuTest, ARecordsTableNestedTooDeepIsRefusedOnceAndTheRestIsKept) 
   EXPECT_TRUE(engine::Prefs::GetString("MyRecords") == deep) << "kept byte for byte";
   EXPECT_EQ(engine::Prefs::GetString("nickname"), "Bob");
   EXPECT_EQ(engine::Prefs::GetInt("Other"), 7);
-  engine::Prefs::UseMemoryOnly();
-  fs::remove_all(dir);
 }
 
 // Without --verbose, a save that fails still says why, not only that it failed.
-TEST(PlayFromMenuTest, ASaveThatFailsSaysWhyAndExitsWithThree) {
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-  const fs::path dir = fs::temp_directory_path() / ("rr-play-fail-" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+TEST_F(PlayFromMenuTest, ASaveThatFailsSaysWhyAndExitsWithThree) {
+  fs::create_directories(DataFolder("fail"));
   std::ofstream(dir / "file") << "where the data folder's parent should be";
-  std::string error;
-  auto viewer =
-      engine::window::Viewer::Open({.width = kWidth, .height = kHeight, .hidden = true}, error);
-  ASSERT_NE(viewer, nullptr) << error;
-  RaceArgs args;
-  args.seed = 1;
+  RaceArgs args = Args(1);
   args.dataDir = (dir / "file" / "data").string();
 
   const fs::path errFile = dir / "stderr.txt";
@@ -207,13 +247,12 @@ TEST(PlayFromMenuTest, ASaveThatFailsSaysWhyAndExitsWithThree) {
   const int savedErr = ::dup(2);
   FILE* err = std::fopen(errFile.c_str(), "w");
   ::dup2(::fileno(err), 2);
-  const int code = PlayFromMenu(args, std::move(viewer), [](content::MenuRun&) { PushQuit(); });
+  const int code = Play(
+      args, [](content::MenuRun&) { PushQuit(); }, /*loadingToo=*/true);
   std::fflush(stderr);
   ::dup2(savedErr, 2);
   ::close(savedErr);
   std::fclose(err);
-  engine::Screen::Reset();
-  engine::Prefs::UseMemoryOnly();
 
   EXPECT_EQ(code, cli::kSaveFailed);
   std::ifstream in(errFile);
@@ -224,64 +263,39 @@ TEST(PlayFromMenuTest, ASaveThatFailsSaysWhyAndExitsWithThree) {
       << said;
   EXPECT_NE(said.find("runner-race play: the saved data could not be written"), std::string::npos)
       << said;
-  fs::remove_all(dir);
 }
 
 // A whole session by real clicks: the store's buy and wear, Play, the search, the race to the
 // finish, back to the menu, and the window closed. Each step waits for what it needs on the
 // screen, then clicks the middle of a control as the window shows it.
-TEST(PlayFromMenuTest, ClicksBuyAndWearInTheStoreRaceToTheFinishAndTheSaveHoldsIt) {
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-  const fs::path dir = fs::temp_directory_path() / ("rr-play-clicks-" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  std::string error;
-  auto viewer =
-      engine::window::Viewer::Open({.width = kWidth, .height = kHeight, .hidden = true}, error);
-  ASSERT_NE(viewer, nullptr) << error;
-
-  RaceArgs args;
-  args.seed = 4;
+TEST_F(PlayFromMenuTest, ClicksBuyAndWearInTheStoreRaceToTheFinishAndTheSaveHoldsIt) {
+  DataFolder("clicks");
+  RaceArgs args = Args(4);
   args.racers = 2;
   args.map = 1;
-  args.dataDir = dir.string();
   using Ui = const content::Interface&;
   struct Step {
     const char* what;
     std::function<const engine::GameObject*(Ui)> target;  // null once it may be clicked
   };
-  const auto shown = [](const engine::Component* c) -> const engine::GameObject* {
-    return c && engine::UiSystem::CanInteract(c) ? &c->GetGameObject() : nullptr;
-  };
-  const auto ninja = [](Ui ui) -> GameUI::StoreItemScript* {
-    for (GameUI::StoreItemScript* item : ui.store->typeDatas[2].Items)
-      if (item->itemId == 1) return item;
-    return nullptr;
-  };
   const std::vector<Step> steps = {
-      {"open the store", [&](Ui ui) { return shown(ui.mainMenuUi->openStoreButton); }},
-      {"the character tab", [&](Ui ui) { return shown(ui.store->typeDatas[2].tab); }},
-      {"the second character", [&](Ui ui) { return shown(ninja(ui)); }},
-      {"buy", [&](Ui ui) { return shown(ui.store->buyButton); }},
-      {"wear it", [&](Ui ui) { return shown(ninja(ui)); }},
-      {"close the store", [&](Ui ui) { return shown(ui.mainMenuUi->closeStoreButton); }},
-      {"play", [&](Ui ui) { return shown(ui.mainMenuUi->playButton); }},
+      {"open the store", [&](Ui ui) { return Clickable(ui.mainMenuUi->openStoreButton); }},
+      {"the character tab", [&](Ui ui) { return Clickable(ui.store->typeDatas[2].tab); }},
+      {"the second character", [&](Ui ui) { return Clickable(CharacterCard(ui, 1)); }},
+      {"buy", [&](Ui ui) { return Clickable(ui.store->buyButton); }},
+      {"wear it", [&](Ui ui) { return Clickable(CharacterCard(ui, 1)); }},
+      {"close the store", [&](Ui ui) { return Clickable(ui.mainMenuUi->closeStoreButton); }},
+      {"play", [&](Ui ui) { return Clickable(ui.mainMenuUi->playButton); }},
       {"back to the menu from the finish",
-       [&](Ui ui) { return shown(ui.finish->returnToMainMenuButton); }},
+       [&](Ui ui) { return Clickable(ui.finish->returnToMainMenuButton); }},
   };
   size_t next = 0;
-  int frame = 0, pressFrame = -1;
-  bool sawSearch = false, sawRace = false, quit = false;
-  engine::Rect at;
-  std::string boughtGold;
-  const int code = PlayFromMenu(args, std::move(viewer), [&](content::MenuRun& run) {
-    if (LoadingShown(run)) return;
-    ++frame;
+  bool sawSearch = false, sawRace = false;
+  const int code = Play(args, [&](content::MenuRun& run) {
     const content::Interface& ui = run.Race().ui;
     sawSearch = sawSearch || run.ShownPanelName() == "Search";
     sawRace = sawRace || run.ShownPanelName() == "GamePlay";
-    if (pressFrame >= 0) {  // the release, a frame after the press
-      PushMouse(SDL_MOUSEBUTTONUP, at.x + at.width / 2, at.y + at.height / 2);
-      pressFrame = -1;
+    if (Release()) {  // a frame after the press
       ++next;
       return;
     }
@@ -291,26 +305,15 @@ TEST(PlayFromMenuTest, ClicksBuyAndWearInTheStoreRaceToTheFinishAndTheSaveHoldsI
       if (!target || (next == steps.size() - 1 && run.ShownPanelName() != "Finish")) {
         if (frame > 20000 && !quit) {
           ADD_FAILURE() << "never reached: " << steps[next].what;
-          PushQuit();
-          quit = true;
+          QuitOnce();
         }
         return;
       }
-      const engine::Canvas& canvas = *ui.canvas;
-      at = engine::window::CanvasToPixels(
-          engine::window::ViewportOf(canvas, kWidth, kHeight),
-          engine::EnsureRectTransform(const_cast<engine::GameObject&>(*target))
-              .RectIn(canvas.GetTransform()));
-      PushMouse(SDL_MOUSEBUTTONDOWN, at.x + at.width / 2, at.y + at.height / 2);
-      pressFrame = frame;
+      Press(ui, *target);
       return;
     }
-    if (!quit && run.ShownPanelName() == "MainMenu") {
-      PushQuit();
-      quit = true;
-    }
+    if (run.ShownPanelName() == "MainMenu") QuitOnce();
   });
-  engine::Screen::Reset();
   EXPECT_EQ(code, cli::kOk);
   EXPECT_EQ(next, steps.size());
   EXPECT_TRUE(sawSearch);
@@ -325,23 +328,12 @@ TEST(PlayFromMenuTest, ClicksBuyAndWearInTheStoreRaceToTheFinishAndTheSaveHoldsI
                 GameUI::PrefsKeys::PurchasedItemsKey(GameUI::StoreItemType::Character), "")
                 .find("_1_"),
             std::string::npos);
-  engine::Prefs::UseMemoryOnly();
-  fs::remove_all(dir);
 }
 
 // The first frames the window draws are the loading screen's: its panel over the whole canvas,
 // with its growing dots, until it has faded out; the menu comes after it.
-TEST(PlayFromMenuTest, TheLoadingScreenIsDrawnBeforeTheMenu) {
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-  const fs::path dir = fs::temp_directory_path() / ("rr-play-load-" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  std::string error;
-  auto viewer =
-      engine::window::Viewer::Open({.width = kWidth, .height = kHeight, .hidden = true}, error);
-  ASSERT_NE(viewer, nullptr) << error;
-  RaceArgs args;
-  args.seed = 1;
-  args.dataDir = dir.string();
+TEST_F(PlayFromMenuTest, TheLoadingScreenIsDrawnBeforeTheMenu) {
+  DataFolder("load");
   struct Frame {
     int64_t count = 0;          // the scene's frame
     bool loadingOnTop = false;  // the topmost full-screen picture is the loading panel's
@@ -349,30 +341,28 @@ TEST(PlayFromMenuTest, TheLoadingScreenIsDrawnBeforeTheMenu) {
     std::string text;           // its text, when drawn
   };
   std::vector<Frame> frames;
-  bool quit = false;
-  const int code = PlayFromMenu(args, std::move(viewer), [&](content::MenuRun& run) {
-    Frame f;
-    f.count = engine::Time::FrameCount();
-    const engine::GameObject* loading = run.GetScene().Find("Canvas/Loading");
-    for (const engine::DrawItem& item : engine::UiSystem::BuildDrawList(*run.Race().ui.canvas)) {
-      const bool fromLoading =
-          loading && item.source->GetTransform().IsChildOf(loading->GetTransform());
-      if (item.kind == engine::DrawItem::Kind::Quad && item.rect.width >= 1920 &&
-          item.rect.height >= 1080) {
-        f.loadingOnTop = fromLoading && item.color.a > 0.99f;
-        f.fading = fromLoading && item.color.a > 0.05f && item.color.a < 0.95f;
-      }
-      if (item.kind == engine::DrawItem::Kind::Text && fromLoading)
-        f.text = static_cast<const engine::Text*>(item.source)->text();
-    }
-    frames.push_back(f);
-    if (!quit && !loading && run.ShownPanelName() == "MainMenu") {
-      PushQuit();
-      quit = true;
-    }
-  });
-  engine::Screen::Reset();
-  engine::Prefs::UseMemoryOnly();
+  const int code = Play(
+      Args(1),
+      [&](content::MenuRun& run) {
+        Frame f;
+        f.count = engine::Time::FrameCount();
+        const engine::GameObject* loading = run.GetScene().Find("Canvas/Loading");
+        for (const engine::DrawItem& item :
+             engine::UiSystem::BuildDrawList(*run.Race().ui.canvas)) {
+          const bool fromLoading =
+              loading && item.source->GetTransform().IsChildOf(loading->GetTransform());
+          if (item.kind == engine::DrawItem::Kind::Quad && item.rect.width >= 1920 &&
+              item.rect.height >= 1080) {
+            f.loadingOnTop = fromLoading && item.color.a > 0.99f;
+            f.fading = fromLoading && item.color.a > 0.05f && item.color.a < 0.95f;
+          }
+          if (item.kind == engine::DrawItem::Kind::Text && fromLoading)
+            f.text = static_cast<const engine::Text*>(item.source)->text();
+        }
+        frames.push_back(f);
+        if (!loading && run.ShownPanelName() == "MainMenu") QuitOnce();
+      },
+      /*loadingToo=*/true);
   EXPECT_EQ(code, cli::kOk);
   ASSERT_GT(frames.size(), 150u);
   EXPECT_EQ(frames.front().count, 1);  // from the scene's first frame on
@@ -390,25 +380,16 @@ TEST(PlayFromMenuTest, TheLoadingScreenIsDrawnBeforeTheMenu) {
   EXPECT_TRUE(dots);
   EXPECT_TRUE(fading);  // its fade-out is seen too
   EXPECT_FALSE(frames.back().loadingOnTop);
-  fs::remove_all(dir);
 }
 
 // The nickname typed by real keys: a click on the field, typing with Backspaces and a letter
 // beyond ASCII, Esc to end the edit (the game goes on), a second edit with a space ended by a
 // click on Play; the saved data holds the name and the search names the player by it.
-TEST(PlayFromMenuTest, ANicknameTypedInTheWindowIsSavedAndEscEndsTheEditNotTheGame) {
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-  const fs::path dir = fs::temp_directory_path() / ("rr-play-type-" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  std::string error;
-  auto viewer =
-      engine::window::Viewer::Open({.width = kWidth, .height = kHeight, .hidden = true}, error);
-  ASSERT_NE(viewer, nullptr) << error;
-  RaceArgs args;
-  args.seed = 1;
+TEST_F(PlayFromMenuTest, ANicknameTypedInTheWindowIsSavedAndEscEndsTheEditNotTheGame) {
+  DataFolder("type");
+  RaceArgs args = Args(1);
   args.racers = 2;
   args.map = 1;
-  args.dataDir = dir.string();
 
   using Ui = const content::Interface&;
   // Each step acts once what the one before it did has been seen.
@@ -418,12 +399,7 @@ TEST(PlayFromMenuTest, ANicknameTypedInTheWindowIsSavedAndEscEndsTheEditNotTheGa
     std::function<void(Ui)> act;    // window events, seen from the next frame on
   };
   const auto field = [](Ui ui) { return ui.nicknameField; };
-  std::optional<engine::Vector2> release;  // a click's release comes a frame after its press
-  const auto click = [&](const engine::Component& c, Ui ui) {
-    const engine::Vector2 at = MiddleOf(ui, c);
-    PushMouse(SDL_MOUSEBUTTONDOWN, at.x, at.y);
-    release = at;
-  };
+  const auto click = [&](const engine::Component& c, Ui ui) { Press(ui, c.GetGameObject()); };
   std::string savedAfterEsc;
   bool editingAfterSpace = false;
   const std::vector<Step> steps = {
@@ -461,29 +437,18 @@ TEST(PlayFromMenuTest, ANicknameTypedInTheWindowIsSavedAndEscEndsTheEditNotTheGa
        [&](Ui ui) { click(*ui.mainMenuUi->playButton, ui); }},
   };
   size_t next = 0;
-  int frames = 0;
-  bool quit = false, sawSearch = false;
+  bool sawSearch = false;
   std::string slotName;
-  const int code = PlayFromMenu(args, std::move(viewer), [&](content::MenuRun& run) {
-    if (LoadingShown(run)) return;
+  const int code = Play(args, [&](content::MenuRun& run) {
     Ui ui = run.Race().ui;
-    ++frames;
     if (run.ShownPanelName() == "Search" && !sawSearch) {
       sawSearch = true;
       slotName = ui.slots.front()->playerName->text;
     }
-    if (release) {
-      PushMouse(SDL_MOUSEBUTTONUP, release->x, release->y);
-      release.reset();
-    } else if (next < steps.size() && steps[next].ready(ui)) {
-      steps[next++].act(ui);
-    }
-    if (!quit && (sawSearch || frames > 600)) {
-      PushQuit();
-      quit = true;
-    }
+    // A click's release comes a frame after its press.
+    if (!Release() && next < steps.size() && steps[next].ready(ui)) steps[next++].act(ui);
+    if (sawSearch || frame > 600) QuitOnce();
   });
-  engine::Screen::Reset();
   EXPECT_EQ(code, cli::kOk);
   EXPECT_EQ(next, steps.size()) << "stopped before: "
                                 << steps[std::min(next, steps.size() - 1)].what;
@@ -493,39 +458,20 @@ TEST(PlayFromMenuTest, ANicknameTypedInTheWindowIsSavedAndEscEndsTheEditNotTheGa
   EXPECT_EQ(slotName, "Zoë B");
   engine::Prefs::Open(dir);
   EXPECT_EQ(engine::Prefs::GetString("nickname", ""), "Zoë B");
-  engine::Prefs::UseMemoryOnly();
-  fs::remove_all(dir);
 }
 
 // The buy button by real clicks: with 500 gold it is drawn dimmed for the 800 character, drawn
 // as it is for the 500 one (which a click then buys) and dimmed again for the 300 one, with no
 // gold left. Read from the window's own pixels, on the button's edge clear of its price.
-TEST(PlayFromMenuTest, TheBuyButtonShowsDimmedBelowThePriceAndPlainFromItOn) {
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-  const fs::path dir = fs::temp_directory_path() / ("rr-play-buy-" + std::to_string(getpid()));
-  fs::remove_all(dir);
+TEST_F(PlayFromMenuTest, TheBuyButtonShowsDimmedBelowThePriceAndPlainFromItOn) {
+  DataFolder("buy");
   engine::Prefs::Open(dir);
   engine::Prefs::SetInt("PlayerGoldCount", 500);
   ASSERT_TRUE(engine::Prefs::Save());
   engine::Prefs::UseMemoryOnly();
-  std::string error;
-  auto viewer =
-      engine::window::Viewer::Open({.width = kWidth, .height = kHeight, .hidden = true}, error);
-  ASSERT_NE(viewer, nullptr) << error;
   const engine::window::Viewer* window = viewer.get();
 
-  RaceArgs args;
-  args.seed = 2;
-  args.dataDir = dir.string();
   using Ui = const content::Interface&;
-  const auto shown = [](const engine::Component* c) -> const engine::GameObject* {
-    return c && engine::UiSystem::CanInteract(c) ? &c->GetGameObject() : nullptr;
-  };
-  const auto character = [](Ui ui, int id) -> GameUI::StoreItemScript* {
-    for (GameUI::StoreItemScript* item : ui.store->typeDatas[2].Items)
-      if (item->itemId == id) return item;
-    return nullptr;
-  };
   struct Step {
     const char* what;
     std::function<const engine::GameObject*(Ui)> target;
@@ -533,17 +479,15 @@ TEST(PlayFromMenuTest, TheBuyButtonShowsDimmedBelowThePriceAndPlainFromItOn) {
     std::optional<bool> dimmedAfter;  // how the buy button shows once the click is done
   };
   const std::vector<Step> steps = {
-      {"open the store", [&](Ui ui) { return shown(ui.mainMenuUi->openStoreButton); }, 500, {}},
-      {"the character tab", [&](Ui ui) { return shown(ui.store->typeDatas[2].tab); }, 500, {}},
-      {"the 800 character", [&](Ui ui) { return shown(character(ui, 5)); }, 500, true},
-      {"the 500 character", [&](Ui ui) { return shown(character(ui, 3)); }, 500, false},
-      {"buy", [&](Ui ui) { return shown(ui.store->buyButton); }, 500, {}},
-      {"the 300 character", [&](Ui ui) { return shown(character(ui, 1)); }, 0, true},
+      {"open the store", [&](Ui ui) { return Clickable(ui.mainMenuUi->openStoreButton); }, 500, {}},
+      {"the character tab", [&](Ui ui) { return Clickable(ui.store->typeDatas[2].tab); }, 500, {}},
+      {"the 800 character", [&](Ui ui) { return Clickable(CharacterCard(ui, 5)); }, 500, true},
+      {"the 500 character", [&](Ui ui) { return Clickable(CharacterCard(ui, 3)); }, 500, false},
+      {"buy", [&](Ui ui) { return Clickable(ui.store->buyButton); }, 500, {}},
+      {"the 300 character", [&](Ui ui) { return Clickable(CharacterCard(ui, 1)); }, 0, true},
   };
   size_t next = 0;
-  int frame = 0, released = -1;
-  bool pressed = false, quit = false;
-  engine::Rect at, buy;
+  int released = -1;
   std::vector<std::pair<std::string, engine::Color>> seen;  // the button's edge after a step
   const auto pixel = [&](float x, float y) {
     const engine::window::Picture p = window->ReadPixels();
@@ -551,26 +495,15 @@ TEST(PlayFromMenuTest, TheBuyButtonShowsDimmedBelowThePriceAndPlainFromItOn) {
     return engine::Color{((v >> 24) & 255) / 255.0f, ((v >> 16) & 255) / 255.0f,
                          ((v >> 8) & 255) / 255.0f, 1};
   };
-  const int code = PlayFromMenu(args, std::move(viewer), [&](content::MenuRun& run) {
-    if (LoadingShown(run)) return;
-    ++frame;
+  const int code = Play(Args(2), [&](content::MenuRun& run) {
     const content::Interface& ui = run.Race().ui;
-    const engine::Canvas& canvas = *ui.canvas;
-    const auto pixels = [&](const engine::GameObject& go) {
-      return engine::window::CanvasToPixels(
-          engine::window::ViewportOf(canvas, kWidth, kHeight),
-          engine::EnsureRectTransform(const_cast<engine::GameObject&>(go))
-              .RectIn(canvas.GetTransform()));
-    };
-    if (pressed) {  // the release, a frame after the press
-      PushMouse(SDL_MOUSEBUTTONUP, at.x + at.width / 2, at.y + at.height / 2);
-      pressed = false;
+    if (Release()) {  // a frame after the press
       released = frame;
       return;
     }
     if (released >= 0) {  // the frame after the release shows what the click did
       if (steps[next].dimmedAfter) {
-        buy = pixels(ui.store->buyButton->GetGameObject());
+        const engine::Rect buy = PixelsOf(ui, ui.store->buyButton->GetGameObject());
         seen.push_back(
             {steps[next].what, pixel(buy.x + buy.width * 0.08f, buy.y + buy.height / 2)});
         // RR_KEEP_PICTURES=folder keeps each of these pictures, to look at.
@@ -588,24 +521,16 @@ TEST(PlayFromMenuTest, TheBuyButtonShowsDimmedBelowThePriceAndPlainFromItOn) {
       if (!target) {
         if (frame > 2000 && !quit) {
           ADD_FAILURE() << "never reached: " << steps[next].what;
-          PushQuit();
-          quit = true;
+          QuitOnce();
         }
         return;
       }
       EXPECT_EQ(engine::Prefs::GetInt("PlayerGoldCount", -1), steps[next].gold) << steps[next].what;
-      at = pixels(*target);
-      PushMouse(SDL_MOUSEBUTTONDOWN, at.x + at.width / 2, at.y + at.height / 2);
-      pressed = true;
+      Press(ui, *target);
       return;
     }
-    if (!quit) {
-      PushQuit();
-      quit = true;
-    }
+    QuitOnce();
   });
-  engine::Screen::Reset();
-  engine::Prefs::UseMemoryOnly();
   EXPECT_EQ(code, cli::kOk);
   EXPECT_EQ(next, steps.size());
   // The plain button is the builder's green; dimmed, it is greyed and half seen over the store.
@@ -623,7 +548,6 @@ TEST(PlayFromMenuTest, TheBuyButtonShowsDimmedBelowThePriceAndPlainFromItOn) {
       EXPECT_LT(c.r + c.b, 0.1f);
     }
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace
