@@ -7,8 +7,6 @@
 #include "../movement/KitSceneFixture.h"
 #include "engine/core/DebugDraw.h"
 #include "engine/core/Log.h"
-#include "engine/physics/CharacterController.h"
-#include "engine/physics/Rigidbody.h"
 #include "kit/common/SwitchScripts.h"
 #include "kit/course/Course.h"
 #include "kit/ledge/LedgeClimbController.h"
@@ -628,10 +626,7 @@ TEST_F(WalkOffTest, ABodyTurningBackDoesNotPressAgainstTheLedgeFront) {
   Box("Ledge", {0, -1.5f, -1.4f}, {4, 3, 4});
   Box("Ladder", {0, -1.5f, 0.65f}, {0.4f, 3, 0.1f}, {}, "Ladder");
   Player({0, 0.05f, 0}, 0, true);
-  GameObject& go = player->GetGameObject();
-  go.GetComponent<CharacterController>()->SetEnabled(false);
-  go.AddComponent<CapsuleCollider>()->SetCenter({0, 1, 0});
-  go.AddComponent<Rigidbody>()->SetFreezeRotation(true);
+  MoveByRigidBody();
   player->wallJumping.allowWallJumping = false;
   player->wallJumping.spaceOnWallNeededToWallJumpLength = 0.5f;
   player->climbing[0].climbingSurfaceDetectorsLength = 0.5f;

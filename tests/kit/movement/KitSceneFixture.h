@@ -10,7 +10,9 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "kit/course/Fixtures.h"
 #include "kit/movement/PlayerController.h"
 
@@ -57,6 +59,14 @@ class KitSceneTest : public ::testing::Test {
     player = go->AddComponent<PlayerController>();
     player->playerCamera = &camera->GetTransform();
     return player;
+  }
+  // The character Player() built, moved by a rigid body (rotation frozen) round a capsule
+  // collider instead of by its character controller.
+  void MoveByRigidBody() {
+    engine::GameObject& go = player->GetGameObject();
+    go.GetComponent<engine::CharacterController>()->SetEnabled(false);
+    go.AddComponent<engine::CapsuleCollider>()->SetCenter({0, 1, 0});
+    go.AddComponent<engine::Rigidbody>()->SetFreezeRotation(true);
   }
 
   void Frames(int n) { scene->Step(n); }

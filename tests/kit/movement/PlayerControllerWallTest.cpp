@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "KitSceneFixture.h"
-#include "engine/physics/CharacterController.h"
-#include "engine/physics/Rigidbody.h"
 #include "kit/ledge/LedgeClimbController.h"
 
 using namespace engine;
@@ -96,13 +94,7 @@ TEST_F(WallTest, OnlyARigidBodyWithoutWallJumpingPressesAgainstAWall) {
     Floor();
     Box("Wall", {0, 3, 1.25f + 0.5f}, {4, 6, 0.5f}, {}, "Wall");
     Player({0, 0.1f, 0}, 0, true);
-    if (c.body) {
-      GameObject& go = player->GetGameObject();
-      go.GetComponent<CharacterController>()->SetEnabled(false);
-      auto* capsule = go.AddComponent<CapsuleCollider>();
-      capsule->SetCenter({0, 1, 0});
-      go.AddComponent<Rigidbody>()->SetFreezeRotation(true);
-    }
+    if (c.body) MoveByRigidBody();
     player->wallJumping.allowWallJumping = c.wallJumping;
     player->wallJumping.spaceOnWallNeededToWallJumpLength = 0.5f;
     Frames(10);
@@ -134,10 +126,7 @@ TEST_F(WallTest, ABodyClimbingALadderOnAWallDoesNotPressAgainstIt) {
   Box("Wall", {0, 3, 0.75f + 0.25f}, {4, 6, 0.5f}, {}, "Wall");
   Box("Ladder", {0, 3.1f, 0.7f}, {1, 5.8f, 0.1f}, {}, "Ladder");  // from 0.2 up
   Player({0, 0.1f, 0}, 0, true);
-  GameObject& go = player->GetGameObject();
-  go.GetComponent<CharacterController>()->SetEnabled(false);
-  go.AddComponent<CapsuleCollider>()->SetCenter({0, 1, 0});
-  go.AddComponent<Rigidbody>()->SetFreezeRotation(true);
+  MoveByRigidBody();
   player->wallJumping.allowWallJumping = false;
   player->wallJumping.spaceOnWallNeededToWallJumpLength = 0.5f;
   player->climbing[0].climbingSurfaceDetectorsLength = 0.5f;
