@@ -18,6 +18,21 @@ class ShimmyTest : public LedgeTest {
     ASSERT_TRUE(FallAndGrab());
     Step(3);
   }
+  // A plain ledge over a deep pit, its face kFace ahead of the spawn and its top at kTop.
+  engine::GameObject* PlainLedge() {
+    Box("Pit", {0, -3.5f, 0}, {12, 1, 12});
+    return Box("Ledge", {0, (kTop - 3) / 2, kFace + 1}, {4, kTop + 3, 2});
+  }
+  // A low post on the plain ledge's face that the legs bump on when shimmying right.
+  void Post() { Box("Post", {0.8f, -0.6f, 0.1f}, {0.2f, 0.6f, 0.2f}); }
+  // Hangs from the plain ledge at the spawn and shimmies right until the post stalls the move.
+  bool StallOnThePost() {
+    PlainLedge();
+    Post();
+    HangAt(0, false);
+    Stick(1, 0);
+    return StepUntil([this] { return ledge->shimmyStalled; }, 40);
+  }
 };
 
 TEST_F(ShimmyTest, MovesAlongInBurstsAtHangHeight) {
@@ -51,9 +66,8 @@ TEST_F(ShimmyTest, StallIsSeenAndPlacedOffTheWallByItsMeasuredDistance) {
   for (const bool post : {true, false}) {
     SCOPED_TRACE(post);
     Rebuild();
-    Box("Pit", {0, -3.5f, 0}, {12, 1, 12});
-    Box("Ledge", {0, (kTop - 3) / 2, kFace + 1}, {4, kTop + 3, 2});
-    if (post) Box("Post", {0.8f, -0.6f, 0.1f}, {0.2f, 0.6f, 0.2f});
+    PlainLedge();
+    if (post) Post();
     HangAt(0, false);
     Stick(1, 0);
     const bool stalled = StepUntil([this] { return ledge->shimmyStalled; }, 40);
@@ -73,12 +87,7 @@ TEST_F(ShimmyTest, StallIsSeenAndPlacedOffTheWallByItsMeasuredDistance) {
 // place the stall put the character at) only while fewer than 5 steps have passed since the post
 // was last touched.
 TEST_F(ShimmyTest, AStallMeasuresTheWallOnlyWithinFiveStepsOfAContact) {
-  Box("Pit", {0, -3.5f, 0}, {12, 1, 12});
-  Box("Ledge", {0, (kTop - 3) / 2, kFace + 1}, {4, kTop + 3, 2});
-  Box("Post", {0.8f, -0.6f, 0.1f}, {0.2f, 0.6f, 0.2f});
-  HangAt(0, false);
-  Stick(1, 0);
-  ASSERT_TRUE(StepUntil([this] { return ledge->shimmyStalled; }, 40));
+  ASSERT_TRUE(StallOnThePost());
   player->GetComponent<engine::CharacterController>()->SetEnabled(false);
   const float stale = 0.4f, placed = kFace * 0.07f / (0.2601f * 0.2601f);
   int measured = 0, late = 0;
@@ -106,12 +115,7 @@ TEST_F(ShimmyTest, AStallEndsWhenTheRotationIsStoredNegated) {
   for (const bool negated : {false, true}) {
     SCOPED_TRACE(negated);
     Rebuild();
-    Box("Pit", {0, -3.5f, 0}, {12, 1, 12});
-    Box("Ledge", {0, (kTop - 3) / 2, kFace + 1}, {4, kTop + 3, 2});
-    Box("Post", {0.8f, -0.6f, 0.1f}, {0.2f, 0.6f, 0.2f});
-    HangAt(0, false);
-    Stick(1, 0);
-    ASSERT_TRUE(StepUntil([this] { return ledge->shimmyStalled; }, 40));
+    ASSERT_TRUE(StallOnThePost());
     Step(2);
     ASSERT_TRUE(ledge->shimmyStalled);
     const engine::Quaternion q = player->GetTransform().Rotation();
@@ -150,8 +154,7 @@ TEST_F(ShimmyTest, CornerAndSideWallFlags) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rebuild();
-    Box("Pit", {0, -3.5f, 0}, {12, 1, 12});
-    engine::GameObject* block = Box("Ledge", {0, (kTop - 3) / 2, kFace + 1}, {4, kTop + 3, 2});
+    engine::GameObject* block = PlainLedge();
     HangAt(0, false);
     switch (c.scene) {
       case Case::kNone:
@@ -190,8 +193,7 @@ TEST_F(ShimmyTest, CornerAndSideWallFlags) {
 // the wall goes (its probes then miss) and is released only by a flat hit, here the top of a
 // block just beyond the wall.
 TEST_F(ShimmyTest, TurnLatchIsReleasedOnlyByAFlatHit) {
-  Box("Pit", {0, -3.5f, 0}, {12, 1, 12});
-  Box("Ledge", {0, (kTop - 3) / 2, kFace + 1}, {4, kTop + 3, 2});
+  PlainLedge();
   HangAt(0, false);
   const float x = Pos().x;
   engine::GameObject* wall = Box("Wall", {x + 0.55f, 1, 0}, {0.3f, 4, 0.5f});
@@ -208,8 +210,7 @@ TEST_F(ShimmyTest, TurnLatchIsReleasedOnlyByAFlatHit) {
 }
 
 TEST_F(ShimmyTest, StopsAtABlockedEnd) {
-  Box("Pit", {0, -3.5f, 0}, {12, 1, 12});
-  Box("Ledge", {0, (kTop - 3) / 2, kFace + 1}, {4, kTop + 3, 2});
+  PlainLedge();
   Box("EndWall", {1.25f, 1.5f, 0.5f}, {0.5f, 9, 2});  // from x = 1
   HangAt(0, false);
   Stick(1, 0);
@@ -221,8 +222,7 @@ TEST_F(ShimmyTest, StopsAtABlockedEnd) {
 }
 
 TEST_F(ShimmyTest, StopsAtASteepSide) {
-  Box("Pit", {0, -3.5f, 0}, {12, 1, 12});
-  Box("Ledge", {0, (kTop - 3) / 2, kFace + 1}, {4, kTop + 3, 2});
+  PlainLedge();
   // From x = 0.8 the top rises at 40 degrees.
   const float a = 40 * 3.14159265f / 180;
   Box("SteepTop",
@@ -256,8 +256,7 @@ TEST_F(ShimmyTest, GroundUnderOneSideBlocksThatWay) {
 }
 
 TEST_F(ShimmyTest, GroundAppearingUnderOneSidePushesAwayATenth) {
-  Box("Pit", {0, -3.5f, 0}, {12, 1, 12});
-  Box("Ledge", {0, (kTop - 3) / 2, kFace + 1}, {4, kTop + 3, 2});
+  PlainLedge();
   HangAt(0, false);
   Stick(1, 0);  // last pushed right, far from any ground
   Step(2);
@@ -288,8 +287,7 @@ TEST_F(ShimmyTest, TurnsRoundTheOuterCornerAndKeepsHanging) {
 // At an inside corner (a second block standing out toward the character from x = 1) the shimmy to
 // the right turns to face that block's side (+x) and carries on along it, still hanging.
 TEST_F(ShimmyTest, TurnsIntoTheInsideCornerAndKeepsHanging) {
-  Box("Pit", {0, -3.5f, 0}, {12, 1, 12});
-  Box("Ledge", {0, (kTop - 3) / 2, kFace + 1}, {4, kTop + 3, 2});
+  PlainLedge();
   Box("Side", {2, (kTop - 3) / 2, kFace - 1}, {2, kTop + 3, 4.7f});  // its face at x = 1
   HangAt(0, false);
   Stick(1, 0);
