@@ -15,11 +15,27 @@ namespace {
 
 constexpr int kL = LedgeClimbController::kLeft;
 
-class TwoLedgesTest : public LedgeTest {};
+class TwoLedgesTest : public LedgeTest {
+ public:
+  // The character at the spawn below ledge A, not yet hanging.
+  void AtTheSpawn() {
+    Area("L5");
+    Character({0, 0.35f, 0});
+  }
+  // Grabs A and, once the grids have looked, starts a switch jump to B by a full push to the
+  // left; the stick is let go again.
+  void SwitchJumpLeft() {
+    ASSERT_TRUE(FallAndGrab());
+    Step(12);
+    Stick(-1, 0);
+    Step();
+    ASSERT_TRUE(ledge->ledgeSwitchInProgress);
+    Stick(0, 0);
+  }
+};
 
 TEST_F(TwoLedgesTest, TheGridFindsTheOtherLedgeAndTheSwitchJumpCarriesTheCharacterThere) {
-  Area("L5");
-  Character({0, 0.35f, 0});
+  AtTheSpawn();
   ASSERT_TRUE(FallAndGrab());
   // The grids read the surface flags of the step before, so the flag rises a step after them.
   int rose = -1;
@@ -68,14 +84,8 @@ TEST_F(TwoLedgesTest, TheGridFindsTheOtherLedgeAndTheSwitchJumpCarriesTheCharact
 // under way: a slab laid under A, the gap and B just after the jump starts is let alone through
 // the whole jump, and lets the character go as soon as it hangs from B.
 TEST_F(TwoLedgesTest, ABlockedHangHoldsThroughTheSwitchJumpAndLetsGoOnceItEnds) {
-  Area("L5");
-  Character({0, 0.35f, 0});
-  ASSERT_TRUE(FallAndGrab());
-  Step(12);
-  Stick(-1, 0);
-  Step();
-  ASSERT_TRUE(ledge->ledgeSwitchInProgress);
-  Stick(0, 0);
+  AtTheSpawn();
+  ASSERT_NO_FATAL_FAILURE(SwitchJumpLeft());
   const Vector3 p = Pos();
   Box("Under", {-1.5f, p.y - 0.3f, p.z}, {5, 0.1f, 0.3f});
   int steps = 0;
@@ -95,15 +105,9 @@ TEST_F(TwoLedgesTest, ABlockedHangHoldsThroughTheSwitchJumpAndLetsGoOnceItEnds) 
 // close under both sides: no wall, no ledge ahead, no side to move to, which lets go of a hang at
 // once, but not while the jump is under way; forbidding switches ends the jump, and then it does.
 TEST_F(TwoLedgesTest, NothingToHoldLetsGoOnlyOnceAHeldSwitchJumpEnds) {
-  Area("L5");
-  Character({0, 0.35f, 0});
+  AtTheSpawn();
   ledge->ledgeSwitchingDetectors.switchJumpSpeed = 0;
-  ASSERT_TRUE(FallAndGrab());
-  Step(12);
-  Stick(-1, 0);
-  Step();
-  ASSERT_TRUE(ledge->ledgeSwitchInProgress);
-  Stick(0, 0);
+  ASSERT_NO_FATAL_FAILURE(SwitchJumpLeft());
   for (engine::BoxCollider* box : Scene().FindObjectsOfType<engine::BoxCollider>())
     if (box->GetGameObject().Name().starts_with("Ledge")) box->SetEnabled(false);
   Box("Ground", Pos() + Vector3{0, -0.25f, 0}, {6, 0.1f, 6});
