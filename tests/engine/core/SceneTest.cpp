@@ -178,26 +178,27 @@ TEST_F(SceneTest, ComponentsEnabledOrAddedDuringUpdateGetTheCallsOfAWalkOverAFro
   EXPECT_EQ(log, expected);
 }
 
-// The three frame calls of a class that runs before the others, or after them.
-class EarlyRec : public Behaviour {
-  ENGINE_COMPONENT(EarlyRec)
+// The three frame calls, recorded under a tag; the classes below differ in when they run.
+class FrameCallRec : public Behaviour {
  public:
-  explicit EarlyRec(std::string t) : tag(std::move(t)) {}
+  explicit FrameCallRec(std::string t) : tag(std::move(t)) {}
   std::string tag;
-  int ExecutionOrder() const override { return -50; }
   void FixedUpdate() override { Record(tag + ".FixedUpdate"); }
   void Update() override { Record(tag + ".Update"); }
   void LateUpdate() override { Record(tag + ".LateUpdate"); }
 };
-class LateRec : public Behaviour {
+// A class that runs before the others, or after them.
+class EarlyRec : public FrameCallRec {
+  ENGINE_COMPONENT(EarlyRec)
+ public:
+  using FrameCallRec::FrameCallRec;
+  int ExecutionOrder() const override { return -50; }
+};
+class LateRec : public FrameCallRec {
   ENGINE_COMPONENT(LateRec)
  public:
-  explicit LateRec(std::string t) : tag(std::move(t)) {}
-  std::string tag;
+  using FrameCallRec::FrameCallRec;
   int ExecutionOrder() const override { return 100; }
-  void FixedUpdate() override { Record(tag + ".FixedUpdate"); }
-  void Update() override { Record(tag + ".Update"); }
-  void LateUpdate() override { Record(tag + ".LateUpdate"); }
 };
 // Early, with only LateUpdate of its own.
 class EarlyLateOnly : public Behaviour {
