@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "InterfaceFixture.h"
-#include "content/runs/MenuRun.h"
 #include "content/interface/PlayerColor.h"
 #include "content/interface/Store.h"
+#include "content/runs/MenuRun.h"
 #include "content/runs/RaceRun.h"
 #include "content/scene/RaceLook.h"
 #include "engine/render/Camera.h"
@@ -151,6 +151,8 @@ struct DrawnMenu : interface_test::FullHdMenu {
     return engine::EnsureRectTransform(const_cast<GameObject&>(go))
         .RectIn(ui->canvas->GetTransform());
   }
+  // A real tap on the middle of a control as it is laid out now.
+  void TapOn(const engine::Component& control) { Tap(RectOf(control.GetGameObject()).Center()); }
 };
 
 TEST_F(DrawnMenu, TheSeasonBarsPartsHaveAnAreaOnTheMainMenu) {
@@ -167,11 +169,11 @@ TEST_F(DrawnMenu, TheSeasonBarsPartsHaveAnAreaOnTheMainMenu) {
 
 TEST_F(DrawnMenu, EveryStoreItemOfEachTabLiesOnTheCanvasAndAClickOnItSelectsIt) {
   scene->Step();
-  Tap(RectOf(ui->mainMenuUi->openStoreButton->GetGameObject()).Center());
+  TapOn(*ui->mainMenuUi->openStoreButton);
   ASSERT_TRUE(UiSystem::IsShown(&ui->store->GetGameObject())) << "the store did not open";
   for (GameUI::ItemTypeData& tab : ui->store->typeDatas) {
     SCOPED_TRACE(GameUI::StoreItemTypeName(tab.type));
-    Tap(RectOf(tab.tab->GetGameObject()).Center());
+    TapOn(*tab.tab);
     ASSERT_TRUE(tab.itemContainer->ActiveInHierarchy()) << "the tab did not open";
     ASSERT_FALSE(tab.Items.empty());
     for (GameUI::StoreItemScript* item : tab.Items) {
@@ -213,14 +215,14 @@ TEST_F(DrawnMenu, AnOwnedCardsUseLabelStandsOutFromTheCard) {
 // The selected card is drawn apart from the others, in every tab, and the mark moves with a tap.
 TEST_F(DrawnMenu, TheSelectedCardIsDrawnApartFromTheOthers) {
   scene->Step();
-  Tap(RectOf(ui->mainMenuUi->openStoreButton->GetGameObject()).Center());
+  TapOn(*ui->mainMenuUi->openStoreButton);
   ASSERT_TRUE(UiSystem::IsShown(&ui->store->GetGameObject()));
   for (GameUI::ItemTypeData& tab : ui->store->typeDatas) {
     SCOPED_TRACE(GameUI::StoreItemTypeName(tab.type));
-    Tap(RectOf(tab.tab->GetGameObject()).Center());
+    TapOn(*tab.tab);
     ASSERT_GE(tab.Items.size(), 2u);
     for (GameUI::StoreItemScript* pick : {tab.Items.back(), tab.Items.front()}) {
-      Tap(RectOf(pick->GetGameObject()).Center());
+      TapOn(*pick);
       ASSERT_EQ(ui->store->selectedItem, pick);
       const std::optional<engine::Color> marked = DrawnColour(*ui->canvas, pick->background);
       ASSERT_TRUE(marked);
@@ -238,7 +240,7 @@ TEST_F(DrawnMenu, TheSelectedCardIsDrawnApartFromTheOthers) {
 // middle, named after the character shown, in the colour the player's runner is drawn in.
 TEST_F(DrawnMenu, ThePreviewIsACapsuleOfTheCharacterShownInTheStoresRightHalf) {
   scene->Step();
-  Tap(RectOf(ui->mainMenuUi->openStoreButton->GetGameObject()).Center());
+  TapOn(*ui->mainMenuUi->openStoreButton);
   ASSERT_TRUE(UiSystem::IsShown(&ui->store->GetGameObject()));
   GameUI::StoreManager& store = *ui->store;
   const auto capsule = [&] {
@@ -285,19 +287,19 @@ TEST_F(DrawnMenu, ThePreviewIsACapsuleOfTheCharacterShownInTheStoresRightHalf) {
 
   // A tap on a character card shows it, owned or not.
   GameUI::ItemTypeData& characters = store.typeDatas[2];
-  Tap(RectOf(characters.tab->GetGameObject()).Center());
+  TapOn(*characters.tab);
   GameUI::StoreItemScript* fox = store.GetItemWithData(GameUI::StoreItemType::Character, 3);
   ASSERT_NE(fox, nullptr);
-  Tap(RectOf(fox->GetGameObject()).Center());
+  TapOn(*fox);
   expectACapsule(content::kPlayerColor, "Fox");
 
   // A shirt bought is worn: the capsule takes its colour; the default shirt's card stays orange.
   GameUI::ItemTypeData& shirts = store.typeDatas[0];
-  Tap(RectOf(shirts.tab->GetGameObject()).Center());
+  TapOn(*shirts.tab);
   GameUI::StoreItemScript* red = store.GetItemWithData(GameUI::StoreItemType::Tshirt, 2);
   ASSERT_NE(red, nullptr);
-  Tap(RectOf(red->GetGameObject()).Center());
-  Tap(RectOf(store.buyButton->GetGameObject()).Center());
+  TapOn(*red);
+  TapOn(*store.buyButton);
   ASSERT_EQ(engine::Prefs::GetInt("StoreItemInUse_Tshirt", -1), 2) << "the red shirt not bought";
   expectACapsule(engine::TextureColor("red"), "Runner");
   const GameUI::StoreItemScript* classic = store.GetItemWithData(GameUI::StoreItemType::Tshirt, 0);
@@ -309,9 +311,9 @@ TEST_F(DrawnMenu, ThePreviewIsACapsuleOfTheCharacterShownInTheStoresRightHalf) {
 // it is. The buy button is usable from the selected item's price on.
 TEST_F(DrawnMenu, TheBuyButtonIsDrawnDimmedWhileTheGoldIsBelowThePrice) {
   scene->Step();
-  Tap(RectOf(ui->mainMenuUi->openStoreButton->GetGameObject()).Center());
+  TapOn(*ui->mainMenuUi->openStoreButton);
   GameUI::StoreManager& store = *ui->store;
-  Tap(RectOf(store.typeDatas[2].tab->GetGameObject()).Center());
+  TapOn(*store.typeDatas[2].tab);
   GameUI::StoreItemScript* fox = store.GetItemWithData(GameUI::StoreItemType::Character, 3);
   ASSERT_NE(fox, nullptr);
   const engine::Image* button = store.buyButton->GetGameObject().GetComponent<engine::Image>();
@@ -328,7 +330,7 @@ TEST_F(DrawnMenu, TheBuyButtonIsDrawnDimmedWhileTheGoldIsBelowThePrice) {
                         Case{fox->price + 1, false}, Case{0, true}}) {
     SCOPED_TRACE("gold " + std::to_string(c.gold));
     director->SetGoldCount(c.gold);
-    Tap(RectOf(fox->GetGameObject()).Center());
+    TapOn(*fox);
     EXPECT_EQ(DrawnColour(*ui->canvas, button), c.dim ? dimmed(green) : green);
     EXPECT_EQ(DrawnColour(*ui->canvas, store.buyButtonPriceText), c.dim ? dimmed(label) : label);
   }
