@@ -19,6 +19,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "race/CharacterBase.h"
 #include "race/Controller.h"
 #include "ui/InterfaceTexts.h"
@@ -602,6 +603,14 @@ void FitHeightInView::LateUpdate() {
   const float scale = height > view && height > 0 ? view / height : 1.0f;
   if (content->GetTransform().LocalScale().x != scale)
     content->GetTransform().SetLocalScale({scale, scale, 1});
+}
+
+void ShownWithPanel::Follow() {
+  auto* group = GetComponent<engine::CanvasGroup>();
+  if (!group) return;
+  const float alpha =
+      panel && panel->ActiveInHierarchy() ? engine::UiSystem::GroupAlpha(*panel) : 0.0f;
+  if (group->alpha != alpha) group->alpha = alpha;
 }
 
 void SearchStandPlacement::Place() {
