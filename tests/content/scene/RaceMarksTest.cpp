@@ -350,4 +350,32 @@ TEST_F(RaceMarksTest, TheRankingRowsStandInAColumnInRankOrderWhileTheRaceRuns) {
   EXPECT_GT(eliminatedSeen, 0);
 }
 
+// On every demo map the sky's plane lies across the whole view, from the start to the race's
+// far end: the camera never sees past its ends into the camera's own background.
+TEST_F(RaceMarksTest, TheSkyPlaneSpansTheViewAllAlongEveryMap) {
+  for (int map : {1, 2, 3}) {
+    SCOPED_TRACE("map " + std::to_string(map));
+    int looked = 0, frames = 0;
+    view.look = [&](const RenderFrame& f) {
+      if (++frames % 25 != 0) return true;
+      const engine::Camera* camera = engine::Camera::Main();
+      for (const RenderItem& item : f.items) {
+        if (!item.object->Name().starts_with("bgPlane")) continue;
+        const engine::Vector3 left =
+            camera->WorldToScreenPoint(item.world.MultiplyPoint({-0.5f, 0, 0}));
+        const engine::Vector3 right =
+            camera->WorldToScreenPoint(item.world.MultiplyPoint({0.5f, 0, 0}));
+        EXPECT_LE(std::min(left.x, right.x), 0.0f) << "frame " << frames;
+        EXPECT_GE(std::max(left.x, right.x), static_cast<float>(f.width)) << "frame " << frames;
+        ++looked;
+      }
+      return true;
+    };
+    content::RaceOptions options;
+    options.mapId = map;
+    Run(options);
+    EXPECT_GT(looked, 20);
+  }
+}
+
 }  // namespace
