@@ -50,6 +50,7 @@ constexpr Color kPlayerNameColor{1, 0.92f, 0.02f, 1};
 constexpr Color kRowColor{0.2f, 0.24f, 0.36f, 1};
 constexpr Color kPlayerRowColor{1, 0.84f, 0.2f, 1};
 constexpr Color kPlayerRowNameColor{0.1f, 0.1f, 0.1f, 1};
+constexpr Color kCrownRimColor{0.1f, 0.1f, 0.1f, 1};
 constexpr float kRowHeight = 60;
 constexpr int kRowTopPadding = 10;
 constexpr float kRowSpacing = 5;
@@ -336,8 +337,10 @@ struct Builder : UiBuilder {
       auto* item = row->AddComponent<GameUI::LeaderboardItem>();
       item->rankText = Label("Rank", row, {-280, 0}, {}, 40);
       item->rankText->GetRectTransform().SetSizeDelta({120, 60});
-      item->crownImage = Picture("Crown", row, {-280, 0}, {50, 50}, Color::Yellow());
-      item->crownImage->sprite = engine::MakeSprite("crown");
+      // The crown's gold on a dark rim, so that it reads on the player's yellow row too.
+      item->crownImage = Picture("Crown", row, {-280, 0}, {58, 58}, kCrownRimColor);
+      Picture("Gold", &item->crownImage->GetGameObject(), {0, 0}, {46, 46}, Color::Yellow())
+          ->sprite = engine::MakeSprite("crown");
       item->playerNameText = Label("Name", row, {60, 0}, {}, 40);
       item->playerNameText->GetRectTransform().SetSizeDelta({520, 60});
       item->defaultBgColor = kRowColor;
