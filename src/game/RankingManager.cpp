@@ -31,7 +31,7 @@ void RankItem::SetPlayer(int rank, Controller* racer, bool isLast) {
   if (!racer || isEliminated || discardUpdate || racer->playerID == shownPlayerId) return;
   shownPlayerId = racer->playerID;
   if (playerName) {
-    playerName->text = RowText(rank, racer->GetPlayerName());
+    playerName->SetText(RowText(rank, racer->GetPlayerName()));
     playerName->color = racer->isAIPlayer ? kAiTextColor : kPlayerTextColor;
   }
   Show(outlineGo, !racer->isAIPlayer);
@@ -42,7 +42,7 @@ void RankItem::SetPlayer(int rank, Controller* racer, bool isLast) {
 
 void RankItem::PlayerFinished(int rank, std::string_view name) {
   discardUpdate = true;
-  if (playerName) playerName->text = RowText(rank, name);
+  if (playerName) playerName->SetText(RowText(rank, name));
 }
 
 void RankItem::EliminatePlayer() {

@@ -1,5 +1,6 @@
 // The in-race ranking list: up to five rows, top row first, refreshed after every ranking pass
-// and frozen row by row as racers are eliminated or finish. The interface draws these rows.
+// and frozen row by row as racers are eliminated or finish. The rows are interface elements on a
+// canvas of their own (see RankingListTemplate.h).
 #pragma once
 
 #include <string_view>
@@ -9,7 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Static.h"
 #include "engine/math/Color.h"
-#include "engine/render/TextMesh.h"
+#include "engine/ui/Graphic.h"
 
 class Controller;
 
@@ -22,7 +23,7 @@ class RankItem : public engine::Behaviour {
   static constexpr engine::Color kPlayerTextColor = engine::Color::Black();
 
   // --- Settings (scene data) ---
-  engine::TextMesh* playerName = nullptr;
+  engine::Text* playerName = nullptr;
   engine::GameObject* lastPlayerImage = nullptr;  // marker of the last place
   engine::GameObject* eliminatedRed = nullptr;    // eliminated marker
   engine::GameObject* outlineGo = nullptr;        // highlight of the player's row

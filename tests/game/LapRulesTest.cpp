@@ -187,11 +187,11 @@ TEST(LapRules, EliminatedRacersTakeTheirPlaceInRanksAndRows) {
   RankItem* row = ranking->rankItems[3];
   EXPECT_TRUE(row->isEliminated);
   EXPECT_TRUE(row->eliminatedRed->ActiveSelf());
-  EXPECT_EQ(row->playerName->text, "4. Bot3");
+  EXPECT_EQ(row->playerName->text(), "4. Bot3");
   for (int r : {P, A}) racers[r]->OnLapFinished(*line);  // B drops out with place 3
   EXPECT_EQ(racers[B]->GetPlayerRank(), 3);
   EXPECT_TRUE(ranking->rankItems[2]->isEliminated);
-  EXPECT_EQ(ranking->rankItems[2]->playerName->text, "3. Bot2");
+  EXPECT_EQ(ranking->rankItems[2]->playerName->text(), "3. Bot2");
   EXPECT_FALSE(ranking->rankItems[1]->isEliminated);
 }
 

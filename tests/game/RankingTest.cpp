@@ -286,9 +286,9 @@ TEST_F(RankingFixture, RowsShowPlaceAndNameAndMarkTheLastLiveRacer) {
   RankItem* first = w.list->rankItems[0];
   RankItem* second = w.list->rankItems[1];
   RankItem* last = w.list->rankItems[2];
-  EXPECT_EQ(first->playerName->text, "1. Racer");
-  EXPECT_EQ(second->playerName->text, "2. Bot2");
-  EXPECT_EQ(last->playerName->text, "3. Bot1");
+  EXPECT_EQ(first->playerName->text(), "1. Racer");
+  EXPECT_EQ(second->playerName->text(), "2. Bot2");
+  EXPECT_EQ(last->playerName->text(), "3. Bot1");
   EXPECT_TRUE(first->outlineGo->ActiveSelf());
   EXPECT_EQ(first->playerName->color, RankItem::kPlayerTextColor);
   EXPECT_FALSE(second->outlineGo->ActiveSelf());
@@ -299,8 +299,8 @@ TEST_F(RankingFixture, RowsShowPlaceAndNameAndMarkTheLastLiveRacer) {
   // The player overtakes: place 2 now reads "2. Racer".
   w.Place({{15}, {10}, {20}});
   w.Pass();
-  EXPECT_EQ(second->playerName->text, "2. Racer");
-  EXPECT_EQ(first->playerName->text, "1. Bot2");
+  EXPECT_EQ(second->playerName->text(), "2. Racer");
+  EXPECT_EQ(first->playerName->text(), "1. Bot2");
 
   // Bot1 is eliminated in last place: its row is marked and frozen from then on.
   w.racers[1]->Die();
@@ -308,10 +308,10 @@ TEST_F(RankingFixture, RowsShowPlaceAndNameAndMarkTheLastLiveRacer) {
   w.list->PlayerFinished(w.racers[1], 3);
   EXPECT_TRUE(last->eliminatedRed->ActiveSelf());
   EXPECT_FALSE(last->lastPlayerImage->ActiveSelf());
-  EXPECT_EQ(last->playerName->text, "3. Bot1");
+  EXPECT_EQ(last->playerName->text(), "3. Bot1");
   w.racers[0]->SetPlayerRank(3);
   w.list->SetRanking();
-  EXPECT_EQ(last->playerName->text, "3. Bot1");
+  EXPECT_EQ(last->playerName->text(), "3. Bot1");
 }
 
 TEST_F(RankingFixture, FixedLapRowsNeverShowTheLastPlaceMarker) {
@@ -320,7 +320,7 @@ TEST_F(RankingFixture, FixedLapRowsNeverShowTheLastPlaceMarker) {
   w.list->ResetRanking();
   w.Place({{40}, {10}});
   w.Pass();
-  EXPECT_EQ(w.list->rankItems[1]->playerName->text, "2. Bot1");
+  EXPECT_EQ(w.list->rankItems[1]->playerName->text(), "2. Bot1");
   EXPECT_FALSE(w.list->rankItems[1]->lastPlayerImage->ActiveSelf());
 }
 

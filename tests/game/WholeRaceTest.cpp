@@ -17,7 +17,6 @@ using race_flow::Race;
 
 constexpr int P = 0, A = 1, B = 2, C = 3;
 
-
 TEST(WholeRace, WorldRecordRunRacesTheChosenMapAloneOverThreeLaps) {
   Race race(GameMode::battleRoyale, {8, 8, 8, 8}, 10);
   std::vector<PanelType> panels;
@@ -52,8 +51,8 @@ TEST(WholeRace, FixedLapPlacesTheRacersInTheOrderTheyCompleteThreeLaps) {
 
   // While they run, the ranking follows the leader and every racer holds its path.
   race.scene.Step(race.Frames(2.0f));
-  EXPECT_EQ(race.ranking->rankItems[0]->playerName->text, "1. Bot1");
-  EXPECT_EQ(race.ranking->rankItems[3]->playerName->text, "4. Bot3");
+  EXPECT_EQ(race.ranking->rankItems[0]->playerName->text(), "1. Bot1");
+  EXPECT_EQ(race.ranking->rankItems[3]->playerName->text(), "4. Bot3");
   for (Controller* c : race.racers) EXPECT_GE(c->path.size(), 2u);
 
   ASSERT_TRUE(race.StepUntil([&] { return !race.results.empty(); }, 30.0f));

@@ -19,6 +19,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "race/CharacterBase.h"
 #include "race/Controller.h"
 #include "ui/InterfaceTexts.h"
@@ -49,6 +50,7 @@ constexpr Color kPlayerNameColor{1, 0.92f, 0.02f, 1};
 constexpr Color kRowColor{0.2f, 0.24f, 0.36f, 1};
 constexpr Color kPlayerRowColor{1, 0.84f, 0.2f, 1};
 constexpr Color kPlayerRowNameColor{0.1f, 0.1f, 0.1f, 1};
+constexpr Color kCrownRimColor{0.1f, 0.1f, 0.1f, 1};
 constexpr float kRowHeight = 60;
 constexpr int kRowTopPadding = 10;
 constexpr float kRowSpacing = 5;
@@ -335,8 +337,10 @@ struct Builder : UiBuilder {
       auto* item = row->AddComponent<GameUI::LeaderboardItem>();
       item->rankText = Label("Rank", row, {-280, 0}, {}, 40);
       item->rankText->GetRectTransform().SetSizeDelta({120, 60});
-      item->crownImage = Picture("Crown", row, {-280, 0}, {50, 50}, Color::Yellow());
-      item->crownImage->sprite = engine::MakeSprite("crown");
+      // The crown's gold on a dark rim, so that it reads on the player's yellow row too.
+      item->crownImage = Picture("Crown", row, {-280, 0}, {58, 58}, kCrownRimColor);
+      Picture("Gold", &item->crownImage->GetGameObject(), {0, 0}, {46, 46}, Color::Yellow())
+          ->sprite = engine::MakeSprite("crown");
       item->playerNameText = Label("Name", row, {60, 0}, {}, 40);
       item->playerNameText->GetRectTransform().SetSizeDelta({520, 60});
       item->defaultBgColor = kRowColor;
@@ -602,6 +606,14 @@ void FitHeightInView::LateUpdate() {
   const float scale = height > view && height > 0 ? view / height : 1.0f;
   if (content->GetTransform().LocalScale().x != scale)
     content->GetTransform().SetLocalScale({scale, scale, 1});
+}
+
+void ShownWithPanel::Follow() {
+  auto* group = GetComponent<engine::CanvasGroup>();
+  if (!group) return;
+  const float alpha =
+      panel && panel->ActiveInHierarchy() ? engine::UiSystem::GroupAlpha(*panel) : 0.0f;
+  if (group->alpha != alpha) group->alpha = alpha;
 }
 
 void SearchStandPlacement::Place() {

@@ -138,6 +138,16 @@ class FitHeightInView : public engine::Behaviour {
   void LateUpdate() override;
 };
 
+// Shows a canvas of its own (its CanvasGroup) only while a panel shows, at the panel's alpha: the
+// in-race ranking list is seen with the race's panel and not over the menus.
+class ShownWithPanel : public engine::Behaviour {
+  ENGINE_COMPONENT(ShownWithPanel)
+ public:
+  const engine::GameObject* panel = nullptr;
+  void LateUpdate() override { Follow(); }
+  void Follow();
+};
+
 // Keeps the search stand in front of the main camera while it is up: the stand's local z (the
 // row of slots) runs along the screen, at a distance at which the whole row is seen.
 class SearchStandPlacement : public engine::Behaviour {

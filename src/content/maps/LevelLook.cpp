@@ -16,9 +16,10 @@ namespace {
 using engine::Color;
 
 constexpr const char* kBackgroundShader = "Background/Gradient";
-// Behind the course, facing the side-on camera.
+// Behind the course, facing the side-on camera; wide enough that the camera never sees past its
+// ends on the longest map, as high as its gradient reads.
 constexpr engine::Vector3 kBackgroundPosition{0, 0, 40};
-constexpr float kBackgroundScale = 400;
+constexpr engine::Vector3 kBackgroundScale{20000, 400, 1};
 
 Color Rgb(int r, int g, int b) {
   return {r / 255.0f, g / 255.0f, b / 255.0f, 1};
@@ -52,7 +53,7 @@ engine::GameObject* BackgroundPlane(engine::Scene& s, const char* name, engine::
   engine::GameObject* go = engine::CreatePrimitive(s, engine::PrimitiveType::Quad, name);
   go->GetTransform().SetParent(&parent, false);
   go->GetTransform().SetLocalPosition(kBackgroundPosition);
-  go->GetTransform().SetLocalScale({kBackgroundScale, kBackgroundScale, 1});
+  go->GetTransform().SetLocalScale(kBackgroundScale);
   go->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
   return go;
 }

@@ -16,7 +16,6 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
-#include "game/RankingManager.h"
 #include "race/CharacterBase.h"
 #include "race/Controller.h"
 #include "ui/SearchingPlayer.h"
@@ -162,14 +161,10 @@ engine::RenderFrameSettings RaceLook(const RaceScene& race) {
     const Controller* racer = look->StandRacerOf(go);
     return racer ? look->ColorOf(racer) : std::nullopt;
   };
-  // The player's runner, its marks, its name and its row of the ranking list stay readable
-  // where runners or rows bunch up.
+  // The player's runner, its marks and its name stay readable where runners bunch up.
   s.inFront = [&race](const engine::GameObject& go) {
     const Controller* player = race.Player();
-    if (!player) return false;
-    if (const RankItem* row = go.GetComponent<RankItem>())
-      return row->shownPlayerId == player->playerID;
-    return go.GetTransform().IsChildOf(player->GetTransform());
+    return player && go.GetTransform().IsChildOf(player->GetTransform());
   };
   // During the search the stand is seen alone: the level and the runners round it are not
   // drawn (the light still lights it).

@@ -296,6 +296,10 @@ RaceScene BuildRaceScene(engine::Scene& scene, const RaceSceneSettings& settings
   out.themes = BuildThemeManager(scene);
   out.rules = scene.CreateGameObject("rules")->AddComponent<RaceSceneRules>();
   out.ui = BuildInterface(scene, out.racers);
+  // The ranking list is seen with the race's panel only.
+  auto* rankingShown = out.ranking->GetGameObject().AddComponent<ShownWithPanel>();
+  rankingShown->panel = &out.ui.gamePlay->GetGameObject();
+  rankingShown->Follow();
   BindInterfaceTexts(*out.language, out.ui);
   return out;
 }

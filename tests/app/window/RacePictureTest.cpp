@@ -35,6 +35,7 @@
 #include "game/CoinManager.h"
 #include "game/CoinTemplate.h"
 #include "game/GameManager.h"
+#include "game/RankingListTemplate.h"
 
 namespace {
 
@@ -121,6 +122,7 @@ class WatchingView : public WindowRaceView {
       shotWords = words;
       shotCoins = coins;
       playerOnScreen = camera->WorldToScreenPoint(at);
+      shotPlayerRank = player->GetPlayerRank();
       playerTop = camera->WorldToScreenPoint(at + engine::Vector3(0, 0.5f, 0));
       // The sky is the theme's background plane, else the camera's background.
       const engine::RenderFrame f =
@@ -175,6 +177,7 @@ class WatchingView : public WindowRaceView {
   std::vector<engine::RenderText> shotWords;
   std::vector<engine::Vector3> shotCoins;  // screen points, pixels from the bottom-left
   engine::Vector3 playerOnScreen, playerTop;
+  int shotPlayerRank = 0;
   Color skyTop, skyBottom;  // a gradient, or one colour twice
   Color cameraBackground;
   Color light;  // the sun's colour times its intensity
@@ -419,6 +422,41 @@ TEST(RaceWindowCommandTest, TheSameSeedAndTapsPrintTheSameLinesWithOrWithoutAWin
                                   work / "late");
   EXPECT_EQ(late.exitCode, 4);
   EXPECT_FALSE(fs::exists(work / "late.png"));
+}
+
+TEST_F(RacePictureTest, TheRankingRowsShowAtTheLeftWithThePlayersRowOutlined) {
+  namespace l = ranking_list;
+  constexpr int kShotFrame = 900;  // mid-race, all four running
+  const fs::path file = WorkDir("ranking") / "shot.png";
+  const auto view = Watch(ScreenshotArgs{file.string(), kShotFrame});
+  ASSERT_TRUE(view && view->PictureWritten());
+  ASSERT_GE(view->shotPlayerRank, 1);
+  Picture p;
+  std::string error;
+  ASSERT_TRUE(engine::window::ReadPng(file.string(), p, error)) << error;
+  // The 1920 x 1080 canvas fills the 16:9 picture: canvas units to pixels from the top-left.
+  const float scale = static_cast<float>(kHeight) / 1080.0f;
+  const auto px = [&](float x) { return static_cast<int>(kWidth * 0.5f + x * scale); };
+  const auto py = [&](float y) { return static_cast<int>(kHeight * 0.5f - y * scale); };
+  for (int rank = 1; rank <= 4; ++rank) {
+    // The band along the row's top edge, above its name's letters.
+    const float top =
+        l::kTopRow.y - l::kRowStep * static_cast<float>(rank - 1) + 0.5f * l::kRowSize.y;
+    const float left = l::kTopRow.x - 0.5f * l::kRowSize.x;
+    const int x0 = px(left + 20), x1 = px(left + l::kRowSize.x - 80);
+    const int y0 = py(top - 2), y1 = py(top - 8);
+    const int yellow = PixelsLike(p, x0, y0, x1, y1, l::kOutlineColor, 0.1f);
+    const int all = (x1 - x0) * (y1 - y0);
+    if (rank == view->shotPlayerRank)
+      EXPECT_GT(yellow, all * 9 / 10) << "the player's row " << rank;
+    else
+      EXPECT_EQ(yellow, 0) << "row " << rank;
+    // A row's plate darkens what lies under it.
+    if (rank != view->shotPlayerRank) {
+      const Color seen = PixelColor(p, (x0 + x1) / 2, (y0 + y1) / 2);
+      EXPECT_LT(seen.r + seen.g + seen.b, 1.6f) << "row " << rank;
+    }
+  }
 }
 
 }  // namespace

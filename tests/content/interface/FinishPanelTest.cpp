@@ -3,6 +3,8 @@
 // has filled, with the action the return button runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "ui/FinishUi.h"
 #include "ui/MultiLanguageControl.h"
 #include "ui/ProgressBarScript.h"
+#include "ui/UiManagerNew.h"
 
 namespace {
 
@@ -79,6 +82,43 @@ TEST_F(FinishScene, RowsFollowTheFinishedListInEitherMode) {
   EXPECT_EQ(RowText(3), "4.|?");
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(PlayerColours(i)) << i;
   EXPECT_FALSE(Row(4)->GetGameObject().ActiveSelf()) << "rows past the racers are hidden";
+}
+
+// The crown in place of "1." reads on either row colour: its gold stands on a rim far from the
+// row's colour and its own, also on the winning player's yellow row.
+TEST_F(FinishScene, TheCrownStandsOutOnTheWinnersRowWhoeverWon) {
+  const auto apart = [](engine::Color a, engine::Color b) {
+    return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
+  };
+  for (int winner : {0, 1}) {
+    SCOPED_TRACE("winner " + std::to_string(winner));
+    director->activePlayerCount = 4;
+    director->finishedPlayers = {racers[winner]};
+    Board().FillFromFirstPlace();
+    ui->manager->ShowPanel(GameUI::PanelType::Finish);
+    Frames(1);
+    const engine::Color row = Row(0)->background->color;
+    const engine::Transform& crown = Row(0)->crownImage->GetTransform();
+    // The crown's quads in drawing order: what it stands on, then its gold.
+    std::vector<engine::DrawItem> quads;
+    for (const engine::DrawItem& d : engine::UiSystem::BuildDrawList(*ui->canvas))
+      if (d.kind == engine::DrawItem::Kind::Quad && d.source &&
+          d.source->GetTransform().IsChildOf(crown))
+        quads.push_back(d);
+    ASSERT_GE(quads.size(), 1u);
+    const engine::DrawItem& gold = quads.back();
+    EXPECT_EQ(gold.color, engine::Color::Yellow());
+    bool rimmed = false;
+    for (size_t i = 0; i + 1 < quads.size(); ++i) {
+      const engine::Rect r = quads[i].rect, g = gold.rect;
+      const bool around = r.x < g.x && r.y < g.y && r.x + r.width > g.x + g.width &&
+                          r.y + r.height > g.y + g.height;
+      // The rim stands apart from the gold, and the row sees the one or the other far from it.
+      rimmed = rimmed || (around && apart(quads[i].color, gold.color) > 1.0f &&
+                          std::max(apart(quads[i].color, row), apart(gold.color, row)) > 1.0f);
+    }
+    EXPECT_TRUE(rimmed);
+  }
 }
 
 TEST_F(FinishScene, TheBoardIsAsHighAsItsRowsWithPaddingAndGaps) {

@@ -1,6 +1,6 @@
 // What the race camera sees of the world's marks, read from the race scene's render frame as
 // the window draws it: the countdown's words, the coins, the crown and skull over the runners,
-// and the player's runner in a pack.
+// and the player's runner in a pack; and the ranking list on the interface's draw list.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,10 +20,14 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
 #include "game/CoinManager.h"
 #include "game/CoinTemplate.h"
 #include "game/GameManager.h"
+#include "game/RankingListTemplate.h"
 #include "race/Controller.h"
+#include "ui/UiManagerNew.h"
 
 namespace {
 
@@ -230,7 +234,7 @@ TEST_F(RaceMarksTest, ThePlayersRunnerAndNameAreDrawnAfterTheOthersNearIt) {
       EXPECT_LT(indexOf(other), mine) << other->GetPlayerName();
       EXPECT_FALSE(f.items[indexOf(other)].inFront);
     }
-    // Its name and its row of the ranking list come after the other runners' and rows.
+    // Its name comes after the other runners'.
     const std::string name = player->GetPlayerName();
     std::vector<std::string> others;
     for (const Controller* other : view.race->racers)
@@ -253,6 +257,125 @@ TEST_F(RaceMarksTest, ThePlayersRunnerAndNameAreDrawnAfterTheOthersNearIt) {
   };
   Run();
   EXPECT_EQ(packed, 20);
+}
+
+// The ranking rows as the interface draws them: a column at the left under the lap count, one
+// row under the other in rank order, each naming the racer of its rank; the player's row on its
+// yellow outline in black, the others white; markers of the last place and of an eliminated row
+// under the name.
+// The list is seen only with the race's panel.
+TEST_F(RaceMarksTest, TheRankingRowsStandInAColumnInRankOrderWhileTheRaceRuns) {
+  namespace l = ranking_list;
+  int hiddenFrames = 0, early = 0, later = 0, lastSeen = 0, eliminatedSeen = 0;
+  view.look = [&](const RenderFrame&) {
+    const content::RaceScene& race = *view.race;
+    const engine::Canvas* canvas = race.ranking->GetGameObject().GetComponent<engine::Canvas>();
+    const std::vector<engine::DrawItem> drawn = engine::UiSystem::BuildDrawList(*canvas);
+    if (race.ui.manager->ShownPanel() != GameUI::PanelType::GamePlay) {
+      EXPECT_TRUE(drawn.empty()) << "over panel "
+                                 << static_cast<int>(race.ui.manager->ShownPanel());
+      ++hiddenFrames;
+      return true;
+    }
+    const Controller* player = race.Player();
+    if (!player->isGamePlaying) return true;
+    GameManager& director = *race.director;
+    const int live = director.GetLivePlayerCount();
+    const bool eliminated = live < director.GetActivePlayerCount();
+    std::set<int> ranks;
+    for (const Controller* c : director.GetActivePlayers()) ranks.insert(c->GetPlayerRank());
+    const bool distinctRanks = ranks.size() == director.GetActivePlayers().size();
+    std::vector<const engine::DrawItem*> names;
+    for (const engine::DrawItem& d : drawn)
+      if (d.kind == engine::DrawItem::Kind::Text) names.push_back(&d);
+    EXPECT_EQ(names.size(), 4u);
+    const float left = -0.5f * canvas->referenceResolution.x;
+    const float top = 0.5f * canvas->referenceResolution.y;
+    for (size_t i = 0; i < names.size(); ++i) {
+      const engine::Rect r = names[i]->rect;
+      // Inside the reference rectangle, which every window shows whole, and below the lap count.
+      EXPECT_GE(r.x, left);
+      EXPECT_LE(r.y + r.height, top - 150);
+      EXPECT_GE(r.y, -top);
+      if (i > 0) {
+        EXPECT_LE(r.y + r.height, names[i - 1]->rect.y) << "row " << i + 1 << " overlaps";
+      }
+      const int rank = static_cast<int>(i) + 1;
+      const Controller* shown = nullptr;
+      for (const Controller* c : director.GetActivePlayers())
+        if (names[i]->source == race.ranking->rankItems[i]->playerName &&
+            engine::ParseRichText(race.ranking->rankItems[i]->playerName->text()).plain ==
+                std::to_string(rank) + ". " + c->GetPlayerName())
+          shown = c;
+      EXPECT_NE(shown, nullptr) << "row " << rank << " reads "
+                                << race.ranking->rankItems[i]->playerName->text();
+      if (!shown) return false;
+      // Once the first ranking pass is in and before anyone is out, every row follows the ranking
+      // (while the ranks are one each: a racer the pass skipped keeps its last one a while).
+      const bool ranked = early + later >= 50 * 2 && distinctRanks;
+      if (ranked && !eliminated) {
+        EXPECT_EQ(shown->GetPlayerRank(), rank) << shown->GetPlayerName();
+      }
+      EXPECT_EQ(names[i]->color,
+                shown == player ? RankItem::kPlayerTextColor : RankItem::kAiTextColor);
+      // The plates drawn under this row's name: its own, the outline, the markers.
+      bool outline = false, last = false, red = false;
+      const engine::GameObject& row = race.ranking->rankItems[i]->GetGameObject();
+      for (const engine::DrawItem& d : drawn) {
+        if (d.kind != engine::DrawItem::Kind::Quad || !d.source ||
+            !d.source->GetTransform().IsChildOf(row.GetTransform()))
+          continue;
+        EXPECT_LT(&d, names[i]) << "a plate over row " << rank << "'s name";
+        outline = outline || d.color == l::kOutlineColor;
+        last = last || d.color == l::kLastColor;
+        red = red || d.color == l::kEliminatedColor;
+      }
+      EXPECT_EQ(outline, shown == player) << "row " << rank;
+      // The last place's marker moves only with a racer moving into its row, so it may lag.
+      if (last) ++lastSeen;
+      if (!eliminated) {
+        EXPECT_FALSE(red) << "row " << rank;
+      }
+      if (rank > live && red) ++eliminatedSeen;
+    }
+    (early + later < 50 * 2 ? early : later)++;
+    // Past the first elimination, with a look at its frozen red row.
+    return !(eliminatedSeen > 0 && later > 50 * 20);
+  };
+  Run();
+  EXPECT_GT(hiddenFrames, 0);
+  EXPECT_GT(early, 0);
+  EXPECT_GT(later, 50 * 20);
+  EXPECT_GT(lastSeen, 0);
+  EXPECT_GT(eliminatedSeen, 0);
+}
+
+// On every demo map the sky's plane lies across the whole view, from the start to the race's
+// far end: the camera never sees past its ends into the camera's own background.
+TEST_F(RaceMarksTest, TheSkyPlaneSpansTheViewAllAlongEveryMap) {
+  for (int map : {1, 2, 3}) {
+    SCOPED_TRACE("map " + std::to_string(map));
+    int looked = 0, frames = 0;
+    view.look = [&](const RenderFrame& f) {
+      if (++frames % 25 != 0) return true;
+      const engine::Camera* camera = engine::Camera::Main();
+      for (const RenderItem& item : f.items) {
+        if (!item.object->Name().starts_with("bgPlane")) continue;
+        const engine::Vector3 left =
+            camera->WorldToScreenPoint(item.world.MultiplyPoint({-0.5f, 0, 0}));
+        const engine::Vector3 right =
+            camera->WorldToScreenPoint(item.world.MultiplyPoint({0.5f, 0, 0}));
+        EXPECT_LE(std::min(left.x, right.x), 0.0f) << "frame " << frames;
+        EXPECT_GE(std::max(left.x, right.x), static_cast<float>(f.width)) << "frame " << frames;
+        ++looked;
+      }
+      return true;
+    };
+    content::RaceOptions options;
+    options.mapId = map;
+    Run(options);
+    EXPECT_GT(looked, 20);
+  }
 }
 
 }  // namespace
