@@ -271,6 +271,7 @@ Color FlatColor(const Material& material) {
 
 RenderFrame BuildRenderFrame(const Scene& scene, const Camera& camera,
                              const RenderFrameSettings& settings) {
+  if (settings.beforeFrame) settings.beforeFrame();
   RenderFrame out;
   out.view = ViewMatrix(camera);
   out.projection = camera.ProjectionMatrix();
