@@ -685,14 +685,6 @@ bool Merge(Store& s, Values& disk) {
   return changed;
 }
 
-// Whether this process changed any value since it last read or wrote the file.
-bool AnyChange(const Store& s) {
-  if (s.values.size() != s.base.size()) return true;
-  for (auto v = s.values.begin(), b = s.base.begin(); v != s.values.end(); ++v, ++b)
-    if (v->first != b->first || !Same(v->second, b->second)) return true;
-  return false;
-}
-
 bool SameValues(const Values& a, const Values& b) {
   if (a.size() != b.size()) return false;
   for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y)
@@ -727,7 +719,8 @@ bool SaveStore(Store& s, bool atExit = false) {
     }
   } tell{s};
   if (s.memoryOnly || !s.dirty) return true;
-  if (!AnyChange(s)) {
+  // Nothing this process changed since it last read or wrote the file.
+  if (SameValues(s.values, s.base)) {
     s.dirty = false;
     return true;
   }
