@@ -658,10 +658,14 @@ bool Merge(Store& s, Values& disk) {
     }
     if (Same(stored, mine)) return;
     changed = true;
-    if (theyChanged)
-      s.notices.push_back("Prefs: \"" + key +
-                          "\" was changed by another run since this one loaded it; keeping this "
-                          "run's value");
+    if (theyChanged) {
+      // An update may meet the key before the save that tells it meets it again: told once.
+      std::string notice = "Prefs: \"" + key +
+                           "\" was changed by another run since this one loaded it; keeping this "
+                           "run's value";
+      if (std::find(s.notices.begin(), s.notices.end(), notice) == s.notices.end())
+        s.notices.push_back(std::move(notice));
+    }
     if (mine)
       disk.insert_or_assign(key, *mine);
     else
