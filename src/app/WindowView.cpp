@@ -150,10 +150,8 @@ int PlayFromMenu(const RaceArgs& o, std::unique_ptr<engine::window::Viewer> view
     }
     saved = run.SavedLine();
   }
-  const std::uint64_t view = engine::Prefs::ViewVersion();
-  if (!cli::SaveData("play", o.verbose)) return cli::kSaveFailed;
   // The file as written, with what other runs saved too.
-  if (engine::Prefs::ViewVersion() != view) saved = content::StoredSavedLine();
+  if (!cli::SaveDataAndShow("play", o.verbose, saved)) return cli::kSaveFailed;
   Print(saved);
   if (!loaded) {
     std::fprintf(stderr, "runner-race play: the loading screen did not finish\n");
