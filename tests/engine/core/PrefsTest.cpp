@@ -149,6 +149,15 @@ TEST_F(PrefsTest, UnsavedChangesAreWrittenWhenSwitchingFolderAndAtExit) {
   EXPECT_EQ(Prefs::GetInt("Season"), 4);
 }
 
+// A change undone before the save leaves nothing to write: no folder, lock or file is made.
+TEST_F(PrefsTest, AChangeUndoneBeforeTheSaveTouchesNothing) {
+  Prefs::Open(dir_);
+  Prefs::SetInt("Season", 3);
+  Prefs::DeleteKey("Season");
+  EXPECT_TRUE(Prefs::Save());
+  EXPECT_FALSE(fs::exists(dir_));
+}
+
 TEST_F(PrefsTest, SaveReplacesTheFileAtomically) {
   Prefs::Open(dir_);
   Prefs::SetInt("Gold", 1);
