@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "content/runs/RaceRun.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -168,6 +170,13 @@ bool SaveData(std::string_view command, bool verbose) {
                std::string(command).c_str(),
                engine::Excerpt(engine::Prefs::FilePath().string(), kShownPathChars).c_str());
   return false;
+}
+
+bool SaveDataAndShow(std::string_view command, bool verbose, std::string& shown) {
+  const std::uint64_t view = engine::Prefs::ViewVersion();
+  if (!SaveData(command, verbose)) return false;
+  if (engine::Prefs::ViewVersion() != view) shown = content::StoredSavedLine();
+  return true;
 }
 
 }  // namespace cli

@@ -47,5 +47,8 @@ void OpenSavedData(std::string_view command, const std::optional<std::string>& d
 // Writes the saved data; when it cannot, says why on the error stream and returns false. What
 // the save warned of (a key another run changed too) is told on the error stream either way.
 bool SaveData(std::string_view command, bool verbose);
+// SaveData; when the save took in what other runs saved, `shown` (the run's saved line) becomes
+// the line of the file as written.
+bool SaveDataAndShow(std::string_view command, bool verbose, std::string& shown);
 
 }  // namespace cli

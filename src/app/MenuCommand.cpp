@@ -126,10 +126,8 @@ int RunMenuCommand() {
     saved = run.SavedLine();
   }
   // What the game did before a bad line is kept, as a player's progress would be.
-  const std::uint64_t view = engine::Prefs::ViewVersion();
-  if (!cli::SaveData("menu", a.verbose)) return cli::kSaveFailed;
   // The file as written, with what other runs saved too.
-  if (engine::Prefs::ViewVersion() != view) saved = content::StoredSavedLine();
+  if (!cli::SaveDataAndShow("menu", a.verbose, saved)) return cli::kSaveFailed;
   Print(saved);
   if (!loaded) {
     std::fprintf(stderr, "runner-race menu: the loading screen did not finish\n");

@@ -84,12 +84,10 @@ int RunRaceWith(const RaceArgs& o, content::RaceView* view, bool byHand) {
   for (const std::string& line : content::SummaryLines(result)) std::printf("%s\n", line.c_str());
   std::fflush(stdout);
 
-  const std::uint64_t savedView = engine::Prefs::ViewVersion();
-  if (!cli::SaveData("race", o.verbose)) return cli::kSaveFailed;
   // The file as written, with what other runs saved too.
-  std::printf("%s\n", (engine::Prefs::ViewVersion() != savedView ? content::StoredSavedLine()
-                                                                 : content::SavedLine(result))
-                          .c_str());
+  std::string saved = content::SavedLine(result);
+  if (!cli::SaveDataAndShow("race", o.verbose, saved)) return cli::kSaveFailed;
+  std::printf("%s\n", saved.c_str());
   for (const std::string& line : content::ShownPanelLines(result))
     std::printf("%s\n", line.c_str());
   std::fflush(stdout);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -122,10 +123,13 @@ int PlayFromMenu(const RaceArgs& o, std::unique_ptr<engine::window::Viewer> view
   bool loaded = false;
   bool open = true;
   std::string saved;
+  // Built once: it keeps the runners' colours from frame to frame.
+  std::optional<engine::RenderFrameSettings> loadingLook;
   // The loading screen is drawn as it plays; once the window is closed it ends unseen.
   options.afterLoadingFrame = [&](content::MenuRun& run) {
     if (!open) return;
-    viewer->Draw(run.GetScene(), content::RaceLook(run.Race()));
+    if (!loadingLook) loadingLook = content::RaceLook(run.Race());
+    viewer->Draw(run.GetScene(), *loadingLook);
     if (afterFrame) afterFrame(run);
     viewer->WaitForNextFrame(content::kFrameTime);
     open = viewer->PumpEvents();
@@ -146,10 +150,8 @@ int PlayFromMenu(const RaceArgs& o, std::unique_ptr<engine::window::Viewer> view
     }
     saved = run.SavedLine();
   }
-  const std::uint64_t view = engine::Prefs::ViewVersion();
-  if (!cli::SaveData("play", o.verbose)) return cli::kSaveFailed;
   // The file as written, with what other runs saved too.
-  if (engine::Prefs::ViewVersion() != view) saved = content::StoredSavedLine();
+  if (!cli::SaveDataAndShow("play", o.verbose, saved)) return cli::kSaveFailed;
   Print(saved);
   if (!loaded) {
     std::fprintf(stderr, "runner-race play: the loading screen did not finish\n");

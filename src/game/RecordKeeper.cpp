@@ -68,9 +68,6 @@ RecordKeeper& RecordKeeper::Instance() {
 
 namespace {
 
-// Deeper than any records table: such a text is refused before it is parsed.
-constexpr int kMaxDepth = 64;
-
 // "an array", "a string": how a bad value is named, so a hostile text is never printed back.
 std::string Kind(const engine::JsonValue& j) {
   const std::string_view name = engine::json_detail::TypeName(j);
@@ -98,11 +95,13 @@ void DropTime(const engine::JsonValue& id, const std::string& time) {
 // float range) could never be beaten; it is dropped with a warning naming its map, and the other
 // maps' records are kept. Empty when the text is not a table.
 std::optional<LevelRecordData> ReadRecords(const std::string& text, std::string& error) {
-  if (!engine::NestingWithin(text, kMaxDepth)) {
-    error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+  std::string parseError;
+  bool tooDeep = false;
+  const engine::JsonValue root = engine::json_detail::Parse(text, &parseError, &tooDeep);
+  if (tooDeep) {
+    error = parseError;
     return std::nullopt;
   }
-  const engine::JsonValue root = engine::json_detail::Parse(text, nullptr);
   if (root.is_discarded() || !root.is_object()) {
     error = "not a JSON object";
     return std::nullopt;

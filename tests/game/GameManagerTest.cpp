@@ -128,7 +128,11 @@ TEST_F(DirectorFixture, SetUpReadsTheTunableValuesAndLogsThem) {
 }
 
 TEST_F(DirectorFixture, UnreadableLevelListLogsJsonFailedAndFallsBack) {
-  for (const std::string text : {"", "{levelInfos:", R"({"levelInfos":[{"mapID":"3"}]})"}) {
+  // A readable list beside a key nested past the bound is refused all the same.
+  const std::string deep = R"({"levelInfos":[{"mapID":3,"playerCount":5}],"x":)" +
+                           std::string(70, '[') + std::string(70, ']') + "}";
+  for (const std::string& text : {std::string(), std::string("{levelInfos:"),
+                                  std::string(R"({"levelInfos":[{"mapID":"3"}]})"), deep}) {
     log.Clear();
     FirebaseController::levelInfoJson = text;
     MakeDirector();

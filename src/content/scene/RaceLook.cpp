@@ -46,13 +46,20 @@ Color ShadeOf(Color c, size_t k) {
   return Color::Lerp(c, Color{1, 1, 1, c.a}, step);
 }
 
-// The racers' drawn colours, worked out again only when a skin, the shirt or the field changes.
+// The racers' drawn colours, worked out again only when a skin, the shirt or the field changes;
+// the stand's bodies, gathered again only when its models change. Each is checked once a frame,
+// on its first use in it (a look used outside a frame checks on its first use only).
 class RunnerLook {
  public:
   explicit RunnerLook(const RaceScene& race) : race_(race) {}
 
+  void BeforeFrame() { colorsChecked_ = standChecked_ = false; }
+
   std::optional<Color> ColorOf(const Controller* racer) {
-    Refresh();
+    if (!colorsChecked_) {
+      colorsChecked_ = true;
+      RefreshColors();
+    }
     const auto it = colors_.find(racer);
     if (it == colors_.end()) return std::nullopt;
     return it->second;
@@ -60,12 +67,9 @@ class RunnerLook {
 
   // The racer a body on the search stand presents, if it is one.
   const Controller* StandRacerOf(const GameObject& go) {
-    if (!standKnown_) {
-      standKnown_ = true;
-      for (const GameUI::SearchingPlayer* slot : race_.ui.slots)
-        for (const CharacterBase* model : slot->characters)
-          for (const engine::Transform* body : model->GetTransform().Children())
-            standBodies_[&body->GetGameObject()] = slot->playerMotor;
+    if (!standChecked_) {
+      standChecked_ = true;
+      RefreshStand();
     }
     const auto it = standBodies_.find(&go);
     return it == standBodies_.end() ? nullptr : it->second;
@@ -78,11 +82,12 @@ class RunnerLook {
     return renderer ? renderer->SharedMaterial().get() : nullptr;
   }
 
-  void Refresh() {
+  void RefreshColors() {
     // Every racer's capsule is drawn, in the race or not; the race's own come first.
     const std::vector<Controller*>& field = race_.racers;
     const Color player = WornShirtColor(race_.ui.store);
-    std::vector<uintptr_t> key;
+    std::vector<uintptr_t>& key = scratch_;
+    key.clear();
     for (float v : {player.r, player.g, player.b}) {
       uint32_t bits;
       std::memcpy(&bits, &v, sizeof bits);
@@ -94,8 +99,8 @@ class RunnerLook {
       key.push_back(reinterpret_cast<uintptr_t>(skin));
       key.push_back(skin ? static_cast<uintptr_t>(skin->Version()) : 0);
     }
-    if (key == key_) return;
-    key_ = std::move(key);
+    if (key == colorKey_) return;
+    colorKey_.swap(key);
     colors_.clear();
     std::vector<const Controller*> ai;
     std::vector<Color> own;
@@ -112,10 +117,32 @@ class RunnerLook {
     for (size_t i = 0; i < ai.size(); ++i) colors_[ai[i]] = drawn[i];
   }
 
+  void RefreshStand() {
+    std::vector<uintptr_t>& key = scratch_;
+    key.clear();
+    for (const GameUI::SearchingPlayer* slot : race_.ui.slots) {
+      key.push_back(reinterpret_cast<uintptr_t>(slot->playerMotor));
+      for (const CharacterBase* model : slot->characters) {
+        key.push_back(reinterpret_cast<uintptr_t>(model));
+        for (const engine::Transform* body : model->GetTransform().Children())
+          key.push_back(reinterpret_cast<uintptr_t>(&body->GetGameObject()));
+      }
+    }
+    if (key == standKey_) return;
+    standKey_.swap(key);
+    standBodies_.clear();
+    for (const GameUI::SearchingPlayer* slot : race_.ui.slots)
+      for (const CharacterBase* model : slot->characters)
+        for (const engine::Transform* body : model->GetTransform().Children())
+          standBodies_[&body->GetGameObject()] = slot->playerMotor;
+  }
+
   const RaceScene& race_;
-  std::vector<uintptr_t> key_;
+  bool colorsChecked_ = false, standChecked_ = false;
+  std::vector<uintptr_t> scratch_;  // the key being checked, kept to reuse its storage
+  std::vector<uintptr_t> colorKey_;
   std::unordered_map<const Controller*, Color> colors_;
-  bool standKnown_ = false;
+  std::vector<uintptr_t> standKey_;
   std::unordered_map<const GameObject*, const Controller*> standBodies_;
 };
 
@@ -153,6 +180,7 @@ std::vector<Color> SpreadRunnerColors(Color player, const std::vector<Color>& ot
 engine::RenderFrameSettings RaceLook(const RaceScene& race) {
   auto look = std::make_shared<RunnerLook>(race);
   engine::RenderFrameSettings s;
+  s.beforeFrame = [look] { look->BeforeFrame(); };
   s.colliderColor = [look](const GameObject& go) -> std::optional<Color> {
     const Controller* racer = go.GetComponent<Controller>();
     return racer ? look->ColorOf(racer) : std::nullopt;

@@ -68,7 +68,13 @@ std::string IndexPath(std::string_view parent, std::size_t index) {
   return path;
 }
 
-JsonValue Parse(std::string_view text, std::string* error) {
+JsonValue Parse(std::string_view text, std::string* error, bool* tooDeep) {
+  const bool within = NestingWithin(text, kMaxJsonDepth);
+  if (tooDeep) *tooDeep = !within;
+  if (!within) {
+    if (error) *error = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    return JsonValue(JsonValue::value_t::discarded);
+  }
   try {
     return JsonValue::parse(text.begin(), text.end());
   } catch (const nlohmann::json::exception& e) {  // syntax errors and number overflow

@@ -180,8 +180,9 @@ bool ReadField(const JsonValue& object, const char* name, T& field, std::string_
   return Codec<T>::Read(*it, field, FieldPath(path, name), error);
 }
 
-// Parses text; on failure returns a discarded value and sets *error.
-JsonValue Parse(std::string_view text, std::string* error);
+// Parses text; on failure returns a discarded value and sets *error. Text nested deeper than
+// kMaxJsonDepth is refused before it is parsed (and *tooDeep set).
+JsonValue Parse(std::string_view text, std::string* error, bool* tooDeep = nullptr);
 // Compact text; invalid UTF-8 in strings is replaced by U+FFFD rather than throwing.
 std::string Dump(const JsonValue& j, int indent = -1);
 
@@ -191,6 +192,8 @@ std::string Dump(const JsonValue& j, int indent = -1);
 // nothing: a saved text can be refused before anything walks it (printing and copying a parsed
 // value recurse once per level, and a few ten thousand levels overflow the stack).
 bool NestingWithin(std::string_view text, int maxDepth);
+// The deepest nesting any text read from outside may have: a real file or tunable has a few.
+inline constexpr int kMaxJsonDepth = 64;
 
 template <class T>
 std::optional<T> FromJson(std::string_view text, std::string* error) {

@@ -658,10 +658,14 @@ bool Merge(Store& s, Values& disk) {
     }
     if (Same(stored, mine)) return;
     changed = true;
-    if (theyChanged)
-      s.notices.push_back("Prefs: \"" + key +
-                          "\" was changed by another run since this one loaded it; keeping this "
-                          "run's value");
+    if (theyChanged) {
+      // An update may meet the key before the save that tells it meets it again: told once.
+      std::string notice = "Prefs: \"" + key +
+                           "\" was changed by another run since this one loaded it; keeping this "
+                           "run's value";
+      if (std::find(s.notices.begin(), s.notices.end(), notice) == s.notices.end())
+        s.notices.push_back(std::move(notice));
+    }
     if (mine)
       disk.insert_or_assign(key, *mine);
     else
@@ -683,14 +687,6 @@ bool Merge(Store& s, Values& disk) {
     }
   }
   return changed;
-}
-
-// Whether this process changed any value since it last read or wrote the file.
-bool AnyChange(const Store& s) {
-  if (s.values.size() != s.base.size()) return true;
-  for (auto v = s.values.begin(), b = s.base.begin(); v != s.values.end(); ++v, ++b)
-    if (v->first != b->first || !Same(v->second, b->second)) return true;
-  return false;
 }
 
 bool SameValues(const Values& a, const Values& b) {
@@ -727,7 +723,8 @@ bool SaveStore(Store& s, bool atExit = false) {
     }
   } tell{s};
   if (s.memoryOnly || !s.dirty) return true;
-  if (!AnyChange(s)) {
+  // Nothing this process changed since it last read or wrote the file.
+  if (SameValues(s.values, s.base)) {
     s.dirty = false;
     return true;
   }

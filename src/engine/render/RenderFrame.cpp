@@ -226,11 +226,36 @@ void AddSprite(const GameObject& go, const SpriteRenderer& renderer, const Camer
 // Whether an object's colliders stand in for its look: its look is a skinned model (never
 // drawn) that shows, whatever meshes hang beside it; or it has none and no drawn mesh on it or
 // below it. A skinned model all hidden hides its stand-in too (a runner left out of a race).
+// What the looks below an object are, gathered in one walk (hidden objects included).
+struct LooksBelow {
+  bool shownSkin = false;   // a skinned model that shows
+  bool hiddenSkin = false;  // a skinned model hidden with the object it is on
+  bool shownMesh = false;   // a mesh renderer that shows
+};
+
+void GatherLooks(const GameObject& go, bool shown, LooksBelow& looks) {
+  for (const auto& c : go.Components()) {
+    if (ComponentAs<SkinnedMeshRenderer>(c.get())) {
+      (shown ? looks.shownSkin : looks.hiddenSkin) = true;
+      if (shown) return;  // nothing else matters then
+    } else if (shown && ComponentAs<MeshRenderer>(c.get())) {
+      looks.shownMesh = true;
+    }
+  }
+  for (const Transform* child : go.GetTransform().Children()) {
+    const GameObject& below = child->GetGameObject();
+    GatherLooks(below, shown && below.ActiveSelf(), looks);
+    if (looks.shownSkin) return;
+  }
+}
+
 bool CollidersStandIn(const GameObject& go) {
   if (!go.GetComponent<Collider>()) return false;
-  if (go.GetComponentInChildren<SkinnedMeshRenderer>()) return true;
-  if (go.GetComponentInChildren<SkinnedMeshRenderer>(true)) return false;
-  return !go.GetComponentInChildren<MeshRenderer>();
+  LooksBelow looks;
+  GatherLooks(go, go.ActiveInHierarchy(), looks);
+  if (looks.shownSkin) return true;
+  if (looks.hiddenSkin) return false;
+  return !looks.shownMesh;
 }
 
 void AddLine(const GameObject& go, const LineRenderer& line, RenderFrame& out) {
@@ -271,6 +296,7 @@ Color FlatColor(const Material& material) {
 
 RenderFrame BuildRenderFrame(const Scene& scene, const Camera& camera,
                              const RenderFrameSettings& settings) {
+  if (settings.beforeFrame) settings.beforeFrame();
   RenderFrame out;
   out.view = ViewMatrix(camera);
   out.projection = camera.ProjectionMatrix();

@@ -104,6 +104,9 @@ struct RenderFrame {
 
 struct RenderFrameSettings {
   bool showTriggers = false;
+  // Called once as a frame is built, before any call below: what the per-object calls share is
+  // worked out there once, not once per object.
+  std::function<void()> beforeFrame;
   // A colour chosen by the game for an object's collider stand-in (a runner's skin colour);
   // none keeps the palette's.
   std::function<std::optional<Color>(const GameObject&)> colliderColor;

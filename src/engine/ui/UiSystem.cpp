@@ -4,6 +4,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -438,14 +440,31 @@ std::string UiSystem::FormatVisibleTexts(const std::vector<VisibleText>& texts) 
 }
 
 namespace {
-// On or under an enabled control that is not interactable (up to the canvas).
-bool UnderDisabledControl(const GameObject& go, const Transform& canvas) {
+// The scale an element is seen at on the canvas, and whether it is on or under an enabled
+// control that is not interactable: one walk up to the canvas.
+struct SeenOnCanvas {
+  Vector2 scale{1, 1};
+  bool disabled = false;
+};
+
+SeenOnCanvas SeenOn(const GameObject& go, const Transform& canvas) {
+  SeenOnCanvas seen;
   for (const Transform* t = &go.GetTransform(); t; t = t->Parent()) {
-    for (const Selectable* s : t->GetGameObject().GetComponents<Selectable>())
-      if (s->Enabled() && !s->interactable) return true;
+    if (!seen.disabled)
+      for (const Selectable* s : t->GetGameObject().GetComponents<Selectable>())
+        if (s->Enabled() && !s->interactable) seen.disabled = true;
     if (t == &canvas) break;
+    seen.scale = Vector2{seen.scale.x * t->LocalScale().x, seen.scale.y * t->LocalScale().y};
   }
-  return false;
+  return seen;
+}
+
+// Texture names are few and their colours fixed: each is worked out once.
+Color CachedTextureColor(const std::string& name) {
+  thread_local std::unordered_map<std::string, Color> known;
+  const auto it = known.find(name);
+  if (it != known.end()) return it->second;
+  return known.emplace(name, TextureColor(name)).first->second;
 }
 
 Color Times(Color a, Color b) {
@@ -457,11 +476,10 @@ std::vector<DrawItem> UiSystem::BuildDrawList(const Canvas& canvas) {
   std::vector<DrawItem> out;
   WalkActive(canvas.GetGameObject(), [&](const GameObject& go) {
     const float groupAlpha = GroupAlpha(go);
-    const bool disabled = UnderDisabledControl(go, canvas.GetTransform());
-    // The scale the element is seen at on the canvas: a pop-in at scale 0 is not drawn at all.
-    Vector2 scale{1, 1};
-    for (const Transform* t = &go.GetTransform(); t && t != &canvas.GetTransform(); t = t->Parent())
-      scale = Vector2{scale.x * t->LocalScale().x, scale.y * t->LocalScale().y};
+    const SeenOnCanvas seen = SeenOn(go, canvas.GetTransform());
+    const bool disabled = seen.disabled;
+    const Vector2 scale = seen.scale;
+    // A pop-in at scale 0 is not drawn at all.
     if (scale.x == 0.0f || scale.y == 0.0f) return;
     for (const Graphic* g : go.GetComponents<Graphic>()) {
       if (!g->Enabled() || groupAlpha * g->color.a <= 0.0f) continue;
@@ -471,7 +489,7 @@ std::vector<DrawItem> UiSystem::BuildDrawList(const Canvas& canvas) {
       Color color = g->color;
       const auto* image = dynamic_cast<const Image*>(g);
       if (image && image->sprite && image->sprite->texture)
-        color = Times(color, TextureColor(image->sprite->texture->name));
+        color = Times(color, CachedTextureColor(image->sprite->texture->name));
       if (disabled) color = Times(color, kDisabledTint);
       item.color = color.WithAlpha(color.a * groupAlpha);
       item.rect = g->GetRectTransform().RectIn(canvas.GetTransform());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "race/CharacterBase.h"
+#include "ui/SearchingPlayer.h"
 
 namespace {
 
@@ -83,6 +85,39 @@ TEST(RaceLookTest, ThePlayerWearsItsShirtsColourAndAiRunnersTheirSkinsOrAShadeOf
   }
   EXPECT_GT(ai, 0) << "most AI runners keep their skin's own colour";
   EXPECT_GT(left, 0) << "some runners sit out each race";
+  engine::Log::SetEchoToStderr(true);
+}
+
+// The stand's bodies take their runners' colours, and so does a body its model gets after the
+// look's first frame.
+TEST(RaceLookTest, TheSearchStandFollowsItsModelsBodies) {
+  engine::Log::SetEchoToStderr(false);
+  engine::Prefs::UseMemoryOnly();
+  engine::Scene scene("race");
+  content::UseRaceFrames(scene);
+  content::RaceScene race = content::BuildRaceScene(scene);
+  scene.Step();
+  const engine::RenderFrameSettings look = content::RaceLook(race);
+  const engine::Camera& camera = *scene.FindObjectOfType<engine::Camera>();
+  race.ui.searchPlatform->SetActive(true);
+  const GameUI::SearchingPlayer& slot = *race.ui.slots.at(0);
+  ASSERT_EQ(slot.playerMotor, race.Player());
+  CharacterBase& model = *slot.characters.at(0);
+  model.GetGameObject().SetActive(true);
+  const auto colourOf = [&](const engine::GameObject* go) -> std::optional<engine::Color> {
+    for (const engine::RenderItem& item : engine::BuildRenderFrame(scene, camera, look).items)
+      if (item.object == go) return item.color;
+    return std::nullopt;
+  };
+  const engine::GameObject* first = &model.GetTransform().Children().at(0)->GetGameObject();
+  EXPECT_EQ(colourOf(first), content::kPlayerColor);
+
+  engine::GameObject* body = scene.CreateGameObject("body", &model.GetTransform());
+  body->AddComponent<engine::MeshFilter>(engine::PrimitiveMesh(engine::PrimitiveType::Capsule));
+  auto material = std::make_shared<engine::Material>();
+  material->SetColor(engine::Color{0.1f, 0.9f, 0.1f, 1});
+  body->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+  EXPECT_EQ(colourOf(body), content::kPlayerColor);
   engine::Log::SetEchoToStderr(true);
 }
 

@@ -149,6 +149,15 @@ TEST_F(PrefsTest, UnsavedChangesAreWrittenWhenSwitchingFolderAndAtExit) {
   EXPECT_EQ(Prefs::GetInt("Season"), 4);
 }
 
+// A change undone before the save leaves nothing to write: no folder, lock or file is made.
+TEST_F(PrefsTest, AChangeUndoneBeforeTheSaveTouchesNothing) {
+  Prefs::Open(dir_);
+  Prefs::SetInt("Season", 3);
+  Prefs::DeleteKey("Season");
+  EXPECT_TRUE(Prefs::Save());
+  EXPECT_FALSE(fs::exists(dir_));
+}
+
 TEST_F(PrefsTest, SaveReplacesTheFileAtomically) {
   Prefs::Open(dir_);
   Prefs::SetInt("Gold", 1);
@@ -345,6 +354,35 @@ TEST_F(PrefsTest, AnUpdateWorksOnTheFileAsItIsAndSavesBeforeLettingGo) {
   ASSERT_TRUE(Prefs::Save());
   Prefs::Open(dir_);
   EXPECT_EQ(Prefs::GetString("Shirts"), "abd+ab+abc");
+}
+
+// A key another run changed again before this run's save told the first conflict: one warning.
+TEST_F(PrefsTest, AKeyMetChangedByAnotherRunTwiceBeforeASaveIsToldOnce) {
+  Prefs::Open(dir_);
+  Prefs::SetInt("Season", 1);
+  ASSERT_TRUE(Prefs::Save());
+  const auto otherRunSets = [&](int season) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      Prefs::Open(dir_);
+      Prefs::SetInt("Season", season);
+      ::_exit(Prefs::Save() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  };
+  ASSERT_TRUE(otherRunSets(5));
+  Prefs::SetInt("Season", 2);
+  EXPECT_TRUE(Prefs::Update([] { return false; }));  // meets the first change, writes nothing
+  ASSERT_TRUE(otherRunSets(6));
+  engine::LogCapture log;
+  ASSERT_TRUE(Prefs::Save());
+  EXPECT_EQ(log.Count("Prefs: \"Season\" was changed by another run since this one loaded it; "
+                      "keeping this run's value"),
+            1);
+  Prefs::Open(dir_);
+  EXPECT_EQ(Prefs::GetInt("Season"), 2);
 }
 
 TEST_F(PrefsTest, ALinkedFileStaysALinkAndIsWrittenThrough) {
