@@ -598,7 +598,7 @@ bool ReadBack(const Store& s, Values& disk, bool& rewrite, std::string& error) {
   }
   Log::Error("Prefs: cannot read " + file.string() + " (" + error + "); moved it to " +
              aside.string() + " and writing this run's values");
-  disk = s.base;
+  disk.clear();
   rewrite = true;
   return true;
 }
@@ -707,8 +707,13 @@ void TakeView(Store& s, Values view) {
 // it. False (with the reason) when it cannot be locked or read.
 bool LockAndRead(Store& s, FolderLock& lock, Values& disk, bool& rewrite, std::string& error,
                  bool atExit = false) {
-  return PrepareFolder(s.dir, error) && lock.Take(s, error, atExit) &&
-         ReadBack(s, disk, rewrite, error);
+  if (!PrepareFolder(s.dir, error) || !lock.Take(s, error, atExit) ||
+      !ReadBack(s, disk, rewrite, error))
+    return false;
+  // The file was moved aside: until one is written again every value of this run's is one to
+  // write, also after an update that writes nothing or a write that fails.
+  if (rewrite) s.base.clear();
+  return true;
 }
 
 // Several processes may save into one folder: under the folder's lock, the file is read again,
@@ -903,7 +908,7 @@ bool Prefs::Update(const std::function<bool()>& change) {
     // What other runs saved, with this run's unsaved changes over it.
     Values view = disk;
     Merge(s, view);
-    s.base = rewrite ? s.base : disk;
+    s.base = disk;
     TakeView(s, std::move(view));
     if (rewrite) s.dirty = true;
     bool done = false;

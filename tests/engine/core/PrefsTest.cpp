@@ -449,6 +449,43 @@ TEST_F(PrefsTest, UnreadableFileIsMovedAsideAndDefaultsUsed) {
   EXPECT_TRUE(fs::is_directory(dir_ / "prefs.json.corrupt-3" / "inside"));
 }
 
+// A file spoilt while this run holds it is moved aside, and this run's whole view is written in
+// its place: by a save, and after an update that wrote nothing (a purchase that no longer fits)
+// or whose write failed.
+TEST_F(PrefsTest, AFileSpoiltWhileRunningIsReplacedByThisRunsWholeView) {
+  enum class Then { Save, RefusedUpdate, UpdateWhoseWriteFails };
+  for (const Then then : {Then::Save, Then::RefusedUpdate, Then::UpdateWhoseWriteFails}) {
+    SCOPED_TRACE(static_cast<int>(then));
+    fs::remove_all(dir_);
+    Prefs::Open(dir_);
+    Prefs::SetCount("Gold", 100);
+    Prefs::SetInt("Season", 3);
+    ASSERT_TRUE(Prefs::Save());
+    WriteFile(File(), "{ spoilt");
+    engine::LogCapture log;
+    if (then == Then::Save) {
+      Prefs::SetInt("Stage", 1);
+    } else if (then == Then::RefusedUpdate) {
+      EXPECT_TRUE(Prefs::Update([] { return false; }));
+    } else {
+      // A folder where the new file must go makes the write fail.
+      EXPECT_FALSE(Prefs::Update([this] {
+        fs::create_directories(dir_ / "prefs.json" / "in-the-way");
+        Prefs::SetInt("Stage", 1);
+        return true;
+      }));
+      fs::remove_all(dir_ / "prefs.json");
+    }
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::UseMemoryOnly();
+    Prefs::Open(dir_);
+    EXPECT_EQ(Prefs::GetInt("Gold"), 100);
+    EXPECT_EQ(Prefs::GetInt("Season"), 3);
+    EXPECT_EQ(Prefs::GetInt("Stage"), then == Then::RefusedUpdate ? 0 : 1);
+    EXPECT_EQ(ReadFile(dir_ / "prefs.json.corrupt-1"), "{ spoilt");
+  }
+}
+
 TEST_F(PrefsTest, ABadEntryTakesItsDefaultAndEveryOtherEntryIsKept) {
   const char* bad[] = {
       R"("Gold":5)",
