@@ -154,12 +154,17 @@ bool UiSystem::HasGroup(const GameObject& go) const {
 
 std::vector<Canvas*> UiSystem::RootCanvases() const {
   std::vector<Canvas*> out;
+  RootCanvases(out);
+  return out;
+}
+
+void UiSystem::RootCanvases(std::vector<Canvas*>& out) const {
+  out.clear();
   for (const Handle<Canvas>& h : canvases_)
     if (h && !h->IsDestroyed() && h->IsRoot()) out.push_back(h.Get());
   std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortingOrder < b->sortingOrder;
   });
-  return out;
 }
 
 void UiSystem::LayoutTree(GameObject& go, const RectTransform* parent, Vector2 parentSize,
@@ -208,7 +213,8 @@ bool UiSystem::Settled(const std::vector<Canvas*>& roots) const {
 }
 
 void UiSystem::LayoutCanvases(bool inactiveToo) {
-  const std::vector<Canvas*> roots = RootCanvases();
+  RootCanvases(roots_);
+  const std::vector<Canvas*>& roots = roots_;
   // Nothing the pass reads changed since a pass that changed nothing: this one would not either.
   if (!inactiveToo && Settled(roots)) return;
   // The pass only places: what it moves is not counted as a change.

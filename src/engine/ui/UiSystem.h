@@ -99,6 +99,7 @@ class UiSystem : public SceneSystem, public SubtreeWatcher {
 
   // Root canvases by sortingOrder, then by creation.
   std::vector<Canvas*> RootCanvases() const;
+  void RootCanvases(std::vector<Canvas*>& out) const;  // into a caller's buffer
   void Register(Canvas* canvas);
   void Unregister(Canvas* canvas);
   void Register(LayoutGroup* group);
@@ -165,6 +166,7 @@ class UiSystem : public SceneSystem, public SubtreeWatcher {
   bool settled_ = false;
   uint64_t settledChanges_ = 0;
   std::vector<Canvas*> settledRoots_;
+  std::vector<Canvas*> roots_;  // the frame's pass's, kept so that a pass allocates nothing
   std::vector<Vector2> settledSizes_;
   std::vector<GroupSettings> settledGroups_;  // of groups_, in order
   std::vector<LayoutGroup*> groups_;          // awake ones; the objects of the same index below
