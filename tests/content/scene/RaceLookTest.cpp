@@ -31,13 +31,24 @@ bool ShadeOf(engine::Color drawn, engine::Color own) {
          alike(1 - drawn.r, 1 - own.r, 1 - drawn.g, 1 - own.g, 1 - drawn.b, 1 - own.b);
 }
 
-TEST(RaceLookTest, ThePlayerWearsItsShirtsColourAndAiRunnersTheirSkinsOrAShadeOfIt) {
-  engine::Log::SetEchoToStderr(false);
-  engine::Prefs::UseMemoryOnly();
-  engine::Scene scene("race");
-  content::UseRaceFrames(scene);
-  content::RaceScene race = content::BuildRaceScene(scene);
-  scene.Step();
+// The race scene after its first frame, as a window first sees it; the log stays off the error
+// stream while a test runs.
+class RaceLookTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetEchoToStderr(false);
+    engine::Prefs::UseMemoryOnly();
+    content::UseRaceFrames(scene);
+    race = content::BuildRaceScene(scene);
+    scene.Step();
+  }
+  void TearDown() override { engine::Log::SetEchoToStderr(true); }
+
+  engine::Scene scene{"race"};
+  content::RaceScene race;
+};
+
+TEST_F(RaceLookTest, ThePlayerWearsItsShirtsColourAndAiRunnersTheirSkinsOrAShadeOfIt) {
   // One look for the whole session, as a window keeps it: taken before the skins are on.
   const engine::RenderFrameSettings look = content::RaceLook(race);
   const engine::Camera& camera = *scene.FindObjectOfType<engine::Camera>();
@@ -85,18 +96,11 @@ TEST(RaceLookTest, ThePlayerWearsItsShirtsColourAndAiRunnersTheirSkinsOrAShadeOf
   }
   EXPECT_GT(ai, 0) << "most AI runners keep their skin's own colour";
   EXPECT_GT(left, 0) << "some runners sit out each race";
-  engine::Log::SetEchoToStderr(true);
 }
 
 // The stand's bodies take their runners' colours, and so does a body its model gets after the
 // look's first frame.
-TEST(RaceLookTest, TheSearchStandFollowsItsModelsBodies) {
-  engine::Log::SetEchoToStderr(false);
-  engine::Prefs::UseMemoryOnly();
-  engine::Scene scene("race");
-  content::UseRaceFrames(scene);
-  content::RaceScene race = content::BuildRaceScene(scene);
-  scene.Step();
+TEST_F(RaceLookTest, TheSearchStandFollowsItsModelsBodies) {
   const engine::RenderFrameSettings look = content::RaceLook(race);
   const engine::Camera& camera = *scene.FindObjectOfType<engine::Camera>();
   race.ui.searchPlatform->SetActive(true);
@@ -118,7 +122,6 @@ TEST(RaceLookTest, TheSearchStandFollowsItsModelsBodies) {
   material->SetColor(engine::Color{0.1f, 0.9f, 0.1f, 1});
   body->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
   EXPECT_EQ(colourOf(body), content::kPlayerColor);
-  engine::Log::SetEchoToStderr(true);
 }
 
 }  // namespace
